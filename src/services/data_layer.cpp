@@ -1,0 +1,864 @@
+#include "services/data_layer.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtDebug>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <filesystem>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// Library model
+
+std::shared_ptr<SetlistItem> SetlistItem::song(const QString& fileName, const QString& title,
+                                               const QString& artist, const QString& color,
+                                               qint64 duration, qint64 energy, qint64 tempo)
+{
+    auto item = std::make_shared<SetlistItem>();
+    item->fileName = fileName;
+    item->title = title;
+    item->artist = artist;
+    item->color = color;
+    item->duration = duration;
+    item->energy = energy;
+    item->tempo = tempo;
+    return item;
+}
+
+std::shared_ptr<SetlistItem> SetlistItem::nonSong(const QString& title, const QString& details,
+                                                  bool isDivider)
+{
+    auto item = std::make_shared<SetlistItem>();
+    item->title = title;
+    item->details = details;
+    item->isDivider = isDivider;
+    item->isInstruction = !isDivider;
+    return item;
+}
+
+namespace {
+
+bool _byTitle(const SetlistItemPtr& a, const SetlistItemPtr& b)
+{
+    return a->title < b->title;
+}
+
+// Inserting after the last equal title keeps the order of insertion among equal titles, which
+// is also what one stable sort of the whole list gives.
+void _insertByTitle(QList<SetlistItemPtr>& items, const SetlistItemPtr& item)
+{
+    items.insert(std::upper_bound(items.begin(), items.end(), item, _byTitle), item);
+}
+
+qsizetype _indexOf(const QList<Setlist>& lists, const QString& name)
+{
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        if (lists[i].name == name)
+            return i;
+    }
+    return -1;
+}
+
+QStringList _sortedNames(const QList<Setlist>& lists)
+{
+    QStringList names;
+    names.reserve(lists.size());
+    for (const Setlist& s : lists)
+        names.append(s.name);
+    std::sort(names.begin(), names.end()); // QString's < compares UTF-16 code units
+    return names;
+}
+
+} // namespace
+
+void Source::addSong(const SetlistItemPtr& item)
+{
+    _insertByTitle(allSongs.items, item);
+}
+
+void Source::addToBook(const QString& bookName, const SetlistItemPtr& item)
+{
+    const qsizetype i = _indexOf(books, bookName);
+    if (i < 0)
+        books.append(Setlist{bookName, {item}});
+    else
+        _insertByTitle(books[i].items, item);
+}
+
+void Source::addToSetlist(const QString& setlistName, const SetlistItemPtr& item)
+{
+    const qsizetype i = _indexOf(setlists, setlistName);
+    if (i < 0)
+        setlists.append(Setlist{setlistName, {item}});
+    else
+        setlists[i].items.append(item);
+}
+
+QStringList Source::getSetlistNames() const
+{
+    return _sortedNames(setlists);
+}
+
+QStringList Source::getBookNames() const
+{
+    return _sortedNames(books);
+}
+
+bool Source::setlistExists(const QString& name) const
+{
+    return _indexOf(setlists, name) >= 0;
+}
+
+void Source::updateSetlist(const Setlist& setlist)
+{
+    const qsizetype i = _indexOf(setlists, setlist.name);
+    if (i >= 0)
+        setlists[i] = setlist;
+}
+
+Setlist DataLayer::getSetlist(const QString& name) const
+{
+    const qsizetype i = _indexOf(source.setlists, name);
+    return i < 0 ? Setlist{} : source.setlists[i];
+}
+
+Setlist DataLayer::getBook(const QString& name) const
+{
+    const qsizetype i = _indexOf(source.books, name);
+    return i < 0 ? Setlist{} : source.books[i];
+}
+
+void DataLayer::saveSetlist(const Setlist& setlist)
+{
+    if (source.setlistExists(setlist.name))
+        source.updateSetlist(setlist);
+    else
+        source.setlists.append(setlist);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+qint64 addSaturating(qint64 a, qint64 b)
+{
+    qint64 r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return r;
+}
+
+qint64 mulSaturating(qint64 a, qint64 b)
+{
+    qint64 r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min()
+                                  : std::numeric_limits<qint64>::max();
+    return r;
+}
+
+qint64 toInt(QStringView text)
+{
+    const QStringView t = songfile::trimmed(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    unsigned base = 10;
+    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == t.size())
+        return 0;
+    quint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        unsigned digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return 0;
+        if (__builtin_mul_overflow(magnitude, quint64(base), &magnitude) ||
+            __builtin_add_overflow(magnitude, quint64(digit), &magnitude))
+            return 0;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit)
+        return 0;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Song and setlist text
+
+namespace songfile {
+
+bool isTrimSpace(char16_t c)
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    switch (c) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isTrimSpace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+namespace {
+
+// The white space of \s in ECMAScript regular expressions. Unlike the trimming set it does not
+// hold U+0085.
+bool _isEcmaSpace(char16_t c)
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    switch (c) {
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// The characters that "." of an ECMAScript regular expression does not accept.
+bool _isLineTerminator(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+bool _hasLineTerminator(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return _isLineTerminator(c.unicode()); });
+}
+
+template <typename F> void _forEachLine(QStringView text, F&& f)
+{
+    const qsizetype n = text.size();
+    const QChar* data = text.data();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        f(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        f(text.sliced(start));
+}
+
+// The keyword (between the brace and the first colon) and the text between the colon and the
+// closing brace, of a trimmed line shaped like a directive.
+bool _splitDirective(QStringView line, QStringView* keyword, QStringView* body)
+{
+    if (line.size() < 4 || line.front() != u'{' || line.back() != u'}')
+        return false;
+    const qsizetype colon = line.indexOf(u':');
+    if (colon < 2)
+        return false;
+    *keyword = line.sliced(1, colon - 1);
+    *body = line.sliced(colon + 1, line.size() - colon - 2);
+    return true;
+}
+
+bool _keywordIs(QStringView keyword, QLatin1StringView lower)
+{
+    if (keyword.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < keyword.size(); ++i) {
+        char16_t c = keyword[i].unicode();
+        // Case-insensitive matching never maps a character beyond ASCII onto an ASCII letter.
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != char16_t(lower[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The value that "\s*(.+?)\s*}$" captures from the text between the colon and the closing
+// brace: the shortest text of at least one character after the leading white space, followed
+// only by white space. With nothing but white space there, the value is the last character
+// that "." accepts; a line terminator inside the value means no match at all.
+std::optional<QStringView> _directiveBody(QStringView body)
+{
+    const qsizetype m = body.size();
+    qsizetype start = 0;
+    while (start < m && _isEcmaSpace(body[start].unicode()))
+        ++start;
+    if (start == m) {
+        for (qsizetype k = m - 1; k >= 0; --k) {
+            if (!_isLineTerminator(body[k].unicode()))
+                return body.sliced(k, 1);
+        }
+        return std::nullopt;
+    }
+    qsizetype end = m;
+    while (_isEcmaSpace(body[end - 1].unicode()))
+        --end;
+    const QStringView value = body.sliced(start, end - start);
+    if (_hasLineTerminator(value))
+        return std::nullopt;
+    return value;
+}
+
+enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
+
+Directive _directive(QStringView keyword)
+{
+    switch (keyword.size()) {
+    case 1:
+        return _keywordIs(keyword, QLatin1StringView("t")) ? Directive::Title : Directive::None;
+    case 2:
+        return _keywordIs(keyword, QLatin1StringView("st")) ? Directive::Artist : Directive::None;
+    case 4:
+        return _keywordIs(keyword, QLatin1StringView("book")) ? Directive::Book : Directive::None;
+    case 5:
+        if (_keywordIs(keyword, QLatin1StringView("title")))
+            return Directive::Title;
+        if (_keywordIs(keyword, QLatin1StringView("color")))
+            return Directive::Color;
+        if (_keywordIs(keyword, QLatin1StringView("tempo")))
+            return Directive::Tempo;
+        return Directive::None;
+    case 6:
+        if (_keywordIs(keyword, QLatin1StringView("artist")))
+            return Directive::Artist;
+        if (_keywordIs(keyword, QLatin1StringView("energy")))
+            return Directive::Energy;
+        return Directive::None;
+    case 8:
+        if (_keywordIs(keyword, QLatin1StringView("subtitle")))
+            return Directive::Artist;
+        if (_keywordIs(keyword, QLatin1StringView("duration")))
+            return Directive::Duration;
+        return Directive::None;
+    default:
+        return Directive::None;
+    }
+}
+
+} // namespace
+
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    _forEachLine(text, [&](QStringView line) { lines.append(line); });
+    return lines;
+}
+
+std::optional<QStringView> directiveValue(QStringView line,
+                                          std::initializer_list<QLatin1StringView> keywords)
+{
+    QStringView keyword, body;
+    if (!_splitDirective(line, &keyword, &body))
+        return std::nullopt;
+    if (std::none_of(keywords.begin(), keywords.end(),
+                     [&](QLatin1StringView k) { return _keywordIs(keyword, k); }))
+        return std::nullopt;
+    return _directiveBody(body);
+}
+
+qint64 parseDuration(QStringView value)
+{
+    const qsizetype colon = value.indexOf(u':');
+    if (colon < 0)
+        return toInt(value);
+    return addSaturating(mulSaturating(toInt(value.first(colon)), 60),
+                         toInt(value.sliced(colon + 1)));
+}
+
+SongFields parseSong(QStringView text)
+{
+    SongFields f;
+    _forEachLine(text, [&f](QStringView raw) {
+        const QStringView line = trimmed(raw);
+        QStringView keyword, body;
+        if (!_splitDirective(line, &keyword, &body))
+            return;
+        const Directive d = _directive(keyword);
+        if (d == Directive::None)
+            return;
+        const std::optional<QStringView> value = _directiveBody(body);
+        if (!value)
+            return;
+        switch (d) {
+        case Directive::Title:
+            f.title = value->toString();
+            break;
+        case Directive::Artist:
+            f.artist = value->toString();
+            break;
+        case Directive::Duration:
+            f.duration = parseDuration(*value);
+            break;
+        case Directive::Color:
+            f.color = value->toString();
+            break;
+        case Directive::Tempo:
+            f.tempo = toInt(*value);
+            break;
+        case Directive::Energy:
+            f.energy = toInt(*value);
+            break;
+        case Directive::Book:
+            f.books.append(value->toString());
+            break;
+        case Directive::None:
+            break;
+        }
+    });
+    return f;
+}
+
+QString extension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0)
+        return QString();
+    return fileName.sliced(dot).toLower();
+}
+
+QString baseName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? fileName : fileName.first(dot);
+}
+
+} // namespace songfile
+
+// ---------------------------------------------------------------------------------------------
+// Reading the folder
+
+namespace {
+
+fs::path _toFsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString _fromFsName(const fs::path& p)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(p.filename().wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(p.filename().native()));
+#endif
+}
+
+QString _joinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+enum class ReadStatus { Ok, NotRegular, Failed };
+
+// Reads a whole file. The file is checked to be a regular file before anything is read, and on
+// Unix it is opened without blocking, so a named pipe put in place of a file cannot hang us.
+ReadStatus _readBytes(const QString& path, QByteArray* out, QString* error)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return ReadStatus::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *error = qt_error_string(errno);
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::NotRegular;
+    }
+    // One byte more than the size, so that a file read whole ends with a short read.
+    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = qt_error_string(errno);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    data.truncate(used);
+    *out = std::move(data);
+    return ReadStatus::Ok;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return ReadStatus::Failed;
+    }
+    if (file.isSequential()) {
+        return ReadStatus::NotRegular;
+    }
+    *out = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return ReadStatus::Failed;
+    }
+    return ReadStatus::Ok;
+#endif
+}
+
+// A file of the folder listing that is worth opening.
+struct Candidate {
+    QString name;
+    QString path;
+};
+
+// Lists the entries directly in a folder, keeps the files whose lower-cased extension is one of
+// the given ones, sorted by name, and records the entries that cannot be files we may open.
+QList<Candidate> _listFiles(const QString& folder, std::initializer_list<QLatin1StringView> exts,
+                            QList<SkippedEntry>* skipped)
+{
+    QList<Candidate> files;
+    std::error_code ec;
+    fs::directory_iterator it(_toFsPath(folder), ec);
+    if (ec) {
+        skipped->append({folder, QStringLiteral("the folder could not be read: %1")
+                                     .arg(QString::fromLocal8Bit(ec.message()))});
+        return files;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            skipped->append({folder, QStringLiteral("the folder could not be read to its end: %1")
+                                         .arg(QString::fromLocal8Bit(ec.message()))});
+            break;
+        }
+        const fs::directory_entry& entry = *it;
+        const QString name = _fromFsName(entry.path());
+        const QString ext = songfile::extension(name);
+        if (std::none_of(exts.begin(), exts.end(), [&](QLatin1StringView e) { return ext == e; }))
+            continue;
+        const QString path = _joinPath(folder, name);
+        std::error_code typeError;
+        if (entry.is_directory(typeError))
+            continue; // a folder named like a song file is not a file
+        if (entry.is_regular_file(typeError)) {
+            files.append({name, path});
+            continue;
+        }
+        if (entry.is_symlink(typeError) && !entry.exists(typeError))
+            skipped->append({path, QStringLiteral("the link points to nothing")});
+        else if (typeError)
+            skipped->append({path, QString::fromLocal8Bit(typeError.message())});
+        else
+            skipped->append({path, QStringLiteral("not a regular file")});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    return files;
+}
+
+// Runs f(0) to f(n - 1) on all cores; each call must touch only its own slot of the results.
+template <typename F> void _parallelFor(qsizetype n, F&& f)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype workers = std::min<qsizetype>(cores, n / 32);
+    if (workers <= 1) {
+        for (qsizetype i = 0; i < n; ++i)
+            f(i);
+        return;
+    }
+    std::atomic<qsizetype> next{0};
+    auto run = [&] {
+        constexpr qsizetype chunk = 16;
+        for (qsizetype begin; (begin = next.fetch_add(chunk)) < n;) {
+            const qsizetype end = std::min(n, begin + chunk);
+            for (qsizetype i = begin; i < end; ++i)
+                f(i);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype w = 1; w < workers; ++w)
+        threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads)
+        t.join();
+}
+
+struct FileText {
+    ReadStatus status = ReadStatus::Failed;
+    QString text;
+    QString error;
+};
+
+FileText _readText(const QString& path)
+{
+    FileText r;
+    QByteArray bytes;
+    r.status = _readBytes(path, &bytes, &r.error);
+    if (r.status == ReadStatus::Ok)
+        r.text = QString::fromUtf8(bytes); // malformed sequences become U+FFFD
+    return r;
+}
+
+bool _recordFailure(const QString& path, const FileText& r, QList<SkippedEntry>* skipped)
+{
+    if (r.status == ReadStatus::Ok)
+        return false;
+    skipped->append({path, r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file")
+                                                              : r.error});
+    return true;
+}
+
+// Finds "the first song in title order whose file name begins with a text" without walking all
+// songs: the songs sorted by file name put every song with a given prefix into one run, and a
+// sparse table gives the smallest title position within a run.
+class SongIndex {
+public:
+    explicit SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs)
+    {
+        const int n = int(songs.size());
+        std::vector<int> byName(n);
+        for (int i = 0; i < n; ++i)
+            byName[i] = i;
+        std::sort(byName.begin(), byName.end(),
+                  [&](int a, int b) { return songs[a]->fileName < songs[b]->fileName; });
+        names_.reserve(n);
+        for (int i : byName)
+            names_.push_back(songs[i]->fileName);
+        minPos_.push_back(std::move(byName));
+        for (int width = 1; 2 * width <= n; width *= 2) {
+            const std::vector<int>& prev = minPos_.back();
+            std::vector<int> level(n - 2 * width + 1);
+            for (size_t i = 0; i < level.size(); ++i)
+                level[i] = std::min(prev[i], prev[i + width]);
+            minPos_.push_back(std::move(level));
+        }
+    }
+
+    SetlistItemPtr find(QStringView prefix) const
+    {
+        const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix,
+                                         [](const QString& a, QStringView p) { return a < p; });
+        const auto hi = std::partition_point(
+            lo, names_.end(), [&](const QString& a) { return a.startsWith(prefix); });
+        if (lo == hi)
+            return nullptr;
+        const size_t from = lo - names_.begin();
+        const size_t count = hi - lo;
+        const int level = std::bit_width(count) - 1;
+        const std::vector<int>& row = minPos_[level];
+        const int pos = std::min(row[from], row[from + count - (size_t(1) << level)]);
+        return songs_[pos];
+    }
+
+private:
+    const QList<SetlistItemPtr>& songs_;
+    std::vector<QString> names_;
+    std::vector<std::vector<int>> minPos_;
+};
+
+// The text between two markers, when the line is "open" + text + "close" and the text holds no
+// line terminator (as "^--- (.*) ---$" would match it).
+bool _between(QStringView line, QStringView open, QStringView close, QStringView* inner)
+{
+    if (line.size() < open.size() + close.size() || !line.startsWith(open) || !line.endsWith(close))
+        return false;
+    const QStringView middle = line.sliced(open.size(), line.size() - open.size() - close.size());
+    if (songfile::_hasLineTerminator(middle))
+        return false;
+    *inner = middle;
+    return true;
+}
+
+// Turns the lines of one setlist file into entries, handing each to add.
+template <typename Add>
+void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&& add)
+{
+    using songfile::trimmed;
+    const qsizetype n = lines.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView line = trimmed(lines[i]);
+        if (line.isEmpty() || line.front() == u'/')
+            continue;
+        if (SetlistItemPtr song = songs.find(line)) {
+            add(song);
+            continue;
+        }
+        bool isDivider = false;
+        QStringView title;
+        if (_between(line, u"--- ", u" ---", &title))
+            isDivider = true;
+        else if (!_between(line, u"- ", u" -", &title))
+            title = line;
+        QString details;
+        while (i + 1 < n) {
+            const QStringView next = trimmed(lines[i + 1]);
+            if (next.isEmpty() || next.front() != u'/')
+                break;
+            details += trimmed(next.sliced(1));
+            details += u'\n';
+            ++i;
+        }
+        add(SetlistItem::nonSong(title.toString(), details, isDivider));
+    }
+}
+
+} // namespace
+
+std::optional<QStringList> songfile::_readFile(const QString& path, QString* error)
+{
+    const FileText r = _readText(path);
+    if (r.status != ReadStatus::Ok) {
+        if (error)
+            *error =
+                r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file") : r.error;
+        return std::nullopt;
+    }
+    QStringList lines;
+    _forEachLine(r.text, [&](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+int DataLayer::loadSource(const QString& folderPath)
+{
+    source = Source{};
+    skipped.clear();
+
+    std::error_code ec;
+    if (folderPath.isEmpty() || !fs::is_directory(_toFsPath(folderPath), ec))
+        return -1;
+
+    // Songs: read and parsed on all cores, then added in listing order.
+    const QList<Candidate> songFiles =
+        _listFiles(folderPath,
+                   {QLatin1StringView(".txt"), QLatin1StringView(".cho"), QLatin1StringView(".pro"),
+                    QLatin1StringView(".chopro")},
+                   &skipped);
+    std::vector<FileText> texts(songFiles.size());
+    std::vector<songfile::SongFields> fields(songFiles.size());
+    _parallelFor(songFiles.size(), [&](qsizetype i) {
+        texts[i] = _readText(songFiles[i].path);
+        if (texts[i].status == ReadStatus::Ok)
+            fields[i] = songfile::parseSong(texts[i].text);
+        texts[i].text.clear();
+    });
+
+    QList<SetlistItemPtr>& songs = source.allSongs.items;
+    songs.reserve(songFiles.size());
+    QHash<QString, qsizetype> bookIndex;
+    for (qsizetype i = 0; i < songFiles.size(); ++i) {
+        if (_recordFailure(songFiles[i].path, texts[i], &skipped))
+            continue;
+        songfile::SongFields& f = fields[i];
+        const QString& name = songFiles[i].name;
+        if (f.title.isEmpty())
+            f.title = songfile::baseName(name);
+        auto item =
+            SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
+        songs.append(item);
+        for (const QString& book : std::as_const(f.books)) {
+            const auto found = bookIndex.constFind(book);
+            if (found == bookIndex.cend()) {
+                bookIndex.insert(book, source.books.size());
+                source.books.append(Setlist{book, {item}});
+            } else {
+                source.books[*found].items.append(item);
+            }
+        }
+    }
+    // Sorting once, stably, gives the order that inserting one by one in title order gives.
+    std::stable_sort(songs.begin(), songs.end(), _byTitle);
+    for (Setlist& book : source.books)
+        std::stable_sort(book.items.begin(), book.items.end(), _byTitle);
+
+    // Setlists, matched against the complete song list.
+    const QString setlistFolder = _joinPath(folderPath, QStringLiteral("Setlists"));
+    if (!fs::is_directory(_toFsPath(setlistFolder), ec))
+        return 0;
+    const QList<Candidate> setlistFiles =
+        _listFiles(setlistFolder, {QLatin1StringView(".txt")}, &skipped);
+    std::vector<FileText> setlistTexts(setlistFiles.size());
+    _parallelFor(setlistFiles.size(),
+                 [&](qsizetype i) { setlistTexts[i] = _readText(setlistFiles[i].path); });
+
+    const SongIndex index(songs);
+    QHash<QString, qsizetype> setlistIndex;
+    for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
+        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped))
+            continue;
+        const QString name = songfile::baseName(setlistFiles[i].name);
+        const QList<QStringView> lines = songfile::splitLines(setlistTexts[i].text);
+        _readSetlist(lines, index, [&](const SetlistItemPtr& entry) {
+            const auto found = setlistIndex.constFind(name);
+            if (found == setlistIndex.cend()) {
+                setlistIndex.insert(name, source.setlists.size());
+                source.setlists.append(Setlist{name, {entry}});
+            } else {
+                source.setlists[*found].items.append(entry);
+            }
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <optional>
+
+// One entry of any list: a song, a divider or an instruction.
+struct SetlistItem {
+    QString artist;
+    QString title;
+    QString fileName;
+    QString details;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QString color;
+    bool isDivider = false;
+    bool isInstruction = false;
+
+    static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
+                                             const QString& artist, const QString& color,
+                                             qint64 duration, qint64 energy, qint64 tempo);
+    // A divider (isDivider) or an instruction (!isDivider) with its text and details.
+    static std::shared_ptr<SetlistItem> nonSong(const QString& title, const QString& details,
+                                                bool isDivider);
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+};
+
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A named, ordered list of entries: the all-songs list (name ""), a stored setlist or a book.
+struct Setlist {
+    QString name;
+    QList<SetlistItemPtr> items;
+};
+
+// The library of one source folder.
+struct Source {
+    Setlist allSongs;
+    QList<Setlist> setlists;
+    QList<Setlist> books;
+
+    void addSong(const SetlistItemPtr& item);
+    void addToBook(const QString& bookName, const SetlistItemPtr& item);
+    void addToSetlist(const QString& setlistName, const SetlistItemPtr& item);
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+    bool setlistExists(const QString& name) const;
+    void updateSetlist(const Setlist& setlist);
+};
+
+// An entry of the folder that a load could not read, and why.
+struct SkippedEntry {
+    QString path;
+    QString reason;
+};
+
+class DataLayer {
+public:
+    Source source;
+    // What the last load skipped because it could not be read; empty after a clean load.
+    QList<SkippedEntry> skipped;
+
+    // Empties the library and reads the folder: 0 when it exists, -1 when it does not.
+    int loadSource(const QString& folderPath);
+
+    Setlist getSetlist(const QString& name) const;
+    Setlist getBook(const QString& name) const;
+    QStringList getSetlistNames() const { return source.getSetlistNames(); }
+    QStringList getBookNames() const { return source.getBookNames(); }
+    bool setlistExists(const QString& name) const { return source.setlistExists(name); }
+    // Records in memory a setlist that was just written to disk.
+    void saveSetlist(const Setlist& setlist);
+};
+
+// The integer of a text, or 0 when the text is not one (see the song file format).
+qint64 toInt(QStringView text);
+
+// Arithmetic on durations and other figures read from files: clamps instead of overflowing.
+qint64 addSaturating(qint64 a, qint64 b);
+qint64 mulSaturating(qint64 a, qint64 b);
+
+// Reading of song and setlist text, exposed for the tests and the command-line tool.
+namespace songfile {
+
+// White space removed at both ends of every line of song and setlist files.
+bool isTrimSpace(char16_t c);
+QStringView trimmed(QStringView text);
+
+// Splits at LF, CRLF or a lone CR; a line end at the very end adds no empty line.
+QList<QStringView> splitLines(QStringView text);
+
+// The lines of a file decoded as UTF-8, or nothing when it cannot be read (error says why).
+std::optional<QStringList> _readFile(const QString& path, QString* error = nullptr);
+
+// What one song file says about itself.
+struct SongFields {
+    QString title;
+    QString artist;
+    QString color;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QStringList books;
+};
+SongFields parseSong(QStringView text);
+
+// The value of a directive line such as {title: X}, or nothing when the (trimmed) line is not
+// that directive. keywords lists the accepted spellings in lower case.
+std::optional<QStringView> directiveValue(QStringView line,
+                                          std::initializer_list<QLatin1StringView> keywords);
+
+qint64 parseDuration(QStringView value);
+
+// The file name without its extension ("a.b.pro" gives "a.b"; ".cho" has none).
+QString baseName(const QString& fileName);
+// The lower-cased extension with its dot, or "" when there is none.
+QString extension(const QString& fileName);
+
+} // namespace songfile

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "services/data_layer.h"
+
+#include <QString>
+
+// Results of the file operations. The window tells the user what each failure means.
+namespace FileResult {
+constexpr int done = 0;
+constexpr int noFolder = -1;    // no active source folder (or, for a setlist, no name)
+constexpr int unsafeName = -2;  // the name cannot be used as a file name; nothing written
+constexpr int writeFailed = -3; // the file system refused; the old file is unchanged
+} // namespace FileResult
+
+// Why a setlist name cannot be a file name directly in the Setlists folder, or "" when it can.
+QString unsafeNameReason(const QString& name);
+
+// Writes <source folder>/Setlists/<name>.txt atomically. On failure error (when given) says why.
+int saveSetlist(const Setlist& setlist, QString* error = nullptr);
+
+// The text of a setlist file.
+QString setlistFileText(const Setlist& setlist);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "services/data_layer.h"
+#include "services/settings.h"
+
+#include <QString>
+
+// The window's place and state, as far as the settings care.
+struct WindowGeometry {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool maximized = false;
+    bool minimized = false;
+    bool fullScreen = false;
+};
+
+// The process-wide owner of the settings, the library and the version text.
+class GlobalDataManager {
+public:
+    DataLayer dataLayer;
+    QString sourcePath;
+    QString versionText;
+    Settings settings;
+    bool showColors = true;
+
+    // Loads the settings and sets the version text. False when the stored settings could not be
+    // read; the defaults are in place then.
+    bool initGlobals();
+    // Makes the named source the active one and loads it.
+    void loadSource(const QString& name);
+    void storeScreenToSettings(const WindowGeometry& window);
+
+    QList<SourceRecord>& getSources();
+    void deleteSource(const QString& name);
+    void updateSource(const QString& name, const SourceRecord& record);
+    bool sourceExists(const QString& name) const;
+
+    const Setlist& getAllSongs() const { return dataLayer.source.allSongs; }
+    Setlist getSetlist(const QString& name) const { return dataLayer.getSetlist(name); }
+    Setlist getBook(const QString& name) const { return dataLayer.getBook(name); }
+    QStringList getSetlistNames() const { return dataLayer.getSetlistNames(); }
+    bool setlistExists(const QString& name) const { return dataLayer.setlistExists(name); }
+    void saveSetlist(const Setlist& setlist) { dataLayer.saveSetlist(setlist); }
+};

@@ -1,0 +1,156 @@
+#include "services/settings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QtDebug>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSettings> _openStore(const QString& file)
+{
+    if (file.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+int _readInt(const QSettings& s, const char* key, int fallback)
+{
+    bool ok = false;
+    const int v = s.value(key).toInt(&ok);
+    return s.contains(key) && ok ? v : fallback;
+}
+
+double _readReal(const QSettings& s, const char* key, double fallback)
+{
+    bool ok = false;
+    const double v = s.value(key).toDouble(&ok);
+    return s.contains(key) && ok && qIsFinite(v) ? v : fallback;
+}
+
+bool _readFlag(const QSettings& s, const char* key, bool fallback)
+{
+    if (!s.contains(key))
+        return fallback;
+    const QVariant v = s.value(key);
+    // The INI format stores flags as the words true and false.
+    const QString text = v.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+// A member must be a string or null (or missing); anything else makes the entry undecodable.
+std::optional<QString> _member(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return QString();
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+} // namespace
+
+QList<SourceRecord> _readSourcesList(const std::optional<QStringList>& stored)
+{
+    if (!stored)
+        return {{QStringLiteral("Default"), QString()}};
+    QList<SourceRecord> result;
+    for (const QString& text : *stored) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            qWarning("Skipping a stored source that cannot be read: %s", qPrintable(text));
+            continue;
+        }
+        const auto name = _member(doc.object(), "name");
+        const auto path = _member(doc.object(), "path");
+        if (!name || !path) {
+            qWarning("Skipping a stored source that cannot be read: %s", qPrintable(text));
+            continue;
+        }
+        if (!name->isEmpty())
+            result.append({*name, *path});
+    }
+    return result;
+}
+
+QStringList Settings::_createSourcesList() const
+{
+    QStringList list;
+    list.reserve(sources.size());
+    for (const SourceRecord& r : sources) {
+        QJsonObject o;
+        o.insert(QLatin1String("name"), r.name);
+        o.insert(QLatin1String("path"), r.path);
+        // QJsonObject keeps its keys sorted; "name" sorts before "path", the order we store.
+        list.append(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    }
+    return list;
+}
+
+bool Settings::load()
+{
+    const Settings defaults;
+    auto store = _openStore(storeFile);
+    if (store->status() != QSettings::NoError) {
+        qWarning("Could not read the preferences (%s); starting with the defaults",
+                 qPrintable(store->fileName()));
+        const QString keep = storeFile;
+        *this = defaults;
+        storeFile = keep;
+        return false;
+    }
+    const QSettings& s = *store;
+    timeBetween = _readInt(s, "timeBetween", defaults.timeBetween);
+    startWithColors = _readFlag(s, "startWithColors", defaults.startWithColors);
+    resetNumbersPerSection =
+        _readFlag(s, "resetNumbersPerSection", defaults.resetNumbersPerSection);
+    currentSource =
+        s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
+    std::optional<QStringList> stored;
+    if (s.contains("sources"))
+        stored = s.value("sources").toStringList();
+    sources = _readSourcesList(stored);
+    winX = _readReal(s, "winX", defaults.winX);
+    winY = _readReal(s, "winY", defaults.winY);
+    winWidth = _readReal(s, "winWidth", defaults.winWidth);
+    winHeight = _readReal(s, "winHeight", defaults.winHeight);
+
+    if (winX < 0)
+        winX = 10;
+    if (winY < 0)
+        winY = 10;
+    if (winWidth < 800)
+        winWidth = 800;
+    if (winHeight < 600)
+        winHeight = 600;
+    return true;
+}
+
+bool Settings::save() const
+{
+    auto store = _openStore(storeFile);
+    QSettings& s = *store;
+    s.setValue("timeBetween", timeBetween);
+    s.setValue("startWithColors", startWithColors);
+    s.setValue("resetNumbersPerSection", resetNumbersPerSection);
+    s.setValue("currentSource", currentSource);
+    s.setValue("sources", _createSourcesList());
+    s.setValue("winX", winX);
+    s.setValue("winY", winY);
+    s.setValue("winWidth", winWidth);
+    s.setValue("winHeight", winHeight);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        qWarning("Could not save the preferences to %s", qPrintable(s.fileName()));
+        return false;
+    }
+    return true;
+}
