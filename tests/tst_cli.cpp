@@ -1,0 +1,107 @@
+// The command-line tool, run as a user or a script would run it.
+#include "test_files.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QUILLORY_CLI, args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void songsOfExamples();
+    void escapingAndOrder();
+    void missingFolder();
+};
+
+void TestCli::songsOfExamples()
+{
+    const Run r = runCli({"songs", EXAMPLES_DIR});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(r.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    const QJsonArray songs = doc["songs"].toArray();
+    QCOMPARE(songs.size(), 12);
+    const QJsonObject copper = songs[1].toObject();
+    QCOMPARE(copper["fileName"].toString(), "Copper Road.cho");
+    QCOMPARE(copper["title"].toString(), "Copper Road");
+    QCOMPARE(copper["artist"].toString(), "Maren Holt");
+    QCOMPARE(copper["duration"].toInt(), 250);
+    QCOMPARE(copper["tempo"].toInt(), 128);
+    QCOMPARE(copper["energy"].toInt(), 5);
+    QCOMPARE(copper["color"].toString(), "r");
+
+    const QJsonArray books = doc["books"].toArray();
+    QVERIFY(books.size() >= 2);
+    for (const auto& b : books)
+        QVERIFY(!b.toObject()["songs"].toArray().isEmpty());
+
+    const QJsonArray setlists = doc["setlists"].toArray();
+    QCOMPARE(setlists.size(), 2);
+    const QJsonArray items = setlists[0].toObject()["items"].toArray();
+    QCOMPARE(items[0].toObject()["divider"].toString(), "Set 1");
+    QVERIFY(items[0].toObject()["details"].toString().endsWith('\n'));
+    QVERIFY(items[1].toObject().contains("song"));
+}
+
+void TestCli::escapingAndOrder()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("b.cho"), "{title: Quote \" back\\slash\ttab}\n{book: Z}\n");
+    writeBytes(dir.filePath("a.cho"),
+               "{title: \xC3\x89t\xC3\xA9 \xF0\x9F\x8E\xB8}\n{duration: 999999999999999999:59}\n"
+               "{book: Z}\n{book: A}\n");
+    writeBytes(dir.filePath("Setlists/S.txt"), "- hi -\n/one\n");
+    const Run r = runCli({"songs", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray expected =
+        "{\"songs\": [\n"
+        "  {\"fileName\": \"b.cho\", \"title\": \"Quote \\\" back\\\\slash\\ttab\", \"artist\": "
+        "\"\", "
+        "\"duration\": 0, \"tempo\": 0, \"energy\": 0, \"color\": \"\"},\n"
+        "  {\"fileName\": \"a.cho\", \"title\": \"\xC3\x89t\xC3\xA9 \xF0\x9F\x8E\xB8\", "
+        "\"artist\": \"\", "
+        "\"duration\": 9223372036854775807, \"tempo\": 0, \"energy\": 0, \"color\": \"\"}],\n"
+        "\"books\": [\n"
+        "  {\"name\": \"Z\", \"songs\": [\"b.cho\", \"a.cho\"]},\n"
+        "  {\"name\": \"A\", \"songs\": [\"a.cho\"]}],\n"
+        "\"setlists\": [\n"
+        "  {\"name\": \"S\", \"items\": [\n"
+        "    {\"instruction\": \"hi\", \"details\": \"one\\n\"}]}]}\n";
+    QCOMPARE(r.out, expected);
+}
+
+void TestCli::missingFolder()
+{
+    const Run r = runCli({"songs", "/no/such/folder"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(runCli({}).exitCode, 64);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,239 @@
+// The in-memory library and the reading of a song folder.
+#include "services/data_layer.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+SetlistItemPtr song(const QString& fileName, const QString& title)
+{
+    return SetlistItem::song(fileName, title, QString(), QString(), 0, 0, 0);
+}
+
+QStringList titles(const QList<SetlistItemPtr>& items)
+{
+    QStringList t;
+    for (const auto& i : items)
+        t << i->title;
+    return t;
+}
+
+QStringList names(const QList<Setlist>& lists)
+{
+    QStringList n;
+    for (const auto& l : lists)
+        n << l.name;
+    return n;
+}
+
+QByteArray songText(const QString& title, const QString& extra = QString())
+{
+    return QStringLiteral("{title: %1}\n%2").arg(title, extra).toUtf8();
+}
+
+} // namespace
+
+class TestLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    void titleOrderIsByCodeUnits();
+    void namesAndLookups();
+    void saveSetlistReplacesInPlace();
+    void loadMissingFolderEmptiesLibrary();
+    void loadPicksSongFilesOnly();
+    void loadTitlesAndBooks();
+    void reloadDetachesOldItems();
+    void unreadableEntriesAreSkipped();
+    void namedPipeIsNeverOpened();
+};
+
+void TestLibrary::titleOrderIsByCodeUnits()
+{
+    Source s;
+    for (const char* t : {"apple", "Zebra", "Banana",
+                          "\xC3\x89"
+                          "clair",
+                          "Zeb"})
+        s.addSong(song(QString::fromUtf8(t) + ".cho", QString::fromUtf8(t)));
+    QCOMPARE(titles(s.allSongs.items), QStringList({"Banana", "Zeb", "Zebra", "apple",
+                                                    QString::fromUtf8("\xC3\x89"
+                                                                      "clair")}));
+
+    // Equal titles keep the order in which they came.
+    s.addSong(song("second.cho", "Zeb"));
+    QCOMPARE(s.allSongs.items[1]->fileName, "Zeb.cho");
+    QCOMPARE(s.allSongs.items[2]->fileName, "second.cho");
+
+    // A song naming one book twice stands in it twice; books sort their songs.
+    auto b = song("b.cho", "b");
+    auto a = song("a.cho", "a");
+    s.addToBook("Rock", b);
+    s.addToBook("Rock", a);
+    s.addToBook("Rock", a);
+    QCOMPARE(titles(s.books[0].items), QStringList({"a", "a", "b"}));
+    QVERIFY(s.books[0].items[0] == a); // the very object, not a copy
+}
+
+void TestLibrary::namesAndLookups()
+{
+    DataLayer d;
+    for (const char* n : {"b", "A", "a"})
+        d.source.addToSetlist(n, song("x.cho", "x"));
+    d.source.addToSetlist("b", song("y.cho", "y"));
+    QCOMPARE(d.getSetlistNames(), QStringList({"A", "a", "b"}));
+    QCOMPARE(names(d.source.setlists), QStringList({"b", "A", "a"}));
+    QCOMPARE(titles(d.getSetlist("b").items), QStringList({"x", "y"})); // file order, unsorted
+
+    QCOMPARE(d.getSetlist("B").name, QString());
+    QVERIFY(d.getSetlist("B").items.isEmpty());
+    QCOMPARE(d.getSetlist("").name, QString());
+    QCOMPARE(d.source.setlists.size(), 3); // lookups add nothing
+    QVERIFY(d.setlistExists("A"));
+    QVERIFY(!d.setlistExists("B"));
+
+    d.source.addToBook("Rock", song("r.cho", "r"));
+    QCOMPARE(d.getBook("Rock").items.size(), 1);
+    QCOMPARE(d.getBook("rock").name, QString());
+}
+
+void TestLibrary::saveSetlistReplacesInPlace()
+{
+    DataLayer d;
+    for (const char* n : {"one", "two", "three"})
+        d.source.addToSetlist(n, song("x.cho", n));
+    d.saveSetlist(Setlist{"two", {song("n.cho", "new")}});
+    QCOMPARE(names(d.source.setlists), QStringList({"one", "two", "three"}));
+    QCOMPARE(d.getSetlist("two").items[0]->title, "new");
+
+    d.saveSetlist(Setlist{"four", {}});
+    QCOMPARE(names(d.source.setlists), QStringList({"one", "two", "three", "four"}));
+
+    d.source.updateSetlist(Setlist{"five", {}});
+    QCOMPARE(d.source.setlists.size(), 4);
+}
+
+void TestLibrary::loadMissingFolderEmptiesLibrary()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("a.cho"), songText("A"));
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.source.allSongs.items.size(), 1);
+
+    QCOMPARE(d.loadSource(dir.filePath("missing")), -1);
+    QVERIFY(d.source.allSongs.items.isEmpty());
+    QCOMPARE(d.loadSource(QString()), -1);
+
+    QTemporaryDir empty;
+    QCOMPARE(d.loadSource(empty.path()), 0);
+    QVERIFY(d.source.allSongs.items.isEmpty());
+    QVERIFY(d.source.setlists.isEmpty());
+    QVERIFY(d.skipped.isEmpty());
+}
+
+void TestLibrary::loadPicksSongFilesOnly()
+{
+    QTemporaryDir dir;
+    for (const char* f : {"SONG.CHO", "Song.ChoPro", "a.pro", "b.txt", "Song.chordpro", "Song.pdf",
+                          ".cho", "sub/inner.cho", "Setlists/Gig.txt"})
+        writeBytes(dir.filePath(f), QByteArray());
+    QDir(dir.path()).mkdir("folder.cho"); // a folder is no song, and no error either
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QStringList files;
+    for (const auto& s : std::as_const(d.source.allSongs.items))
+        files << s->fileName;
+    files.sort();
+    QCOMPARE(files, QStringList({"SONG.CHO", "Song.ChoPro", "a.pro", "b.txt"}));
+    QVERIFY(d.skipped.isEmpty());
+    QVERIFY(d.source.setlists.isEmpty()); // an empty setlist file makes no setlist
+}
+
+void TestLibrary::loadTitlesAndBooks()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Autumn.chopro"), "{artist: X}\n");
+    writeBytes(dir.filePath("a.b.pro"), "");
+    writeBytes(dir.filePath("blank.cho"), "{title: }\n");
+    writeBytes(dir.filePath("bom.cho"), "\xEF\xBB\xBF{title: With BOM}\r\n{book: B}\r\n");
+    writeBytes(dir.filePath("two.cho"), "{book: A}\n{book: B}\n{title: Two}\n");
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(titles(d.source.allSongs.items),
+             QStringList({" ", "Autumn", "Two", "With BOM", "a.b"}));
+    QCOMPARE(d.getBookNames(), QStringList({"A", "B"}));
+    QCOMPARE(names(d.source.books), QStringList({"B", "A"})); // first appearance, files by name
+    QCOMPARE(titles(d.getBook("B").items), QStringList({"Two", "With BOM"}));
+}
+
+void TestLibrary::reloadDetachesOldItems()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("a.cho"), songText("Old"));
+    DataLayer d;
+    d.loadSource(dir.path());
+    const SetlistItemPtr old = d.source.allSongs.items[0];
+    const Setlist oldAll = d.source.allSongs;
+
+    writeBytes(dir.filePath("a.cho"), songText("New"));
+    d.loadSource(dir.path());
+    QCOMPARE(old->title, "Old");
+    QCOMPARE(d.source.allSongs.items[0]->title, "New");
+    QVERIFY(d.source.allSongs.items[0] != old);
+    QCOMPARE(oldAll.items[0]->title, "Old");
+}
+
+void TestLibrary::unreadableEntriesAreSkipped()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("good.cho"), songText("Good"));
+    writeBytes(dir.filePath("zz last.cho"), songText("Last"));
+    QVERIFY(QFile::link(dir.filePath("nowhere.cho"), dir.filePath("dangling.cho")));
+    QVERIFY(QFile::link(dir.filePath("good.cho"), dir.filePath("link.cho")));
+    writeBytes(dir.filePath("locked.cho"), songText("Locked"));
+    const bool root = ::geteuid() == 0; // root reads files whatever their permissions
+    QFile::setPermissions(dir.filePath("locked.cho"), QFileDevice::Permissions());
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "Good\n");
+    QVERIFY(QFile::link(dir.filePath("none.txt"), dir.filePath("Setlists/Broken.txt")));
+
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QStringList read = titles(d.source.allSongs.items);
+    QStringList expected{"Good", "Good", "Last"}; // the link to a song is read like the song
+    if (root)
+        expected.append("Locked");
+    QCOMPARE(read, expected);
+    QCOMPARE(d.source.setlists.size(), 1);
+
+    QStringList skippedNames;
+    for (const SkippedEntry& s : std::as_const(d.skipped)) {
+        skippedNames << QFileInfo(s.path).fileName();
+        QVERIFY2(!s.reason.isEmpty(), qPrintable(s.path));
+    }
+    skippedNames.sort();
+    QStringList expectedSkipped{"Broken.txt", "dangling.cho"};
+    if (!root)
+        expectedSkipped.append("locked.cho");
+    QCOMPARE(skippedNames, expectedSkipped);
+}
+
+void TestLibrary::namedPipeIsNeverOpened()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("song.cho"), songText("Song"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.cho")).constData(), 0644), 0);
+    DataLayer d;
+    // Opening the pipe for reading would block here for good.
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(titles(d.source.allSongs.items), QStringList({"Song"}));
+    QCOMPARE(d.skipped.size(), 1);
+    QCOMPARE(QFileInfo(d.skipped[0].path).fileName(), "pipe.cho");
+}
+
+QTEST_APPLESS_MAIN(TestLibrary)
+#include "tst_library.moc"

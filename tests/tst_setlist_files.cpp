@@ -1,0 +1,246 @@
+// Reading setlist files while a folder loads, and writing them.
+#include "services/file_operations.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// One entry as text: "song:<file>", "divider:<title>|<details>", "instruction:<title>|<details>".
+QString describe(const SetlistItem& e)
+{
+    if (e.isSong())
+        return "song:" + e.fileName;
+    return QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;
+}
+
+QStringList describe(const Setlist& s)
+{
+    QStringList out;
+    for (const auto& e : s.items)
+        out << describe(*e);
+    return out;
+}
+
+} // namespace
+
+class TestSetlistFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void reading_data();
+    void reading();
+    void songsAreSharedWithTheLibrary();
+    void roundTrip();
+    void writerResults();
+    void unsafeNames_data();
+    void unsafeNames();
+    void failedWriteKeepsOldFile();
+
+private:
+    std::shared_ptr<GlobalDataManager> global_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestSetlistFiles::init()
+{
+    ServiceLocator::reset();
+    setupServiceRegistry();
+    global_ = ServiceLocator::get<GlobalDataManager>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    // Songs for the reader: two file names that share a prefix, titled against file order.
+    writeBytes(dir_->filePath("Hello.cho"), "{title: Zed}\n");
+    writeBytes(dir_->filePath("Hello World.cho"), "{title: Alpha}\n");
+    writeBytes(dir_->filePath("Autumn Leaves.cho"), "{title: Autumn Leaves}\n");
+    global_->sourcePath = dir_->path();
+}
+
+void TestSetlistFiles::cleanup()
+{
+    global_.reset();
+    ServiceLocator::reset();
+}
+
+void TestSetlistFiles::reading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("prefix takes the first in title order")
+        << QByteArray("Hello\n") << QStringList({"song:Hello World.cho"});
+    QTest::newRow("file name with extension")
+        << QByteArray("Hello.cho\n") << QStringList({"song:Hello.cho"});
+    QTest::newRow("prefix is case-sensitive")
+        << QByteArray("hello\n") << QStringList({"instruction:hello|"});
+    QTest::newRow("missing song becomes an instruction")
+        << QByteArray("Gone Song\n") << QStringList({"instruction:Gone Song|"});
+    QTest::newRow("divider and instruction with details")
+        << QByteArray("--- Set 1 ---\n/a\n/b\n- Tune guitar -\n")
+        << QStringList({"divider:Set 1|a\nb\n", "instruction:Tune guitar|"});
+    QTest::newRow("blank line ends details")
+        << QByteArray("- x -\n/a\n\n/b\nHello.cho\n/c\n")
+        << QStringList({"instruction:x|a\n", "song:Hello.cho"});
+    QTest::newRow("details are trimmed")
+        << QByteArray("- x -\n/   x  \n/\n") << QStringList({"instruction:x|x\n\n"});
+    QTest::newRow("empty divider title") << QByteArray("---  ---\n") << QStringList({"divider:|"});
+    QTest::newRow("trimmed before matching")
+        << QByteArray("  --- Set 1 ---   \r\n") << QStringList({"divider:Set 1|"});
+    QTest::newRow("blanks inside markers belong to the title")
+        << QByteArray("---  Set 1  ---\n- - -\n")
+        << QStringList({"divider: Set 1 |", "instruction:-|"});
+    QTest::newRow("too short for a divider")
+        << QByteArray("--- ---\n") << QStringList({"instruction:--- ---|"});
+    QTest::newRow("leading detail lines are ignored")
+        << QByteArray("/orphan\n\nHello.cho\n") << QStringList({"song:Hello.cho"});
+    QTest::newRow("markers are case and space exact")
+        << QByteArray("-- x --\n") << QStringList({"instruction:-- x --|"});
+    QTest::newRow("line separator inside a divider")
+        << QString::fromUtf16(u"--- a\u2028b ---\n").toUtf8()
+        << QStringList({QString::fromUtf16(u"instruction:--- a\u2028b ---|")});
+}
+
+void TestSetlistFiles::reading()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), file);
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir_->path()), 0);
+    QCOMPARE(describe(d.getSetlist("Gig")), entries);
+}
+
+void TestSetlistFiles::songsAreSharedWithTheLibrary()
+{
+    writeBytes(dir_->filePath("Setlists/Gig.TXT"), "Autumn\n");
+    writeBytes(dir_->filePath("Setlists/Empty.txt"), "\n\n");
+    writeBytes(dir_->filePath("Setlists/notes.md"), "Autumn\n");
+    DataLayer d;
+    d.loadSource(dir_->path());
+    QCOMPARE(d.getSetlistNames(), QStringList({"Gig"}));
+    QVERIFY(d.getSetlist("Gig").items[0] == d.source.allSongs.items[1]); // Autumn Leaves
+}
+
+void TestSetlistFiles::roundTrip()
+{
+    global_->loadSource("none"); // no source of that name: nothing to write into
+    global_->sourcePath = dir_->path();
+    DataLayer d;
+    d.loadSource(dir_->path());
+    const Setlist written{"Friday",
+                          {d.source.allSongs.items[1], // Autumn Leaves.cho
+                           SetlistItem::nonSong("Set 1", "a\nb", true),
+                           SetlistItem::nonSong("Tune guitar", "", false),
+                           SetlistItem::nonSong("Mixed", "x\r\ny\rz\n", false)}};
+    QCOMPARE(saveSetlist(written), FileResult::done);
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")),
+             QByteArray("Autumn Leaves\n--- Set 1 ---\n/a\n/b\n- Tune guitar -\n"
+                        "- Mixed -\n/x\n/y\n/z\n"));
+
+    d.loadSource(dir_->path());
+    QCOMPARE(describe(d.getSetlist("Friday")),
+             QStringList({"song:Autumn Leaves.cho", "divider:Set 1|a\nb\n",
+                          "instruction:Tune guitar|", "instruction:Mixed|x\ny\nz\n"}));
+
+    // An empty setlist is an empty file, which reads back as no setlist at all.
+    QCOMPARE(saveSetlist(Setlist{"Friday", {}}), FileResult::done);
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")), QByteArray());
+    d.loadSource(dir_->path());
+    QVERIFY(!d.setlistExists("Friday"));
+}
+
+void TestSetlistFiles::writerResults()
+{
+    const Setlist gig{"Gig", {SetlistItem::nonSong("x", "", false)}};
+    global_->sourcePath.clear();
+    QString why;
+    QCOMPARE(saveSetlist(gig, &why), FileResult::noFolder);
+    QVERIFY(!why.isEmpty());
+
+    // The Setlists folder is made when missing, but never a missing source folder.
+    global_->sourcePath = dir_->filePath("gone");
+    QCOMPARE(saveSetlist(gig, &why), FileResult::writeFailed);
+    QVERIFY(!QFileInfo::exists(dir_->filePath("gone")));
+
+    global_->sourcePath = dir_->path();
+    QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists")));
+    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("- x -\n"));
+}
+
+void TestSetlistFiles::unsafeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "Friday Pub" << true;
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Caf\xC3\xA9 & Bar #2") << true;
+    QTest::newRow("dot inside") << "v1.2" << true;
+    QTest::newRow("device-like word") << "CONCERT" << true;
+    QTest::newRow("leading dot") << ".hidden" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("slash") << "../escape" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    for (const char* c : {":", "*", "?", "\"", "<", ">", "|"})
+        QTest::addRow("char %s", c) << QString("a%1b").arg(c) << false;
+    QTest::newRow("control") << "a\tb" << false;
+    QTest::newRow("newline") << "a\nb" << false;
+    QTest::newRow("trailing dot") << "Gig." << false;
+    QTest::newRow("trailing blank") << "Gig " << false;
+    QTest::newRow("device") << "CON" << false;
+    QTest::newRow("device lower case") << "nul" << false;
+    QTest::newRow("device with extension") << "com1.set" << false;
+    QTest::newRow("device and blank") << "LPT9 .x" << false;
+    QTest::newRow("device superscript") << QString::fromUtf16(u"COM\u00B9") << false;
+}
+
+void TestSetlistFiles::unsafeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(unsafeNameReason(name).isEmpty(), safe);
+    if (safe)
+        return;
+    const QStringList before =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QString why;
+    QCOMPARE(saveSetlist(Setlist{name, {}}, &why), FileResult::unsafeName);
+    QCOMPARE(why, unsafeNameReason(name));
+    // Nothing was written, not even the Setlists folder.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestSetlistFiles::failedWriteKeepsOldFile()
+{
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), "Hello.cho\n");
+    Setlist big{"Gig", {}};
+    for (int i = 0; i < 1000; ++i)
+        big.items.append(SetlistItem::nonSong(QString("instruction number %1").arg(i), "", false));
+
+    // A file size limit makes the write fail half-way, as a full disk would (also for root).
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    QString why;
+    const int result = saveSetlist(big, &why);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    QCOMPARE(result, FileResult::writeFailed);
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("Hello.cho\n"));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir_->filePath("Setlists")).entryList(QDir::Files), QStringList({"Gig.txt"}));
+}
+
+QTEST_APPLESS_MAIN(TestSetlistFiles)
+#include "tst_setlist_files.moc"

@@ -1,0 +1,282 @@
+// The settings record against a real preference file, the global data and the service registry.
+#include "pages/home_page/home_page_logic.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+#include "test_files.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<SourceRecord>)
+
+namespace {
+
+QStringList sourceNames(const QList<SourceRecord>& list)
+{
+    QStringList n;
+    for (const auto& r : list)
+        n << r.name + "=" + r.path;
+    return n;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void defaultsWhenNothingStored();
+    void windowChecks_data();
+    void windowChecks();
+    void readSourcesList_data();
+    void readSourcesList();
+    void sourcesAreCompactJson();
+    void saveAndLoadAgain();
+    void unreadableValuesTakeDefaults();
+    void unreadableStoreStartsWithDefaults();
+    void registryIsLazy();
+    void loadSourceByName();
+    void sourceRecordsByName();
+    void storeScreen();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString ini_;
+};
+
+void TestSettings::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    ini_ = dir_->filePath("prefs.ini");
+    ServiceLocator::reset();
+    setupServiceRegistry();
+}
+
+void TestSettings::cleanup()
+{
+    ServiceLocator::reset();
+}
+
+void TestSettings::defaultsWhenNothingStored()
+{
+    Settings s;
+    s.storeFile = ini_;
+    s.timeBetween = 99;
+    QVERIFY(s.load());
+    QCOMPARE(s.timeBetween, 0);
+    QVERIFY(s.startWithColors);
+    QVERIFY(s.resetNumbersPerSection);
+    QCOMPARE(s.currentSource, "Default");
+    QCOMPARE(sourceNames(s.sources), QStringList({"Default="}));
+    QCOMPARE(s.winX, 10.0);
+    QCOMPARE(s.winY, 10.0);
+    QCOMPARE(s.winWidth, 800.0);
+    QCOMPARE(s.winHeight, 600.0);
+}
+
+void TestSettings::windowChecks_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("loaded");
+    QTest::newRow("x below 0") << QVariant(-250) << "winX" << 10.0;
+    QTest::newRow("y at 0 stays") << QVariant(0) << "winY" << 0.0;
+    QTest::newRow("width just below bound") << QVariant(799.5) << "winWidth" << 800.0;
+    QTest::newRow("width at bound") << QVariant(800) << "winWidth" << 800.0;
+    QTest::newRow("width large") << QVariant(1920) << "winWidth" << 1920.0;
+    QTest::newRow("height below") << QVariant(480) << "winHeight" << 600.0;
+    QTest::newRow("no upper bound") << QVariant(100000) << "winX" << 100000.0;
+}
+
+void TestSettings::windowChecks()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, key);
+    QFETCH(double, loaded);
+    QSettings(ini_, QSettings::IniFormat).setValue(key, stored);
+    Settings s;
+    s.storeFile = ini_;
+    s.load();
+    const QMap<QString, double> got{
+        {"winX", s.winX}, {"winY", s.winY}, {"winWidth", s.winWidth}, {"winHeight", s.winHeight}};
+    QCOMPARE(got.value(key), loaded);
+}
+
+void TestSettings::readSourcesList_data()
+{
+    QTest::addColumn<bool>("absent");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("absent") << true << QStringList() << QStringList({"Default="});
+    QTest::newRow("empty list") << false << QStringList() << QStringList();
+    QTest::newRow("two") << false
+                         << QStringList({"{\"name\":\"A\",\"path\":\"/a\"}",
+                                         "{\"name\":\"B\",\"path\":\"/b\"}"})
+                         << QStringList({"A=/a", "B=/b"});
+    QTest::newRow("path without name")
+        << false << QStringList({"{\"path\":\"/a\"}"}) << QStringList();
+    QTest::newRow("name only") << false << QStringList({"{\"name\":\"A\"}"}) << QStringList({"A="});
+    QTest::newRow("null members") << false << QStringList({"{\"name\":\"A\",\"path\":null}"})
+                                  << QStringList({"A="});
+    QTest::newRow("empty name") << false << QStringList({"{\"name\":\"\",\"path\":\"/a\"}"})
+                                << QStringList();
+    // Entries that cannot be decoded are skipped; the rest survive.
+    QTest::newRow("not JSON") << false << QStringList({"{oops", "{\"name\":\"B\"}"})
+                              << QStringList({"B="});
+    QTest::newRow("not an object") << false << QStringList({"[1]", "\"x\""}) << QStringList();
+    QTest::newRow("number as name")
+        << false << QStringList({"{\"name\":5,\"path\":\"/a\"}"}) << QStringList();
+}
+
+void TestSettings::readSourcesList()
+{
+    QFETCH(bool, absent);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, records);
+    const auto got = _readSourcesList(absent ? std::nullopt : std::optional<QStringList>(stored));
+    QCOMPARE(sourceNames(got), records);
+}
+
+void TestSettings::sourcesAreCompactJson()
+{
+    Settings s;
+    QCOMPARE(s._createSourcesList(), QStringList({"{\"name\":\"Default\",\"path\":\"\"}"}));
+    s.sources = {{QString::fromUtf8("Gig \"\xC3\xA9\""), "C:\\Songs\\Live"}};
+    QCOMPARE(s._createSourcesList(),
+             QStringList({QString::fromUtf8(
+                 "{\"name\":\"Gig \\\"é\\\"\",\"path\":\"C:\\\\Songs\\\\Live\"}")}));
+}
+
+void TestSettings::saveAndLoadAgain()
+{
+    Settings s;
+    s.storeFile = ini_;
+    s.timeBetween = 40;
+    s.startWithColors = false;
+    s.resetNumbersPerSection = false;
+    s.currentSource = "Live, loud";
+    s.sources = {
+        {"Zed", QString::fromUtf8("C:\\M\xC3\xBCsik\\a,b")}, {"Live, loud", "/x=\"y\""}, {"A", ""}};
+    s.winX = 300.5;
+    s.winY = 0;
+    s.winWidth = 1024;
+    s.winHeight = 768;
+    QVERIFY(s.save());
+
+    Settings back;
+    back.storeFile = ini_;
+    QVERIFY(back.load());
+    QCOMPARE(back.timeBetween, 40);
+    QCOMPARE(back.startWithColors, false);
+    QCOMPARE(back.resetNumbersPerSection, false);
+    QCOMPARE(back.currentSource, s.currentSource);
+    QCOMPARE(back.sources, s.sources);
+    QCOMPARE(back.winX, 300.5);
+    QCOMPARE(back.winY, 0.0);
+    QCOMPARE(back.winWidth, 1024.0);
+    QCOMPARE(back.winHeight, 768.0);
+
+    // An empty list of sources stays empty rather than turning into the default source.
+    back.sources.clear();
+    QVERIFY(back.save());
+    Settings again;
+    again.storeFile = ini_;
+    again.load();
+    QVERIFY(again.sources.isEmpty());
+}
+
+void TestSettings::unreadableValuesTakeDefaults()
+{
+    writeBytes(ini_, "[General]\ntimeBetween=lots\nwinWidth=wide\nstartWithColors=maybe\n"
+                     "resetNumbersPerSection=false\n");
+    Settings s;
+    s.storeFile = ini_;
+    QVERIFY(s.load());
+    QCOMPARE(s.timeBetween, 0);
+    QCOMPARE(s.winWidth, 800.0);
+    QCOMPARE(s.startWithColors, true);
+    QCOMPARE(s.resetNumbersPerSection, false);
+}
+
+void TestSettings::unreadableStoreStartsWithDefaults()
+{
+    // A folder where the file should be cannot be read as preferences.
+    QDir(dir_->path()).mkdir("prefs.ini");
+    Settings s;
+    s.storeFile = ini_;
+    s.timeBetween = 60;
+    QVERIFY(!s.load());
+    QCOMPARE(s.timeBetween, 0);
+    QCOMPARE(s.storeFile, ini_);
+    QCOMPARE(sourceNames(s.sources), QStringList({"Default="}));
+}
+
+void TestSettings::registryIsLazy()
+{
+    QVERIFY(ServiceLocator::isRegistered<GlobalDataManager>());
+    QVERIFY(ServiceLocator::isRegistered<HomePageManager>());
+    auto manager = ServiceLocator::get<HomePageManager>();
+    QVERIFY(manager);
+    // The window logic asked for the global data on construction, and it is the one instance.
+    QVERIFY(manager->globalData == ServiceLocator::get<GlobalDataManager>());
+    QVERIFY(manager == ServiceLocator::get<HomePageManager>());
+}
+
+void TestSettings::loadSourceByName()
+{
+    QTemporaryDir first, second;
+    writeBytes(first.filePath("one.cho"), "{title: One}\n");
+    writeBytes(second.filePath("two.cho"), "{title: Two}\n");
+    auto g = ServiceLocator::get<GlobalDataManager>();
+    g->settings.storeFile = ini_;
+    g->settings.sources = {{"Live", first.path()}, {"Other", ""}, {"Live", second.path()}};
+
+    g->loadSource("Live"); // the last record of that name counts
+    QCOMPARE(g->sourcePath, second.path());
+    QCOMPARE(g->getAllSongs().items.size(), 1);
+    QCOMPARE(g->getAllSongs().items[0]->title, "Two");
+
+    g->loadSource("Nobody");
+    QVERIFY(g->getAllSongs().items.isEmpty());
+    QCOMPARE(g->sourcePath, QString());
+    QCOMPARE(g->settings.currentSource, "Nobody");
+    QCOMPARE(QSettings(ini_, QSettings::IniFormat).value("currentSource").toString(), "Nobody");
+    QCOMPARE(g->getSetlist("missing").name, QString());
+}
+
+void TestSettings::sourceRecordsByName()
+{
+    auto g = ServiceLocator::get<GlobalDataManager>();
+    g->settings.sources = {
+        {"B", "1"}, {"Live", "first"}, {"a", "2"}, {"Live", "second"}, {"A", "3"}};
+    g->deleteSource("Live");
+    QCOMPARE(sourceNames(g->settings.sources), QStringList({"B=1", "a=2", "Live=second", "A=3"}));
+    g->updateSource("Live", {"Stage", "new"});
+    g->updateSource("Missing", {"X", "x"});
+    QVERIFY(g->sourceExists("Stage"));
+    QVERIFY(!g->sourceExists("Live"));
+    QVERIFY(!g->sourceExists("b"));
+
+    QList<SourceRecord>& sorted = g->getSources();
+    QVERIFY(&sorted == &g->settings.sources);
+    QCOMPARE(sourceNames(sorted), QStringList({"A=3", "B=1", "Stage=new", "a=2"}));
+}
+
+void TestSettings::storeScreen()
+{
+    auto g = ServiceLocator::get<GlobalDataManager>();
+    g->storeScreenToSettings({300, 200, 1024, 768, false, false, false});
+    QCOMPARE(g->settings.winX, 300.0);
+    QCOMPARE(g->settings.winHeight, 768.0);
+    for (int state = 0; state < 3; ++state) {
+        WindowGeometry w{1, 2, 900, 700, state == 0, state == 1, state == 2};
+        g->storeScreenToSettings(w);
+        QCOMPARE(g->settings.winX, 300.0);
+        QCOMPARE(g->settings.winWidth, 1024.0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,225 @@
+// Directive lines, numbers and line splitting of song files.
+#include "services/data_layer.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+using namespace songfile;
+
+class TestSongText : public QObject {
+    Q_OBJECT
+private slots:
+    void titleLines_data();
+    void titleLines();
+    void parseSongFields();
+    void toIntValues_data();
+    void toIntValues();
+    void durations_data();
+    void durations();
+    void readFileLines_data();
+    void readFileLines();
+    void fileNameParts_data();
+    void fileNameParts();
+};
+
+void TestSongText::titleLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("matches");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("plain") << "{title: X}" << true << "X";
+    QTest::newRow("capitalised key") << "{Title: X}" << true << "X";
+    QTest::newRow("upper case, no blank") << "{TITLE:X}" << true << "X";
+    QTest::newRow("short key") << "{t: X}" << true << "X";
+    QTest::newRow("blank before key") << "{ title: X}" << false << "";
+    QTest::newRow("blank before colon") << "{title : X}" << false << "";
+    QTest::newRow("text after brace") << "{title: X} extra" << false << "";
+    QTest::newRow("brace inside value") << "{title: a}b}" << true << "a}b";
+    QTest::newRow("empty value") << "{title:}" << false << "";
+    QTest::newRow("one blank is the value") << "{title: }" << true << " ";
+    QTest::newRow("tab and blank: the last one") << "{title:\t }" << true << " ";
+    QTest::newRow("white space around value") << "{title:   A  B \t}" << true << "A  B";
+    QTest::newRow("no-break spaces are \\s")
+        << QString::fromUtf16(u"{title:\u00A0X\u3000}") << true << "X";
+    // U+0085 is trimmed from lines but is not white space to the directive pattern.
+    QTest::newRow("NEL stays in the value") << QString::fromUtf16(u"{title:\u0085X\u0085}") << true
+                                            << QString::fromUtf16(u"\u0085X\u0085");
+    QTest::newRow("line separator in value")
+        << QString::fromUtf16(u"{title: a\u2028b}") << false << "";
+    QTest::newRow("line separator around value")
+        << QString::fromUtf16(u"{title:\u2028 ab \u2029}") << true << "ab";
+    QTest::newRow("only a line separator") << QString::fromUtf16(u"{title:\u2028}") << false << "";
+    QTest::newRow("blank then line separator")
+        << QString::fromUtf16(u"{title: \u2028}") << true << " ";
+    QTest::newRow("non-ASCII letter is no key letter")
+        << QString::fromUtf16(u"{tıtle: X}") << false << "";
+    QTest::newRow("colon in value") << "{title: 3:45}" << true << "3:45";
+    QTest::newRow("other keyword") << "{titles: X}" << false << "";
+    QTest::newRow("no closing brace") << "{title: X" << false << "";
+}
+
+void TestSongText::titleLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, matches);
+    QFETCH(QString, value);
+    const auto got = directiveValue(line, {QLatin1StringView("title"), QLatin1StringView("t")});
+    QCOMPARE(got.has_value(), matches);
+    if (matches)
+        QCOMPARE(got->toString(), value);
+    // The whole-file parser agrees with the single-line matcher.
+    QCOMPARE(parseSong(line).title, matches ? value : QString());
+}
+
+void TestSongText::parseSongFields()
+{
+    const QString text = QString::fromUtf16(u"\uFEFF{title: First}\r\n"
+                                            u"{subtitle: Y}\n"
+                                            u"  {title: Second}  \r"
+                                            u"{st: Z}\n"
+                                            u"{duration: 3:45}\n"
+                                            u"{tempo: 120}\n"
+                                            u"{tempo: fast}\n"
+                                            u"{energy: 0x4}\n"
+                                            u"{color: R}\n"
+                                            u"{book: Rock}\n"
+                                            u"{book: rock}\n"
+                                            u"{book: Rock}\n"
+                                            u"{colour: g}\n"
+                                            u"[G]some {title: not a directive} chords\n");
+    const SongFields f = parseSong(text);
+    QCOMPARE(f.title, "Second");
+    QCOMPARE(f.artist, "Z");
+    QCOMPARE(f.duration, 225);
+    QCOMPARE(f.tempo, 0); // a later line that is no number resets it
+    QCOMPARE(f.energy, 4);
+    QCOMPARE(f.color, "R");
+    QCOMPARE(f.books, QStringList({"Rock", "rock", "Rock"}));
+
+    const SongFields artistKeys = parseSong(u"{artist: A}\n{ARTIST : B}");
+    QCOMPARE(artistKeys.artist, "A");
+}
+
+void TestSongText::toIntValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+
+    QTest::newRow("plain") << "120" << qint64(120);
+    QTest::newRow("trimmed") << QString::fromUtf16(u" \t120\u00A0") << qint64(120);
+    QTest::newRow("signs") << "-7" << qint64(-7);
+    QTest::newRow("plus") << "+7" << qint64(7);
+    QTest::newRow("hex") << "0x1F" << qint64(31);
+    QTest::newRow("hex upper, signed") << "-0X10" << qint64(-16);
+    QTest::newRow("hex without digits") << "0x" << qint64(0);
+    QTest::newRow("unit after number") << "120 bpm" << qint64(0);
+    QTest::newRow("inner blank") << "1 2" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("sign only") << "-" << qint64(0);
+    QTest::newRow("decimal point") << "4.5" << qint64(0);
+    QTest::newRow("non-ASCII digits") << QString::fromUtf16(u"\u0661\u0662") << qint64(0);
+    QTest::newRow("largest") << "9223372036854775807" << max;
+    QTest::newRow("smallest") << "-9223372036854775808" << min;
+    QTest::newRow("one too large") << "9223372036854775808" << qint64(0);
+    QTest::newRow("hex too large") << "0x8000000000000000" << qint64(0);
+    QTest::newRow("huge") << "99999999999999999999999" << qint64(0);
+}
+
+void TestSongText::toIntValues()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QCOMPARE(toInt(text), value);
+}
+
+void TestSongText::durations_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("seconds");
+    QTest::newRow("m:ss") << "3:45" << qint64(225);
+    QTest::newRow("seconds") << "225" << qint64(225);
+    QTest::newRow("minutes only") << "3:" << qint64(180);
+    QTest::newRow("seconds only") << ":45" << qint64(45);
+    QTest::newRow("two colons") << "1:02:03" << qint64(60);
+    QTest::newRow("blank after colon") << "3: 45" << qint64(225);
+    QTest::newRow("text") << "abc" << qint64(0);
+    // Huge values clamp instead of overflowing.
+    QTest::newRow("huge minutes") << "999999999999999999:59" << std::numeric_limits<qint64>::max();
+    QTest::newRow("huge negative minutes")
+        << "-999999999999999999:-59" << std::numeric_limits<qint64>::min();
+}
+
+void TestSongText::durations()
+{
+    QFETCH(QString, value);
+    QFETCH(qint64, seconds);
+    QCOMPARE(parseDuration(value), seconds);
+    QCOMPARE(parseSong(QStringLiteral("{duration: %1}").arg(value)).duration, seconds);
+}
+
+void TestSongText::readFileLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("one line end") << QByteArray("\n") << QStringList({""});
+    QTest::newRow("final line end adds nothing") << QByteArray("a\nb\n") << QStringList({"a", "b"});
+    QTest::newRow("no final line end") << QByteArray("a\nb") << QStringList({"a", "b"});
+    QTest::newRow("mixed ends") << QByteArray("a\r\nb\rc\n\rd")
+                                << QStringList({"a", "b", "c", "", "d"});
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList({"a", "", "b"});
+    QTest::newRow("malformed UTF-8") << QByteArray("caf\xC3\xA9 \xFF!")
+                                     << QStringList({QString::fromUtf16(u"caf\u00E9 \uFFFD!")});
+}
+
+void TestSongText::readFileLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.cho");
+    writeBytes(path, bytes);
+    const auto got = _readFile(path);
+    QVERIFY(got);
+    QCOMPARE(*got, lines);
+}
+
+void TestSongText::fileNameParts_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("plain") << "Autumn.chopro"
+                           << ".chopro"
+                           << "Autumn";
+    QTest::newRow("two dots") << "a.b.pro"
+                              << ".pro"
+                              << "a.b";
+    QTest::newRow("upper case") << "SONG.CHO"
+                                << ".cho"
+                                << "SONG";
+    QTest::newRow("dot first") << ".cho"
+                               << ""
+                               << ".cho";
+    QTest::newRow("no dot") << "README"
+                            << ""
+                            << "README";
+}
+
+void TestSongText::fileNameParts()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, ext);
+    QFETCH(QString, base);
+    QCOMPARE(extension(fileName), ext);
+    QCOMPARE(baseName(fileName), base);
+}
+
+QTEST_APPLESS_MAIN(TestSongText)
+#include "tst_song_text.moc"

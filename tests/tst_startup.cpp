@@ -1,0 +1,69 @@
+// The start-up sequence up to the shown window.
+#include "app.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ServiceLocator::reset(); }
+    void windowFromSettings_data();
+    void windowFromSettings();
+    void startWithColorsApplies();
+};
+
+void TestStartup::windowFromSettings_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("as stored") << 300 << 200 << 1024 << 768 << QRect(300, 200, 1024, 768);
+    QTest::newRow("too small") << 300 << 200 << 640 << 480 << QRect(300, 200, 800, 600);
+    QTest::newRow("off the left") << -250 << 0 << 900 << 700 << QRect(10, 0, 900, 700);
+}
+
+void TestStartup::windowFromSettings()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QRect, expected);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("prefs.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("winX", x);
+        s.setValue("winY", y);
+        s.setValue("winWidth", width);
+        s.setValue("winHeight", height);
+    }
+    std::unique_ptr<QWidget> window(startUp(ini));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), "Quillory");
+    QCOMPARE(window->pos(), expected.topLeft());
+    QCOMPARE(window->size(), expected.size());
+    QCOMPARE(window->minimumSize(), QSize(800, 600));
+    window->resize(500, 400); // the user cannot make it smaller
+    QCOMPARE(window->size(), QSize(800, 600));
+    QVERIFY(!ServiceLocator::get<GlobalDataManager>()->versionText.isEmpty());
+}
+
+void TestStartup::startWithColorsApplies()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("prefs.ini");
+    QSettings(ini, QSettings::IniFormat).setValue("startWithColors", false);
+    std::unique_ptr<QWidget> window(startUp(ini));
+    QCOMPARE(ServiceLocator::get<GlobalDataManager>()->showColors, false);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
