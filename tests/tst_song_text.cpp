@@ -102,6 +102,10 @@ void TestSongText::parseSongFields()
 
     const SongFields artistKeys = parseSong(u"{artist: A}\n{ARTIST : B}");
     QCOMPARE(artistKeys.artist, "A");
+
+    // White space beyond ASCII around a directive, and bytes that are not UTF-8 inside one.
+    QCOMPARE(parseSong(QString::fromUtf16(u"\u3000\u0085{color: g}\u2003")).color, "g");
+    QCOMPARE(parseSong(QByteArrayView("{title: a\xFF}\r\n")).title, QString::fromUtf16(u"a\uFFFD"));
 }
 
 void TestSongText::toIntValues_data()

@@ -1,25 +1,27 @@
 #include "services/data_layer.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QtDebug>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <filesystem>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------------------------
 // Library model
@@ -417,47 +419,96 @@ qint64 parseDuration(QStringView value)
                          toInt(value.sliced(colon + 1)));
 }
 
-SongFields parseSong(QStringView text)
+namespace {
+
+void _applyDirective(SongFields& f, QStringView raw)
+{
+    const QStringView line = trimmed(raw);
+    QStringView keyword, body;
+    if (!_splitDirective(line, &keyword, &body))
+        return;
+    const Directive d = _directive(keyword);
+    if (d == Directive::None)
+        return;
+    const std::optional<QStringView> value = _directiveBody(body);
+    if (!value)
+        return;
+    switch (d) {
+    case Directive::Title:
+        f.title = value->toString();
+        break;
+    case Directive::Artist:
+        f.artist = value->toString();
+        break;
+    case Directive::Duration:
+        f.duration = parseDuration(*value);
+        break;
+    case Directive::Color:
+        f.color = value->toString();
+        break;
+    case Directive::Tempo:
+        f.tempo = toInt(*value);
+        break;
+    case Directive::Energy:
+        f.energy = toInt(*value);
+        break;
+    case Directive::Book:
+        f.books.append(value->toString());
+        break;
+    case Directive::None:
+        break;
+    }
+}
+
+bool _isAsciiSpace(unsigned char c)
+{
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+// Whether a line, still in UTF-8, may be a directive once decoded and trimmed: its first and
+// last characters past ASCII white space must be the braces, or bytes of a character beyond
+// ASCII (which may be white space of the trimming set).
+bool _mayBeDirective(const char* begin, const char* end)
+{
+    while (begin < end && _isAsciiSpace(*begin))
+        ++begin;
+    while (end > begin && _isAsciiSpace(end[-1]))
+        --end;
+    if (end - begin < 4)
+        return false;
+    const auto first = static_cast<unsigned char>(*begin);
+    const auto last = static_cast<unsigned char>(end[-1]);
+    return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
+}
+
+} // namespace
+
+// Songs are scanned in UTF-8 and only the lines that may be directives are decoded. Line ends
+// are ASCII bytes that no multi-byte sequence holds, so this reads exactly what decoding the
+// whole file first would read, malformed sequences included.
+SongFields parseSong(QByteArrayView utf8)
 {
     SongFields f;
-    _forEachLine(text, [&f](QStringView raw) {
-        const QStringView line = trimmed(raw);
-        QStringView keyword, body;
-        if (!_splitDirective(line, &keyword, &body))
-            return;
-        const Directive d = _directive(keyword);
-        if (d == Directive::None)
-            return;
-        const std::optional<QStringView> value = _directiveBody(body);
-        if (!value)
-            return;
-        switch (d) {
-        case Directive::Title:
-            f.title = value->toString();
-            break;
-        case Directive::Artist:
-            f.artist = value->toString();
-            break;
-        case Directive::Duration:
-            f.duration = parseDuration(*value);
-            break;
-        case Directive::Color:
-            f.color = value->toString();
-            break;
-        case Directive::Tempo:
-            f.tempo = toInt(*value);
-            break;
-        case Directive::Energy:
-            f.energy = toInt(*value);
-            break;
-        case Directive::Book:
-            f.books.append(value->toString());
-            break;
-        case Directive::None:
-            break;
-        }
-    });
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!eol)
+            eol = end;
+        if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
+            eol = static_cast<const char*>(cr);
+        if (_mayBeDirective(p, eol))
+            _applyDirective(f, QString::fromUtf8(p, eol - p));
+        p = eol + 1;
+        if (eol < end && *eol == '\r' && p < end && *p == '\n')
+            ++p;
+    }
     return f;
+}
+
+SongFields parseSong(QStringView text)
+{
+    return parseSong(QByteArrayView(text.toUtf8()));
 }
 
 QString extension(const QString& fileName)
@@ -481,24 +532,6 @@ QString baseName(const QString& fileName)
 
 namespace {
 
-fs::path _toFsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return fs::path(path.toStdWString());
-#else
-    return fs::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-QString _fromFsName(const fs::path& p)
-{
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(p.filename().wstring());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(p.filename().native()));
-#endif
-}
-
 QString _joinPath(const QString& folder, const QString& name)
 {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
@@ -508,116 +541,189 @@ QString _joinPath(const QString& folder, const QString& name)
 
 enum class ReadStatus { Ok, NotRegular, Failed };
 
-// Reads a whole file. The file is checked to be a regular file before anything is read, and on
-// Unix it is opened without blocking, so a named pipe put in place of a file cannot hang us.
-ReadStatus _readBytes(const QString& path, QByteArray* out, QString* error)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = qt_error_string(errno);
-        return ReadStatus::Failed;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        *error = qt_error_string(errno);
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadStatus::NotRegular;
-    }
-    // One byte more than the size, so that a file read whole ends with a short read.
-    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype used = 0;
-    for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = qt_error_string(errno);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (n == 0)
-            break;
-        used += n;
-    }
-    ::close(fd);
-    data.truncate(used);
-    *out = std::move(data);
-    return ReadStatus::Ok;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return ReadStatus::Failed;
-    }
-    if (file.isSequential()) {
-        return ReadStatus::NotRegular;
-    }
-    *out = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return ReadStatus::Failed;
-    }
-    return ReadStatus::Ok;
-#endif
-}
+struct FileBytes {
+    ReadStatus status = ReadStatus::Failed;
+    QByteArray bytes;
+    QString error;
+};
 
-// A file of the folder listing that is worth opening.
+// A file of a folder listing that is worth opening.
 struct Candidate {
     QString name;
     QString path;
+#ifdef Q_OS_UNIX
+    QByteArray nativeName;
+#endif
 };
 
-// Lists the entries directly in a folder, keeps the files whose lower-cased extension is one of
-// the given ones, sorted by name, and records the entries that cannot be files we may open.
-QList<Candidate> _listFiles(const QString& folder, std::initializer_list<QLatin1StringView> exts,
-                            QList<SkippedEntry>* skipped)
-{
-    QList<Candidate> files;
-    std::error_code ec;
-    fs::directory_iterator it(_toFsPath(folder), ec);
-    if (ec) {
-        skipped->append({folder, QStringLiteral("the folder could not be read: %1")
-                                     .arg(QString::fromLocal8Bit(ec.message()))});
+// One folder: lists the files directly in it and reads them. On Unix the files are opened
+// relative to the open folder (shorter path look-ups) and without blocking, and each is checked
+// to be a regular file before a byte is read, so a named pipe never hangs a load.
+class FolderReader {
+public:
+    explicit FolderReader(const QString& path) : path_(path)
+    {
+#ifdef Q_OS_UNIX
+        dir_ = ::opendir(QFile::encodeName(path).constData());
+        if (!dir_)
+            error_ = qt_error_string(errno);
+#else
+        if (!QFileInfo(path).isReadable())
+            error_ = QStringLiteral("the folder cannot be read");
+#endif
+    }
+    ~FolderReader()
+    {
+#ifdef Q_OS_UNIX
+        if (dir_)
+            ::closedir(dir_);
+#endif
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // The files whose lower-cased extension is one of exts, sorted by name. Entries with such a
+    // name that cannot be read as files are recorded in skipped; folders are passed over.
+    QList<Candidate> list(std::initializer_list<QLatin1StringView> exts,
+                          QList<SkippedEntry>* skipped)
+    {
+        QList<Candidate> files;
+        if (!error_.isEmpty()) {
+            skipped->append({path_, QStringLiteral("the folder could not be read: ") + error_});
+            return files;
+        }
+        auto wanted = [&](const QString& name) {
+            const QString ext = songfile::extension(name);
+            return std::any_of(exts.begin(), exts.end(),
+                               [&](QLatin1StringView e) { return ext == e; });
+        };
+#ifdef Q_OS_UNIX
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir_);
+            if (!entry) {
+                if (errno != 0) {
+                    skipped->append(
+                        {path_, QStringLiteral("the folder could not be read to its end: ") +
+                                    qt_error_string(errno)});
+                }
+                break;
+            }
+            const QByteArray native(entry->d_name);
+            const QString name = QFile::decodeName(native);
+            if (!wanted(name))
+                continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(::dirfd(dir_), entry->d_name, &st, 0) != 0) {
+                    skipped->append({_joinPath(path_, name),
+                                     errno == ENOENT ? QStringLiteral("the link points to nothing")
+                                                     : qt_error_string(errno)});
+                    continue;
+                }
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
+            }
+            if (type == DT_DIR)
+                continue; // a folder named like a song file is no song
+            if (type != DT_REG) {
+                skipped->append({_joinPath(path_, name), QStringLiteral("not a regular file")});
+                continue;
+            }
+            files.append({name, _joinPath(path_, name), native});
+        }
+#else
+        QDirIterator it(path_,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (!wanted(info.fileName()) || info.isDir())
+                continue;
+            if (info.isSymLink() && !info.exists())
+                skipped->append({info.filePath(), QStringLiteral("the link points to nothing")});
+            else if (!info.isFile())
+                skipped->append({info.filePath(), QStringLiteral("not a regular file")});
+            else
+                files.append({info.fileName(), info.filePath()});
+        }
+#endif
+        std::sort(files.begin(), files.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
         return files;
     }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) {
-            skipped->append({folder, QStringLiteral("the folder could not be read to its end: %1")
-                                         .arg(QString::fromLocal8Bit(ec.message()))});
-            break;
-        }
-        const fs::directory_entry& entry = *it;
-        const QString name = _fromFsName(entry.path());
-        const QString ext = songfile::extension(name);
-        if (std::none_of(exts.begin(), exts.end(), [&](QLatin1StringView e) { return ext == e; }))
-            continue;
-        const QString path = _joinPath(folder, name);
-        std::error_code typeError;
-        if (entry.is_directory(typeError))
-            continue; // a folder named like a song file is not a file
-        if (entry.is_regular_file(typeError)) {
-            files.append({name, path});
-            continue;
-        }
-        if (entry.is_symlink(typeError) && !entry.exists(typeError))
-            skipped->append({path, QStringLiteral("the link points to nothing")});
-        else if (typeError)
-            skipped->append({path, QString::fromLocal8Bit(typeError.message())});
-        else
-            skipped->append({path, QStringLiteral("not a regular file")});
+
+    // The file's bytes. May run on several threads at once.
+    FileBytes read(const Candidate& file) const
+    {
+        FileBytes r;
+        r.status = _readBytes(file, &r.bytes, &r.error);
+        return r;
     }
-    std::sort(files.begin(), files.end(),
-              [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
-    return files;
-}
+
+private:
+    ReadStatus _readBytes(const Candidate& file, QByteArray* out, QString* error) const
+    {
+#ifdef Q_OS_UNIX
+        const int fd =
+            ::openat(::dirfd(dir_), file.nativeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            *error = qt_error_string(errno);
+            return ReadStatus::Failed;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return ReadStatus::NotRegular; // replaced by something else since the listing
+        }
+        // One byte more than the size, so that a file read whole ends with a short read.
+        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype used = 0;
+        for (;;) {
+            if (used == data.size())
+                data.resize(data.size() * 2);
+            const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                *error = qt_error_string(errno);
+                ::close(fd);
+                return ReadStatus::Failed;
+            }
+            if (n == 0)
+                break;
+            used += n;
+            // The size known at opening is read: no second call just to see the end.
+            if (used == st.st_size)
+                break;
+        }
+        ::close(fd);
+        data.truncate(used);
+        *out = std::move(data);
+        return ReadStatus::Ok;
+#else
+        QFile f(file.path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = f.errorString();
+            return ReadStatus::Failed;
+        }
+        if (f.isSequential())
+            return ReadStatus::NotRegular;
+        *out = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            *error = f.errorString();
+            return ReadStatus::Failed;
+        }
+        return ReadStatus::Ok;
+#endif
+    }
+
+    QString path_;
+    QString error_;
+#ifdef Q_OS_UNIX
+    DIR* dir_ = nullptr;
+#endif
+};
 
 // Runs f(0) to f(n - 1) on all cores; each call must touch only its own slot of the results.
 template <typename F> void _parallelFor(qsizetype n, F&& f)
@@ -646,29 +752,18 @@ template <typename F> void _parallelFor(qsizetype n, F&& f)
         t.join();
 }
 
-struct FileText {
-    ReadStatus status = ReadStatus::Failed;
-    QString text;
-    QString error;
-};
-
-FileText _readText(const QString& path)
-{
-    FileText r;
-    QByteArray bytes;
-    r.status = _readBytes(path, &bytes, &r.error);
-    if (r.status == ReadStatus::Ok)
-        r.text = QString::fromUtf8(bytes); // malformed sequences become U+FFFD
-    return r;
-}
-
-bool _recordFailure(const QString& path, const FileText& r, QList<SkippedEntry>* skipped)
+bool _recordFailure(const QString& path, const FileBytes& r, QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
     skipped->append({path, r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file")
                                                               : r.error});
     return true;
+}
+
+bool _isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
 // Finds "the first song in title order whose file name begins with a text" without walking all
@@ -686,7 +781,7 @@ public:
                   [&](int a, int b) { return songs[a]->fileName < songs[b]->fileName; });
         names_.reserve(n);
         for (int i : byName)
-            names_.push_back(songs[i]->fileName);
+            names_.push_back(_view(songs[i]->fileName));
         minPos_.push_back(std::move(byName));
         for (int width = 1; 2 * width <= n; width *= 2) {
             const std::vector<int>& prev = minPos_.back();
@@ -697,12 +792,13 @@ public:
         }
     }
 
-    SetlistItemPtr find(QStringView prefix) const
+    SetlistItemPtr find(QStringView line) const
     {
-        const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix,
-                                         [](const QString& a, QStringView p) { return a < p; });
+        // Plain code-unit comparison, the order of QString's operator<.
+        const std::u16string_view prefix = _view(line);
+        const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
         const auto hi = std::partition_point(
-            lo, names_.end(), [&](const QString& a) { return a.startsWith(prefix); });
+            lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
         if (lo == hi)
             return nullptr;
         const size_t from = lo - names_.begin();
@@ -714,8 +810,10 @@ public:
     }
 
 private:
+    static std::u16string_view _view(QStringView s) { return {s.utf16(), size_t(s.size())}; }
+
     const QList<SetlistItemPtr>& songs_;
-    std::vector<QString> names_;
+    std::vector<std::u16string_view> names_; // views of the songs' own file names
     std::vector<std::vector<int>> minPos_;
 };
 
@@ -769,7 +867,15 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
 
 std::optional<QStringList> songfile::_readFile(const QString& path, QString* error)
 {
-    const FileText r = _readText(path);
+    const QFileInfo info(path);
+    FolderReader folder(info.absolutePath());
+    Candidate file;
+    file.name = info.fileName();
+    file.path = path;
+#ifdef Q_OS_UNIX
+    file.nativeName = QFile::encodeName(file.name);
+#endif
+    const FileBytes r = folder.read(file);
     if (r.status != ReadStatus::Ok) {
         if (error)
             *error =
@@ -777,7 +883,8 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
         return std::nullopt;
     }
     QStringList lines;
-    _forEachLine(r.text, [&](QStringView line) { lines.append(line.toString()); });
+    _forEachLine(QString::fromUtf8(r.bytes),
+                 [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -786,23 +893,22 @@ int DataLayer::loadSource(const QString& folderPath)
     source = Source{};
     skipped.clear();
 
-    std::error_code ec;
-    if (folderPath.isEmpty() || !fs::is_directory(_toFsPath(folderPath), ec))
+    if (!_isFolder(folderPath))
         return -1;
 
     // Songs: read and parsed on all cores, then added in listing order.
+    FolderReader songFolder(folderPath);
     const QList<Candidate> songFiles =
-        _listFiles(folderPath,
-                   {QLatin1StringView(".txt"), QLatin1StringView(".cho"), QLatin1StringView(".pro"),
-                    QLatin1StringView(".chopro")},
-                   &skipped);
-    std::vector<FileText> texts(songFiles.size());
+        songFolder.list({QLatin1StringView(".txt"), QLatin1StringView(".cho"),
+                         QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
+                        &skipped);
+    std::vector<FileBytes> texts(songFiles.size());
     std::vector<songfile::SongFields> fields(songFiles.size());
     _parallelFor(songFiles.size(), [&](qsizetype i) {
-        texts[i] = _readText(songFiles[i].path);
+        texts[i] = songFolder.read(songFiles[i]);
         if (texts[i].status == ReadStatus::Ok)
-            fields[i] = songfile::parseSong(texts[i].text);
-        texts[i].text.clear();
+            fields[i] = songfile::parseSong(QByteArrayView(texts[i].bytes));
+        texts[i].bytes.clear();
     });
 
     QList<SetlistItemPtr>& songs = source.allSongs.items;
@@ -835,30 +941,35 @@ int DataLayer::loadSource(const QString& folderPath)
 
     // Setlists, matched against the complete song list.
     const QString setlistFolder = _joinPath(folderPath, QStringLiteral("Setlists"));
-    if (!fs::is_directory(_toFsPath(setlistFolder), ec))
+    if (!_isFolder(setlistFolder))
         return 0;
-    const QList<Candidate> setlistFiles =
-        _listFiles(setlistFolder, {QLatin1StringView(".txt")}, &skipped);
-    std::vector<FileText> setlistTexts(setlistFiles.size());
-    _parallelFor(setlistFiles.size(),
-                 [&](qsizetype i) { setlistTexts[i] = _readText(setlistFiles[i].path); });
-
+    FolderReader listFolder(setlistFolder);
+    const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
     const SongIndex index(songs);
+    // Each file is read and turned into entries on its own; the setlists are then assembled in
+    // listing order.
+    std::vector<FileBytes> setlistTexts(setlistFiles.size());
+    std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
+    _parallelFor(setlistFiles.size(), [&](qsizetype i) {
+        setlistTexts[i] = listFolder.read(setlistFiles[i]);
+        const QString text = QString::fromUtf8(setlistTexts[i].bytes);
+        setlistTexts[i].bytes.clear();
+        _readSetlist(songfile::splitLines(text), index,
+                     [&](const SetlistItemPtr& entry) { entries[i].append(entry); });
+    });
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
-        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped))
+        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped) || entries[i].isEmpty())
             continue;
+        // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.
         const QString name = songfile::baseName(setlistFiles[i].name);
-        const QList<QStringView> lines = songfile::splitLines(setlistTexts[i].text);
-        _readSetlist(lines, index, [&](const SetlistItemPtr& entry) {
-            const auto found = setlistIndex.constFind(name);
-            if (found == setlistIndex.cend()) {
-                setlistIndex.insert(name, source.setlists.size());
-                source.setlists.append(Setlist{name, {entry}});
-            } else {
-                source.setlists[*found].items.append(entry);
-            }
-        });
+        const auto found = setlistIndex.constFind(name);
+        if (found == setlistIndex.cend()) {
+            setlistIndex.insert(name, source.setlists.size());
+            source.setlists.append(Setlist{name, std::move(entries[i])});
+        } else {
+            source.setlists[*found].items.append(entries[i]);
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,7 @@ struct SongFields {
     qint64 energy = 0;
     QStringList books;
 };
+SongFields parseSong(QByteArrayView utf8);
 SongFields parseSong(QStringView text);
 
 // The value of a directive line such as {title: X}, or nothing when the (trimmed) line is not
