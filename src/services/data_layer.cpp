@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -556,6 +557,21 @@ struct Candidate {
 #endif
 };
 
+#ifdef Q_OS_UNIX
+// Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
+// case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
+bool _mayHaveExtension(const char* name, std::initializer_list<QLatin1StringView> exts)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || dot == name)
+        return false;
+    const size_t length = std::strlen(dot);
+    return std::any_of(exts.begin(), exts.end(), [&](QLatin1StringView e) {
+        return size_t(e.size()) == length && ::strncasecmp(dot, e.data(), length) == 0;
+    });
+}
+#endif
+
 // One folder: lists the files directly in it and reads them. On Unix the files are opened
 // relative to the open folder (shorter path look-ups) and without blocking, and each is checked
 // to be a regular file before a byte is read, so a named pipe never hangs a load.
@@ -609,6 +625,10 @@ public:
                 }
                 break;
             }
+            // Most entries of a big folder are songs; names without a wanted extension are
+            // passed over before they are decoded.
+            if (!_mayHaveExtension(entry->d_name, exts))
+                continue;
             const QByteArray native(entry->d_name);
             const QString name = QFile::decodeName(native);
             if (!wanted(name))
@@ -771,7 +791,7 @@ bool _isFolder(const QString& path)
 // sparse table gives the smallest title position within a run.
 class SongIndex {
 public:
-    explicit SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs)
+    explicit SongIndex(const QList<SetlistItemPtr>& songs)
     {
         const int n = int(songs.size());
         std::vector<int> byName(n);
@@ -779,9 +799,24 @@ public:
             byName[i] = i;
         std::sort(byName.begin(), byName.end(),
                   [&](int a, int b) { return songs[a]->fileName < songs[b]->fileName; });
+        // The names in one buffer, in search order: a search touches little memory.
+        size_t total = 0;
+        for (const SetlistItemPtr& song : songs)
+            total += size_t(song->fileName.size());
+        text_.reserve(total);
+        std::vector<size_t> offsets;
+        offsets.reserve(n + 1);
+        for (int i : byName) {
+            offsets.push_back(text_.size());
+            text_.append(reinterpret_cast<const char16_t*>(songs[i]->fileName.utf16()),
+                         size_t(songs[i]->fileName.size()));
+        }
+        offsets.push_back(text_.size());
         names_.reserve(n);
-        for (int i : byName)
-            names_.push_back(_view(songs[i]->fileName));
+        for (int i = 0; i < n; ++i)
+            names_.push_back(
+                std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
+
         minPos_.push_back(std::move(byName));
         for (int width = 1; 2 * width <= n; width *= 2) {
             const std::vector<int>& prev = minPos_.back();
@@ -792,29 +827,36 @@ public:
         }
     }
 
-    SetlistItemPtr find(QStringView line) const
+    // The title-order position of the first song whose file name begins with line, or -1.
+    int find(QStringView line) const
     {
         // Plain code-unit comparison, the order of QString's operator<.
-        const std::u16string_view prefix = _view(line);
+        const std::u16string_view prefix(reinterpret_cast<const char16_t*>(line.utf16()),
+                                         size_t(line.size()));
         const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
         const auto hi = std::partition_point(
             lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
         if (lo == hi)
-            return nullptr;
+            return -1;
         const size_t from = lo - names_.begin();
         const size_t count = hi - lo;
         const int level = std::bit_width(count) - 1;
         const std::vector<int>& row = minPos_[level];
-        const int pos = std::min(row[from], row[from + count - (size_t(1) << level)]);
-        return songs_[pos];
+        return std::min(row[from], row[from + count - (size_t(1) << level)]);
     }
 
 private:
-    static std::u16string_view _view(QStringView s) { return {s.utf16(), size_t(s.size())}; }
-
-    const QList<SetlistItemPtr>& songs_;
-    std::vector<std::u16string_view> names_; // views of the songs' own file names
+    std::u16string text_;
+    std::vector<std::u16string_view> names_;
     std::vector<std::vector<int>> minPos_;
+};
+
+// One entry of a setlist file as read on a worker thread: a song by its position in the
+// all-songs list (sharing the item happens on the loading thread, which keeps the items'
+// reference counts off the other cores), or a new divider or instruction.
+struct ReadEntry {
+    int song = -1;
+    SetlistItemPtr other;
 };
 
 // The text between two markers, when the line is "open" + text + "close" and the text holds no
@@ -840,8 +882,8 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
         const QStringView line = trimmed(lines[i]);
         if (line.isEmpty() || line.front() == u'/')
             continue;
-        if (SetlistItemPtr song = songs.find(line)) {
-            add(song);
+        if (const int song = songs.find(line); song >= 0) {
+            add(ReadEntry{song, nullptr});
             continue;
         }
         bool isDivider = false;
@@ -859,7 +901,7 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
             details += u'\n';
             ++i;
         }
-        add(SetlistItem::nonSong(title.toString(), details, isDivider));
+        add(ReadEntry{-1, SetlistItem::nonSong(title.toString(), details, isDivider)});
     }
 }
 
@@ -949,26 +991,30 @@ int DataLayer::loadSource(const QString& folderPath)
     // Each file is read and turned into entries on its own; the setlists are then assembled in
     // listing order.
     std::vector<FileBytes> setlistTexts(setlistFiles.size());
-    std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
+    std::vector<std::vector<ReadEntry>> entries(setlistFiles.size());
     _parallelFor(setlistFiles.size(), [&](qsizetype i) {
         setlistTexts[i] = listFolder.read(setlistFiles[i]);
         const QString text = QString::fromUtf8(setlistTexts[i].bytes);
         setlistTexts[i].bytes.clear();
         _readSetlist(songfile::splitLines(text), index,
-                     [&](const SetlistItemPtr& entry) { entries[i].append(entry); });
+                     [&](ReadEntry&& entry) { entries[i].push_back(std::move(entry)); });
     });
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
-        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped) || entries[i].isEmpty())
+        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped) || entries[i].empty())
             continue;
+        QList<SetlistItemPtr> items;
+        items.reserve(qsizetype(entries[i].size()));
+        for (ReadEntry& e : entries[i])
+            items.append(e.song >= 0 ? songs[e.song] : std::move(e.other));
         // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.
         const QString name = songfile::baseName(setlistFiles[i].name);
         const auto found = setlistIndex.constFind(name);
         if (found == setlistIndex.cend()) {
             setlistIndex.insert(name, source.setlists.size());
-            source.setlists.append(Setlist{name, std::move(entries[i])});
+            source.setlists.append(Setlist{name, std::move(items)});
         } else {
-            source.setlists[*found].items.append(entries[i]);
+            source.setlists[*found].items.append(items);
         }
     }
     return 0;
