@@ -4,6 +4,7 @@
 #include "services/service_locator.h"
 #include "test_files.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,7 @@ private slots:
     void saveAndLoadAgain();
     void unreadableValuesTakeDefaults();
     void unreadableStoreStartsWithDefaults();
+    void demoPreferenceFile();
     void registryIsLazy();
     void loadSourceByName();
     void sourceRecordsByName();
@@ -211,6 +213,20 @@ void TestSettings::unreadableStoreStartsWithDefaults()
     QCOMPARE(s.timeBetween, 0);
     QCOMPARE(s.storeFile, ini_);
     QCOMPARE(sourceNames(s.sources), QStringList({"Default="}));
+}
+
+void TestSettings::demoPreferenceFile()
+{
+    // The file that `make run` starts the program with.
+    QProcess script;
+    script.start("bash", {SOURCE_DIR "/scripts/example-settings.sh", ini_});
+    QVERIFY(script.waitForFinished());
+    QCOMPARE(script.exitCode(), 0);
+    Settings s;
+    s.storeFile = ini_;
+    QVERIFY(s.load());
+    QCOMPARE(s.currentSource, "Examples");
+    QCOMPARE(sourceNames(s.sources), QStringList({"Examples=" SOURCE_DIR "/examples"}));
 }
 
 void TestSettings::registryIsLazy()
