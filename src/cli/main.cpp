@@ -1,9 +1,14 @@
-// quillory-cli: the library of a song folder, for terminals and scripts.
+// quillory-cli: the library of a song folder and printouts of its setlists, for terminals and
+// scripts.
+#include "pages/home_page/home_page_logic.h"
+#include "services/create_html.h"
 #include "services/data_layer.h"
+#include "services/service_locator.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -131,26 +136,105 @@ QByteArray _libraryJson(const Source& source)
 int _usage()
 {
     std::fputs("usage: quillory-cli songs FOLDER\n"
-               "  songs FOLDER   print the songs, books and setlists of a song folder as JSON\n",
+               "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
+               "                          [--keep-numbers] [--out FILE]\n"
+               "  songs   print the songs, books and setlists of a song folder as JSON\n"
+               "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+               "          --time-between  seconds counted around each song (default 0)\n"
+               "          --no-colors     leave out the songs' colours\n"
+               "          --keep-numbers  number the songs on across dividers\n",
                stderr);
     return 64;
+}
+
+void _reportSkipped(const DataLayer& library)
+{
+    for (const SkippedEntry& s : library.skipped) {
+        std::fprintf(stderr, "skipped %s: %s\n",
+                     QDir::toNativeSeparators(s.path).toUtf8().constData(),
+                     s.reason.toUtf8().constData());
+    }
+}
+
+bool _load(DataLayer& library, const QString& folder)
+{
+    if (library.loadSource(folder) != 0) {
+        std::fprintf(stderr, "folder not found: %s\n", folder.toUtf8().constData());
+        return false;
+    }
+    _reportSkipped(library);
+    return true;
+}
+
+int _write(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int _songs(const QString& folder)
 {
     DataLayer library;
-    if (library.loadSource(folder) != 0) {
-        std::fprintf(stderr, "folder not found: %s\n", folder.toUtf8().constData());
+    if (!_load(library, folder))
+        return 2;
+    return _write(_libraryJson(library.source));
+}
+
+int _print(const QStringList& args)
+{
+    if (args.size() < 2)
+        return _usage();
+    const QString folder = args[0];
+    const QString setlist = args[1];
+    int timeBetween = 0;
+    bool colors = true;
+    bool resetNumbers = true;
+    QString out;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--no-colors")) {
+            colors = false;
+        } else if (a == QLatin1String("--keep-numbers")) {
+            resetNumbers = false;
+        } else if (a == QLatin1String("--time-between") && i + 1 < args.size()) {
+            bool ok = false;
+            timeBetween = args[++i].toInt(&ok);
+            if (!ok || timeBetween < 0) {
+                std::fprintf(stderr, "--time-between takes a number of seconds\n");
+                return 64;
+            }
+        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
+            out = args[++i];
+        } else {
+            return _usage();
+        }
+    }
+
+    // The window's logic, with settings of its own: the user's preferences are not read.
+    setupServiceRegistry();
+    auto globalData = ServiceLocator::get<GlobalDataManager>();
+    globalData->settings.timeBetween = timeBetween;
+    globalData->settings.resetNumbersPerSection = resetNumbers;
+    globalData->showColors = colors;
+    if (!_load(globalData->dataLayer, folder))
+        return 2;
+    globalData->sourcePath = folder;
+    auto manager = ServiceLocator::get<HomePageManager>();
+    if (!manager->setlistExists(setlist)) {
+        std::fprintf(stderr, "setlist not found: %s\n", setlist.toUtf8().constData());
         return 2;
     }
-    for (const SkippedEntry& s : std::as_const(library.skipped)) {
-        std::fprintf(stderr, "skipped %s: %s\n",
-                     QDir::toNativeSeparators(s.path).toUtf8().constData(),
-                     s.reason.toUtf8().constData());
+    manager->loadSetlist(setlist);
+    const QByteArray html = createHTML(manager->printName(), manager->setlistRows).toUtf8();
+    if (out.isEmpty())
+        return _write(html);
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
+        std::fprintf(stderr, "could not write %s: %s\n", out.toUtf8().constData(),
+                     file.errorString().toUtf8().constData());
+        return 1;
     }
-    const QByteArray json = _libraryJson(library.source);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -161,5 +245,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("songs"))
         return _songs(args[2]);
+    if (args.size() >= 2 && args[1] == QLatin1String("print"))
+        return _print(args.mid(2));
     return _usage();
 }

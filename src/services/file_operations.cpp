@@ -25,6 +25,30 @@ bool _isDeviceName(QStringView stem)
     return false;
 }
 
+UrlOpener& _urlOpener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+// Makes the Setlists folder of the active source when missing (never the source folder itself).
+int _setlistsFolder(QString* folder, QString* error)
+{
+    const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
+    if (sourcePath.isEmpty()) {
+        *error = QStringLiteral("No song folder is active.");
+        return FileResult::noFolder;
+    }
+    const QDir source(sourcePath);
+    *folder = source.filePath(QStringLiteral("Setlists"));
+    if (!source.exists(QStringLiteral("Setlists")) && !source.mkdir(QStringLiteral("Setlists"))) {
+        *error = QStringLiteral("The folder %1 could not be created.")
+                     .arg(QDir::toNativeSeparators(*folder));
+        return FileResult::writeFailed;
+    }
+    return FileResult::done;
+}
+
 bool _writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
@@ -101,8 +125,7 @@ int saveSetlist(const Setlist& setlist, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
-    const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
-    if (sourcePath.isEmpty()) {
+    if (ServiceLocator::get<GlobalDataManager>()->sourcePath.isEmpty()) {
         why = QStringLiteral("No song folder is active.");
         return FileResult::noFolder;
     }
@@ -111,15 +134,43 @@ int saveSetlist(const Setlist& setlist, QString* error)
         why = reason;
         return FileResult::unsafeName;
     }
-    const QDir source(sourcePath);
-    if (!source.exists(QStringLiteral("Setlists")) && !source.mkdir(QStringLiteral("Setlists"))) {
-        why = QStringLiteral("The folder %1 could not be created.")
-                  .arg(QDir::toNativeSeparators(source.filePath(QStringLiteral("Setlists"))));
-        return FileResult::writeFailed;
-    }
-    const QString path =
-        source.filePath(QStringLiteral("Setlists/") + setlist.name + QStringLiteral(".txt"));
+    QString folder;
+    if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
+        return result;
+    const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
     if (!_writeFile(path, setlistFileText(setlist).toUtf8(), &why))
         return FileResult::writeFailed;
     return FileResult::done;
+}
+
+int saveHTMLFile(const QString& text, QString* error)
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    QString folder;
+    if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
+        return result;
+    if (!_writeFile(folder + QStringLiteral("/output.html"), text.toUtf8(), &why))
+        return FileResult::writeFailed;
+    return FileResult::done;
+}
+
+QString htmlFilePath()
+{
+    const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
+    if (sourcePath.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(
+        QDir(sourcePath).filePath(QStringLiteral("Setlists/output.html")));
+}
+
+void setUrlOpener(UrlOpener opener)
+{
+    _urlOpener() = std::move(opener);
+}
+
+bool openUrl(const QUrl& url)
+{
+    const UrlOpener& opener = _urlOpener();
+    return opener && opener(url);
 }

@@ -3,6 +3,9 @@
 #include "services/data_layer.h"
 
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 // Results of the file operations. The window tells the user what each failure means.
 namespace FileResult {
@@ -20,3 +23,15 @@ int saveSetlist(const Setlist& setlist, QString* error = nullptr);
 
 // The text of a setlist file.
 QString setlistFileText(const Setlist& setlist);
+
+// Writes the printout to <source folder>/Setlists/output.html atomically.
+int saveHTMLFile(const QString& text, QString* error = nullptr);
+
+// The path of the printout, or "" when no source folder is active.
+QString htmlFilePath();
+
+// Opening files and web addresses with the platform's default handler. The window installs the
+// real opener; tests install a recorder. Without an opener nothing is opened.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void setUrlOpener(UrlOpener opener);
+bool openUrl(const QUrl& url);

@@ -1,5 +1,367 @@
 #include "pages/home_page/home_page_logic.h"
 
+#include "services/create_html.h"
+#include "services/file_operations.h"
 #include "services/service_locator.h"
 
+#include <QDir>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString bookPrefix = QStringLiteral("Book\\");
+
+void _selectBetween(QList<ListViewItem>& rows, int a, int b)
+{
+    for (int i = std::min(a, b); i <= std::max(a, b); ++i)
+        rows[i].selected = true;
+}
+
+void _unselectAll(QList<ListViewItem>& rows)
+{
+    for (ListViewItem& row : rows)
+        row.selected = false;
+}
+
+template <typename Field> QStringList _column(const QList<ListViewItem>& rows, Field field)
+{
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const ListViewItem& row : rows)
+        texts.append((*row.item).*field);
+    return texts;
+}
+
+QList<ListViewItem> _rowsFor(const QList<SetlistItemPtr>& items, bool songsOnly = false)
+{
+    QList<ListViewItem> rows;
+    rows.reserve(items.size());
+    for (const SetlistItemPtr& item : items) {
+        if (!songsOnly || item->isSong())
+            rows.append(ListViewItem(item));
+    }
+    return rows;
+}
+
+template <typename Key> void _sortBy(QList<ListViewItem>& rows, Key key, bool descending)
+{
+    if (descending)
+        std::sort(rows.begin(), rows.end(),
+                  [&](const ListViewItem& a, const ListViewItem& b) { return key(b) < key(a); });
+    else
+        std::sort(rows.begin(), rows.end(),
+                  [&](const ListViewItem& a, const ListViewItem& b) { return key(a) < key(b); });
+}
+
+} // namespace
+
+QString selectorValue(const SelectorItem& item)
+{
+    return item.isBook ? bookPrefix + item.listName : item.listName;
+}
+
 HomePageManager::HomePageManager() : globalData(ServiceLocator::get<GlobalDataManager>()) {}
+
+void HomePageManager::sourceSelectBetween(int a, int b)
+{
+    _selectBetween(sourceRows, a, b);
+}
+
+void HomePageManager::sourceUnselectAll()
+{
+    _unselectAll(sourceRows);
+}
+
+void HomePageManager::songSelectBetween(int a, int b)
+{
+    _selectBetween(setlistRows, a, b);
+}
+
+void HomePageManager::songUnselectAll()
+{
+    _unselectAll(setlistRows);
+}
+
+QStringList HomePageManager::getSourceTitles() const
+{
+    return _column(sourceRows, &SetlistItem::title);
+}
+
+QStringList HomePageManager::getSourceArtists() const
+{
+    return _column(sourceRows, &SetlistItem::artist);
+}
+
+QStringList HomePageManager::getSetlistTitles() const
+{
+    return _column(setlistRows, &SetlistItem::title);
+}
+
+QStringList HomePageManager::getSetlistArtists() const
+{
+    return _column(setlistRows, &SetlistItem::artist);
+}
+
+void HomePageManager::sourceSort(Sort request)
+{
+    switch (request) {
+    case Sort::title:
+        _sortBy(
+            sourceRows, [](const ListViewItem& r) -> const QString& { return r.item->title; },
+            false);
+        sortState = Sort::title;
+        break;
+    case Sort::artist:
+        _sortBy(
+            sourceRows, [](const ListViewItem& r) -> const QString& { return r.item->artist; },
+            false);
+        sortState = Sort::artist;
+        break;
+    case Sort::tempo: {
+        const bool descending = sortState == Sort::tempoInc;
+        _sortBy(
+            sourceRows, [](const ListViewItem& r) { return r.item->tempo; }, descending);
+        sortState = descending ? Sort::tempoDec : Sort::tempoInc;
+        break;
+    }
+    case Sort::energy: {
+        const bool descending = sortState == Sort::energyInc;
+        _sortBy(
+            sourceRows, [](const ListViewItem& r) { return r.item->energy; }, descending);
+        sortState = descending ? Sort::energyDec : Sort::energyInc;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void HomePageManager::loadSource(const QString& value)
+{
+    if (value.isEmpty()) {
+        sourceRows = _rowsFor(globalData->getAllSongs().items);
+        viewName.clear();
+        viewKind = 0;
+    } else if (value.startsWith(bookPrefix)) {
+        viewName = value.sliced(bookPrefix.size());
+        sourceRows = _rowsFor(globalData->getBook(viewName).items);
+        viewKind = 1;
+    } else {
+        sourceRows = _rowsFor(globalData->getSetlist(value).items, true);
+        viewName = value;
+        viewKind = 2;
+    }
+    checkUsed();
+    sortState = Sort::original;
+}
+
+void HomePageManager::loadSourceAll()
+{
+    sourceRows = _rowsFor(globalData->getAllSongs().items);
+    viewName.clear();
+    viewKind = 0;
+    sortState = Sort::original;
+}
+
+QList<SelectorItem> HomePageManager::getSelectorList() const
+{
+    QList<SelectorItem> list{SelectorItem{}};
+    for (const QString& name : globalData->dataLayer.getBookNames())
+        list.append({name, true});
+    for (const QString& name : globalData->getSetlistNames())
+        list.append({name, false});
+    return list;
+}
+
+void HomePageManager::checkUsed()
+{
+    // One pass over each list instead of comparing every pair of rows.
+    QSet<QString> inSetlist;
+    inSetlist.reserve(setlistRows.size());
+    for (const ListViewItem& row : std::as_const(setlistRows)) {
+        if (!row.item->fileName.isEmpty())
+            inSetlist.insert(row.item->fileName);
+    }
+    for (ListViewItem& row : sourceRows)
+        row.used = !row.item->fileName.isEmpty() && inSetlist.contains(row.item->fileName);
+}
+
+void HomePageManager::addSelectedToList()
+{
+    for (ListViewItem& row : sourceRows) {
+        if (!row.selected)
+            continue;
+        setlistRows.append(ListViewItem(row.item));
+        row.selected = false;
+    }
+    checkUsed();
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::removeSelectedFromList()
+{
+    setlistRows.removeIf([](const ListViewItem& row) { return row.selected; });
+    checkUsed();
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::moveItem(int from, int to)
+{
+    ListViewItem row = setlistRows.takeAt(from);
+    setlistRows.insert(from < to ? to - 1 : to, std::move(row));
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::addNonSong(int index, const QString& title, const QString& details,
+                                 bool isDivider)
+{
+    if (title.isEmpty())
+        return;
+    setlistRows.insert(index, ListViewItem(SetlistItem::nonSong(title, details, isDivider)));
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::updateEntry(int index, const QString& title, const QString& details)
+{
+    SetlistItem& item = *setlistRows[index].item;
+    if (item.isSong())
+        return;
+    item.title = title;
+    item.details = details;
+    modified = true;
+}
+
+void HomePageManager::updateSetlistContent()
+{
+    const qint64 timeBetween = globalData->settings.timeBetween;
+    const bool resetNumbers = globalData->settings.resetNumbersPerSection;
+
+    songCount = 0;
+    runningTime = 0;
+    totalDuration = 0;
+    int counter = 1;
+    for (ListViewItem& row : setlistRows) {
+        const SetlistItem& item = *row.item;
+        if (item.isInstruction)
+            continue;
+        if (item.isDivider) {
+            if (resetNumbers)
+                counter = 1;
+            continue;
+        }
+        row.number = counter++;
+        ++songCount;
+        runningTime = addSaturating(runningTime, addSaturating(item.duration, timeBetween));
+        totalDuration = addSaturating(totalDuration, item.duration);
+    }
+
+    qint64 songs = 0;
+    qint64 withEnergy = 0;
+    double energySum = 0;
+    qint64 time = 0;
+    for (auto it = setlistRows.rbegin(); it != setlistRows.rend(); ++it) {
+        const SetlistItem& item = *it->item;
+        if (item.isInstruction)
+            continue;
+        if (item.isDivider) {
+            it->sectionSongs = songs;
+            it->sectionTime = time;
+            it->avgEnergy = withEnergy > 0 ? energySum / double(withEnergy) : 0.0;
+            songs = withEnergy = time = 0;
+            energySum = 0;
+            continue;
+        }
+        ++songs;
+        if (item.energy > 0)
+            ++withEnergy;
+        energySum += double(item.energy);
+        time = addSaturating(time, addSaturating(item.duration, timeBetween));
+    }
+}
+
+void HomePageManager::clearSetlist()
+{
+    setlistRows.clear();
+    setlistName.clear();
+    songCount = runningTime = totalDuration = 0;
+    modified = false;
+}
+
+QString HomePageManager::getSetlistTitle() const
+{
+    if (setlistName.isEmpty())
+        return QStringLiteral("<New Setlist>");
+    return modified ? setlistName + QStringLiteral(" \u2022") : setlistName;
+}
+
+int HomePageManager::saveSetlist(const QString& name, QString* error)
+{
+    const QString target = name.isEmpty() ? setlistName : name;
+    if (target.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The setlist has no name.");
+        return FileResult::noFolder;
+    }
+    Setlist setlist{target, {}};
+    setlist.items.reserve(setlistRows.size());
+    for (const ListViewItem& row : std::as_const(setlistRows))
+        setlist.items.append(row.item);
+    const int result = ::saveSetlist(setlist, error);
+    if (result == FileResult::done) {
+        globalData->saveSetlist(setlist);
+        // Only a setlist that reached the disk takes the name and loses the modified mark;
+        // otherwise closing the window would lose it without a word.
+        setlistName = target;
+        modified = false;
+    }
+    return result;
+}
+
+void HomePageManager::loadSetlist(const QString& name)
+{
+    const Setlist setlist = globalData->getSetlist(name);
+    if (setlist.name.isEmpty())
+        return;
+    setlistRows = _rowsFor(setlist.items);
+    setlistName = name;
+    checkUsed();
+    updateSetlistContent();
+    modified = false;
+}
+
+bool HomePageManager::setlistExists(const QString& name) const
+{
+    return globalData->setlistExists(name);
+}
+
+QStringList HomePageManager::getSetlistNames() const
+{
+    return globalData->getSetlistNames();
+}
+
+QString HomePageManager::printName() const
+{
+    return setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
+}
+
+int HomePageManager::createHTML(QString* error)
+{
+    return saveHTMLFile(::createHTML(printName(), setlistRows), error);
+}
+
+void HomePageManager::openHTMLFile()
+{
+    const QString path = htmlFilePath();
+    if (path.isEmpty())
+        return;
+    const QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
+    if (!openUrl(url))
+        qWarning("Could not open %s", qPrintable(url.toString()));
+}

@@ -1,13 +1,98 @@
 #pragma once
 
 #include "services/global_data.h"
+#include "services/list_rows.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
-// The logic behind the main window: the rows of its two lists and the setlist being edited.
+// Sort requests (title, artist, tempo, energy) and states of the song list.
+enum class Sort {
+    original,
+    title,
+    artist,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec
+};
+
+// One entry of the source selector: all songs (listName ""), a book or a stored setlist.
+struct SelectorItem {
+    QString listName;
+    bool isBook = false;
+    bool operator==(const SelectorItem&) const = default;
+};
+
+// The selector value of an entry: "" for all songs, "Book\" + name for a book, else the name.
+QString selectorValue(const SelectorItem& item);
+
+// The logic behind the main window: the rows of its two lists, their selection and order, and
+// the setlist being edited with its figures. Nothing here draws; the window redraws after each
+// call.
 class HomePageManager {
 public:
     HomePageManager();
 
     std::shared_ptr<GlobalDataManager> globalData;
+    QList<ListViewItem> sourceRows;
+    QList<ListViewItem> setlistRows;
+    QString setlistName;
+    bool modified = false;
+    QString viewName;
+    int viewKind = 0; // 0 all songs, 1 a book, 2 a setlist
+    qint64 songCount = 0;
+    qint64 runningTime = 0;
+    qint64 totalDuration = 0;
+    Sort sortState = Sort::original;
+
+    // Selection; indexes are valid row positions.
+    void sourceSelect(int index) { sourceRows[index].selected = true; }
+    void sourceUnselect(int index) { sourceRows[index].selected = false; }
+    void sourceSelectBetween(int a, int b);
+    void sourceUnselectAll();
+    void songSelect(int index) { setlistRows[index].selected = true; }
+    void songUnselect(int index) { setlistRows[index].selected = false; }
+    void songSelectBetween(int a, int b);
+    void songUnselectAll();
+
+    // Column texts, for measuring the Title and Artist columns.
+    QStringList getSourceTitles() const;
+    QStringList getSourceArtists() const;
+    QStringList getSetlistTitles() const;
+    QStringList getSetlistArtists() const;
+
+    void sourceSort(Sort request);
+
+    // The song list's views.
+    void loadSource(const QString& value);
+    void loadSourceAll();
+    QList<SelectorItem> getSelectorList() const;
+    void checkUsed();
+
+    // Editing the setlist.
+    void addSelectedToList();
+    void removeSelectedFromList();
+    void moveItem(int from, int to);
+    void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
+    void updateEntry(int index, const QString& title, const QString& details);
+    void updateSetlistContent();
+    void clearSetlist();
+    QString getSetlistTitle() const;
+    // Writes the setlist under name (or its own name). The result is the writer's: 0 written,
+    // -1 no name or no active folder, -2 unsafe name, -3 not written; error says why.
+    int saveSetlist(const QString& name = QString(), QString* error = nullptr);
+    void loadSetlist(const QString& name);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+
+    // The printout: the name it carries, writing it (result as saveHTMLFile) and opening it.
+    QString printName() const;
+    int createHTML(QString* error = nullptr);
+    void openHTMLFile();
 };

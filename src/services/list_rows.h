@@ -1,0 +1,20 @@
+#pragma once
+
+#include "services/data_layer.h"
+
+#include <optional>
+
+// One row of either list of the main window. Rows never copy their entry: they share the
+// library's item.
+struct ListViewItem {
+    explicit ListViewItem(SetlistItemPtr entry) : item(std::move(entry)) {}
+
+    std::optional<int> number; // song rows of the setlist only
+    SetlistItemPtr item;
+    bool selected = false;
+    bool used = false; // song list only: the song stands in the setlist
+    // Divider rows of the setlist only: figures of the section the divider opens.
+    double avgEnergy = 0.0;
+    qint64 sectionSongs = 0;
+    qint64 sectionTime = 0;
+};
