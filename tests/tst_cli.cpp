@@ -32,6 +32,10 @@ private slots:
     void songsOfExamples();
     void escapingAndOrder();
     void missingFolder();
+    void printSetlist();
+    void printOptions_data();
+    void printOptions();
+    void printErrors();
 };
 
 void TestCli::songsOfExamples()
@@ -101,6 +105,69 @@ void TestCli::missingFolder()
     QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(runCli({}).exitCode, 64);
+}
+
+void TestCli::printSetlist()
+{
+    const Run r = runCli({"print", EXAMPLES_DIR, "Friday Pub"});
+    QCOMPARE(r.exitCode, 0);
+    const QString html = QString::fromUtf8(r.out);
+    QVERIFY(html.startsWith("<!DOCTYPE HTML"));
+    QVERIFY(html.contains("<h1>Friday Pub</h1>"));
+    QVERIFY(
+        html.contains("<tr class=bluback>\n<td class=\"cent\">1</td>\n<td>Harbour Lights</td>"));
+    QVERIFY(html.endsWith("<p>7 songs; running time: 0:26:29 "));
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath("tonight.html");
+    const Run toFile = runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out", out});
+    QCOMPARE(toFile.exitCode, 0);
+    QCOMPARE(toFile.out, QByteArray());
+    QCOMPARE(readBytes(out), r.out);
+    // Nothing is written into the song folder.
+    QVERIFY(!QFileInfo::exists(EXAMPLES_DIR "/Setlists/output.html"));
+}
+
+void TestCli::printOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("no colours") << QStringList({"--no-colors"}) << "<tr class=whtback>"
+                                << "<tr class=redback>";
+    QTest::newRow("numbers run on")
+        << QStringList({"--keep-numbers"}) << "<td class=\"cent\">7</td>"
+        << "";
+    QTest::newRow("time around songs")
+        << QStringList({"--time-between", "20"}) << "running time: 0:28:49 (0:26:29)"
+        << "";
+}
+
+void TestCli::printOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    QFETCH(QString, absent);
+    const Run r = runCli(QStringList({"print", EXAMPLES_DIR, "Friday Pub"}) + options);
+    QCOMPARE(r.exitCode, 0);
+    const QString html = QString::fromUtf8(r.out);
+    QVERIFY2(html.contains(expected), qPrintable(html.right(300)));
+    if (!absent.isEmpty())
+        QVERIFY(!html.contains(absent));
+}
+
+void TestCli::printErrors()
+{
+    Run r = runCli({"print", EXAMPLES_DIR, "friday pub"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QByteArray("setlist not found: friday pub\n"));
+    QCOMPARE(r.out, QByteArray());
+    r = runCli({"print", "/no/such/folder", "Gig"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
+    QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"}).exitCode, 64);
+    QCOMPARE(runCli({"print", EXAMPLES_DIR}).exitCode, 64);
+    QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out"}).exitCode, 64);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,461 @@
+// The logic behind the main window: selection, sorting, the song list's views and setlist editing.
+#include "logic_fixture.h"
+#include "services/file_operations.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Sort)
+
+namespace {
+
+// Setlist rows from a compact description: "s:Title:duration:energy", "d:Title", "i:Title".
+void fillSetlist(LogicFixture& f, const QStringList& spec)
+{
+    f.manager->setlistRows.clear();
+    for (const QString& e : spec) {
+        const QStringList p = e.split(':');
+        if (p[0] == "s")
+            f.manager->setlistRows.append(ListViewItem(
+                SetlistItem::song(p[1] + ".cho", p[1], QString(), QString(),
+                                  p.value(2).toLongLong(), p.value(3).toLongLong(), 0)));
+        else
+            f.manager->setlistRows.append(
+                ListViewItem(SetlistItem::nonSong(p[1], QString(), p[0] == "d")));
+    }
+}
+
+QList<bool> selectedFlags(const QList<ListViewItem>& rows)
+{
+    QList<bool> s;
+    for (const auto& r : rows)
+        s << r.selected;
+    return s;
+}
+
+} // namespace
+
+class TestHomeLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void selection();
+    void sortCycles_data();
+    void sortCycles();
+    void sortMovesWholeRows();
+    void views();
+    void selectorList();
+    void checkUsedCountsAnyCopy();
+    void addSelectedFollowsShownOrder();
+    void moveItem_data();
+    void moveItem();
+    void numbering_data();
+    void numbering();
+    void sectionFigures();
+    void nonSongEntries();
+    void titleStates();
+    void saveAndLoad();
+    void failedSaveKeepsMark();
+};
+
+void TestHomeLogic::selection()
+{
+    LogicFixture f;
+    for (const char* t : {"a", "b", "c", "d", "e", "f"})
+        f.addSong(t);
+    f.manager->loadSourceAll();
+    f.manager->sourceSelect(0);
+    f.manager->sourceSelectBetween(4, 2);
+    QCOMPARE(selectedFlags(f.manager->sourceRows),
+             QList<bool>({true, false, true, true, true, false}));
+    f.manager->sourceUnselect(3);
+    f.manager->sourceSelectBetween(5, 5);
+    QCOMPARE(selectedFlags(f.manager->sourceRows),
+             QList<bool>({true, false, true, false, true, true}));
+    f.manager->sourceUnselectAll();
+    QCOMPARE(selectedFlags(f.manager->sourceRows), QList<bool>(6, false));
+
+    f.manager->addSelectedToList(); // nothing selected: still a change
+    QVERIFY(f.manager->modified);
+    f.manager->sourceSelectBetween(1, 2);
+    f.manager->addSelectedToList();
+    f.manager->songSelectBetween(1, 0);
+    QCOMPARE(selectedFlags(f.manager->setlistRows), QList<bool>({true, true}));
+    f.manager->songUnselectAll();
+    QCOMPARE(selectedFlags(f.manager->setlistRows), QList<bool>({false, false}));
+}
+
+void TestHomeLogic::sortCycles_data()
+{
+    QTest::addColumn<QList<Sort>>("requests");
+    QTest::addColumn<Sort>("state");
+    QTest::addColumn<QStringList>("order");
+    using L = QList<Sort>;
+    // Songs: title, artist, tempo, energy.
+    QTest::newRow("title") << L{Sort::title} << Sort::title
+                           << QStringList({"Alpha", "alpha", "beta"});
+    QTest::newRow("artist") << L{Sort::artist} << Sort::artist
+                            << QStringList({"alpha", "beta", "Alpha"});
+    QTest::newRow("tempo once") << L{Sort::tempo} << Sort::tempoInc
+                                << QStringList({"Alpha", "beta", "alpha"});
+    QTest::newRow("tempo twice") << L{Sort::tempo, Sort::tempo} << Sort::tempoDec
+                                 << QStringList({"alpha", "beta", "Alpha"});
+    QTest::newRow("tempo three times") << L{Sort::title, Sort::tempo, Sort::tempo, Sort::tempo}
+                                       << Sort::tempoInc << QStringList({"Alpha", "beta", "alpha"});
+    QTest::newRow("energy after tempo starts ascending")
+        << L{Sort::tempo, Sort::energy} << Sort::energyInc
+        << QStringList({"beta", "alpha", "Alpha"});
+    QTest::newRow("energy twice") << L{Sort::energy, Sort::energy} << Sort::energyDec
+                                  << QStringList({"Alpha", "alpha", "beta"});
+    QTest::newRow("tempo after energy starts ascending")
+        << L{Sort::energy, Sort::energy, Sort::tempo} << Sort::tempoInc
+        << QStringList({"Alpha", "beta", "alpha"});
+    QTest::newRow("title twice stays ascending")
+        << L{Sort::title, Sort::title} << Sort::title << QStringList({"Alpha", "alpha", "beta"});
+    QTest::newRow("a state is no request")
+        << L{Sort::title, Sort::tempoInc} << Sort::title << QStringList({"Alpha", "alpha", "beta"});
+}
+
+void TestHomeLogic::sortCycles()
+{
+    QFETCH(QList<Sort>, requests);
+    QFETCH(Sort, state);
+    QFETCH(QStringList, order);
+    LogicFixture f;
+    f.addSong("beta", 0, 0, 90, "Mo");
+    f.addSong("Alpha", 0, 5, 0, "Zed");
+    f.addSong("alpha", 0, 3, 120, "Ann");
+    f.manager->loadSourceAll();
+    for (Sort r : requests)
+        f.manager->sourceSort(r);
+    QCOMPARE(f.manager->sortState, state);
+    QCOMPARE(titlesOf(f.manager->sourceRows), order);
+    // The library's own list is never reordered.
+    QCOMPARE(titlesOf(f.manager->sourceRows).size(), 3);
+    QCOMPARE(f.global->getAllSongs().items[0]->title, "Alpha");
+
+    f.manager->loadSource("");
+    QCOMPARE(f.manager->sortState, Sort::original);
+}
+
+void TestHomeLogic::sortMovesWholeRows()
+{
+    LogicFixture f;
+    f.addSong("b");
+    f.addSong("a");
+    f.manager->loadSource("");
+    f.manager->sourceSort(Sort::artist); // equal keys: any order
+    f.manager->sourceRows[0].selected = true;
+    const QString selectedTitle = f.manager->sourceRows[0].item->title;
+    f.manager->sourceSort(Sort::title);
+    for (const auto& r : std::as_const(f.manager->sourceRows))
+        QCOMPARE(r.selected, r.item->title == selectedTitle);
+
+    LogicFixture empty;
+    empty.manager->sourceSort(Sort::energy);
+    QCOMPARE(empty.manager->sortState, Sort::energyInc);
+    QVERIFY(empty.manager->getSourceTitles().isEmpty());
+}
+
+void TestHomeLogic::views()
+{
+    LogicFixture f;
+    auto a = f.addSong("A");
+    auto b = f.addSong("B");
+    f.global->dataLayer.source.addToBook("Rock", b);
+    f.global->dataLayer.source.addToBook("Book\\Live", a);
+    f.global->dataLayer.source.addToSetlist("Gig", SetlistItem::nonSong("Set", "", true));
+    f.global->dataLayer.source.addToSetlist("Gig", b);
+    f.global->dataLayer.source.addToSetlist("Gig", SetlistItem::nonSong("Talk", "", false));
+    f.global->dataLayer.source.addToSetlist("Gig", a);
+    f.manager->setlistRows.append(ListViewItem(a));
+
+    f.manager->loadSource("");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"A", "B"}));
+    QCOMPARE(f.manager->sourceRows[0].used, true);
+    QCOMPARE(f.manager->sourceRows[1].used, false);
+    QCOMPARE(f.manager->viewKind, 0);
+    QVERIFY(f.manager->sourceRows[0].item == a); // shared, not copied
+
+    f.manager->loadSourceAll();
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"A", "B"}));
+    QCOMPARE(f.manager->sourceRows[0].used, false);
+
+    f.manager->loadSource("Book\\Rock");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"B"}));
+    QCOMPARE(f.manager->viewName, "Rock");
+    QCOMPARE(f.manager->viewKind, 1);
+
+    f.manager->loadSource("Book\\Book\\Live"); // only the first five characters go
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"A"}));
+    QCOMPARE(f.manager->viewName, "Book\\Live");
+
+    f.manager->loadSource("Gig");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"B", "A"}));
+    QCOMPARE(f.manager->viewKind, 2);
+    QCOMPARE(f.manager->sourceRows[1].used, true);
+
+    f.manager->loadSource("No such list");
+    QVERIFY(f.manager->sourceRows.isEmpty());
+    QCOMPARE(f.manager->viewName, "No such list");
+    QCOMPARE(f.manager->viewKind, 2);
+}
+
+void TestHomeLogic::selectorList()
+{
+    LogicFixture f;
+    QCOMPARE(f.manager->getSelectorList(), QList<SelectorItem>({SelectorItem{}}));
+    auto s = f.addSong("s");
+    f.global->dataLayer.source.addToSetlist("b-list", s);
+    f.global->dataLayer.source.addToSetlist("A-list", s);
+    f.global->dataLayer.source.addToBook("zz", s);
+    f.global->dataLayer.source.addToBook("Rock", s);
+    const QList<SelectorItem> expected{
+        {"", false}, {"Rock", true}, {"zz", true}, {"A-list", false}, {"b-list", false}};
+    QCOMPARE(f.manager->getSelectorList(), expected);
+    QCOMPARE(selectorValue(expected[0]), "");
+    QCOMPARE(selectorValue(expected[1]), "Book\\Rock");
+    QCOMPARE(selectorValue(expected[3]), "A-list");
+}
+
+void TestHomeLogic::checkUsedCountsAnyCopy()
+{
+    LogicFixture f;
+    f.addSong("A");
+    f.addSong("B");
+    f.manager->loadSource("");
+    f.manager->sourceSelect(0);
+    f.manager->addSelectedToList();
+    f.manager->sourceSelect(0);
+    f.manager->addSelectedToList();
+    f.manager->addNonSong(0, "Set", "", true);
+    QCOMPARE(f.manager->setlistRows.size(), 3);
+    f.manager->songSelect(1);
+    f.manager->removeSelectedFromList();
+    QCOMPARE(f.manager->sourceRows[0].used, true);
+    QCOMPARE(f.manager->sourceRows[1].used, false);
+    f.manager->songSelect(1);
+    f.manager->removeSelectedFromList();
+    QCOMPARE(f.manager->sourceRows[0].used, false);
+}
+
+void TestHomeLogic::addSelectedFollowsShownOrder()
+{
+    LogicFixture f;
+    f.addSong("a", 0, 0, 200);
+    f.addSong("b", 0, 0, 100);
+    f.addSong("c", 0, 0, 300);
+    f.manager->loadSource("");
+    f.manager->sourceSort(Sort::tempo);
+    f.manager->sourceSelectBetween(0, 2);
+    f.manager->addSelectedToList();
+    QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"b", "a", "c"}));
+    QCOMPARE(selectedFlags(f.manager->sourceRows), QList<bool>(3, false));
+    QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");
+    QVERIFY(f.manager->modified);
+}
+
+void TestHomeLogic::moveItem_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("down") << 0 << 3 << "BCAD";
+    QTest::newRow("up") << 3 << 1 << "ADBC";
+    QTest::newRow("to the end") << 1 << 4 << "ACDB";
+    QTest::newRow("to the top") << 2 << 0 << "CABD";
+    QTest::newRow("own place") << 1 << 1 << "ABCD";
+    QTest::newRow("just below itself") << 1 << 2 << "ABCD";
+}
+
+void TestHomeLogic::moveItem()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, order);
+    LogicFixture f;
+    fillSetlist(f, {"s:A", "s:B", "s:C", "s:D"});
+    f.manager->updateSetlistContent();
+    f.manager->moveItem(from, to);
+    QCOMPARE(titlesOf(f.manager->setlistRows).join(""), order);
+    QVERIFY(f.manager->modified);
+    // Numbers follow the new order.
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(f.manager->setlistRows[i].number, i + 1);
+}
+
+void TestHomeLogic::numbering_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("numbers"); // 0: no number
+    const QStringList mixed{"s:a", "s:b", "d:Set", "s:c", "i:Talk", "s:d"};
+    QTest::newRow("reset per section") << true << mixed << QList<int>({1, 2, 0, 1, 0, 2});
+    QTest::newRow("running on") << false << mixed << QList<int>({1, 2, 0, 3, 0, 4});
+    QTest::newRow("leading divider")
+        << true << QStringList({"d:x", "s:a", "d:y", "d:z", "s:b"}) << QList<int>({0, 1, 0, 0, 1});
+}
+
+void TestHomeLogic::numbering()
+{
+    QFETCH(bool, reset);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, numbers);
+    LogicFixture f;
+    f.global->settings.resetNumbersPerSection = reset;
+    fillSetlist(f, rows);
+    f.manager->updateSetlistContent();
+    QList<int> got;
+    for (const auto& r : std::as_const(f.manager->setlistRows))
+        got << r.number.value_or(0);
+    QCOMPARE(got, numbers);
+}
+
+void TestHomeLogic::sectionFigures()
+{
+    LogicFixture f;
+    f.global->settings.timeBetween = 20;
+    fillSetlist(f, {"s:lead:100:9", "d:One", "s:a:200:4", "i:talk", "s:b:0:0", "s:c:100:5",
+                    "d:Empty", "d:Zero", "s:d:60:0", "s:e:60:0"});
+    f.manager->updateSetlistContent();
+    const auto& rows = f.manager->setlistRows;
+    QCOMPARE(f.manager->songCount, 6);
+    QCOMPARE(f.manager->totalDuration, 520);
+    QCOMPARE(f.manager->runningTime, 640);
+    QCOMPARE(rows[1].sectionSongs, 3);
+    QCOMPARE(rows[1].sectionTime, 360); // 200 + 0 + 100 + 3 x 20
+    QCOMPARE(rows[1].avgEnergy, 4.5);   // a song without energy does not pull it down
+    QCOMPARE(rows[6].sectionSongs, 0);
+    QCOMPARE(rows[6].sectionTime, 0);
+    QCOMPARE(rows[6].avgEnergy, 0.0);
+    QCOMPARE(rows[7].sectionSongs, 2);
+    QCOMPARE(rows[7].avgEnergy, 0.0);
+    QCOMPARE(rows[3].sectionSongs, 0); // instructions carry no figures
+
+    // Huge durations clamp instead of overflowing.
+    fillSetlist(f, {"d:x", "s:a:9223372036854775807", "s:b:9223372036854775807"});
+    f.manager->updateSetlistContent();
+    QCOMPARE(f.manager->totalDuration, std::numeric_limits<qint64>::max());
+    QCOMPARE(f.manager->setlistRows[0].sectionTime, std::numeric_limits<qint64>::max());
+}
+
+void TestHomeLogic::nonSongEntries()
+{
+    LogicFixture f;
+    fillSetlist(f, {"s:a", "s:b"});
+    f.manager->addNonSong(1, "", "details", true);
+    QCOMPARE(f.manager->setlistRows.size(), 2);
+    QVERIFY(!f.manager->modified);
+
+    f.manager->addNonSong(2, "Encore", "loud\nlong", true);
+    f.manager->addNonSong(0, "Hello", "", false);
+    QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"Hello", "a", "b", "Encore"}));
+    const SetlistItem& encore = *f.manager->setlistRows[3].item;
+    QVERIFY(encore.isDivider && !encore.isInstruction);
+    QCOMPARE(encore.details, "loud\nlong");
+    QVERIFY(f.manager->setlistRows[0].item->isInstruction);
+    QCOMPARE(f.manager->setlistRows[2].number, 2);
+
+    f.manager->modified = false;
+    f.manager->updateEntry(1, "changed", "x");
+    QCOMPARE(f.manager->setlistRows[1].item->title, "a");
+    QVERIFY(!f.manager->modified);
+    f.manager->updateEntry(3, "", "");
+    QCOMPARE(encore.title, "");
+    QCOMPARE(encore.details, "");
+    QVERIFY(f.manager->modified);
+}
+
+void TestHomeLogic::titleStates()
+{
+    LogicFixture f;
+    const struct {
+        const char* name;
+        bool modified;
+        const char* title;
+    } cases[] = {{"", false, "<New Setlist>"},
+                 {"", true, "<New Setlist>"},
+                 {"Gig", false, "Gig"},
+                 {"Gig", true, "Gig \u2022"}};
+    for (const auto& c : cases) {
+        f.manager->setlistName = QString::fromUtf8(c.name);
+        f.manager->modified = c.modified;
+        QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8(c.title));
+    }
+    f.manager->addNonSong(0, "x", "", false);
+    f.manager->clearSetlist();
+    QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");
+    QVERIFY(f.manager->setlistRows.isEmpty());
+    QCOMPARE(f.manager->songCount, 0);
+}
+
+void TestHomeLogic::saveAndLoad()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Autumn.cho"), "{title: Autumn}\n{duration: 1:00}\n");
+    writeBytes(dir.filePath("Blue.cho"), "{title: Blue}\n{duration: 2:00}\n");
+    LogicFixture f;
+    f.global->settings.storeFile = dir.filePath("prefs.ini");
+    f.global->settings.sources = {{"Songs", dir.path()}};
+    f.global->loadSource("Songs");
+    f.manager->loadSource("");
+
+    QCOMPARE(f.manager->saveSetlist(), FileResult::noFolder); // never named
+    QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");
+
+    f.manager->sourceSelectBetween(0, 1);
+    f.manager->addSelectedToList();
+    f.manager->addNonSong(1, "Break", "get water", false);
+    QCOMPARE(f.manager->saveSetlist("Friday"), FileResult::done);
+    QCOMPARE(f.manager->getSetlistTitle(), "Friday");
+    QCOMPARE(readBytes(dir.filePath("Setlists/Friday.txt")),
+             QByteArray("Autumn\n- Break -\n/get water\nBlue\n"));
+    QVERIFY(f.manager->setlistExists("Friday"));
+    QVERIFY(f.manager->getSelectorList().contains(SelectorItem{"Friday", false}));
+
+    // Save keeps the name; the library holds the very items of the rows.
+    f.manager->moveItem(2, 0);
+    QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8("Friday \u2022"));
+    QCOMPARE(f.manager->saveSetlist(), FileResult::done);
+    QVERIFY(f.global->getSetlist("Friday").items[0] == f.manager->setlistRows[0].item);
+
+    f.manager->clearSetlist();
+    f.manager->loadSetlist("Nothing");
+    QVERIFY(f.manager->setlistRows.isEmpty());
+    f.manager->addNonSong(0, "keep me", "", false);
+    f.manager->loadSetlist("Nothing");
+    QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"keep me"}));
+    QVERIFY(f.manager->modified);
+
+    f.manager->loadSetlist("Friday");
+    QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"Blue", "Autumn", "Break"}));
+    QCOMPARE(f.manager->getSetlistTitle(), "Friday");
+    QCOMPARE(f.manager->runningTime, 180);
+    QCOMPARE(f.manager->sourceRows[0].used, true);
+    QCOMPARE(f.manager->getSetlistNames(), QStringList({"Friday"}));
+}
+
+void TestHomeLogic::failedSaveKeepsMark()
+{
+    LogicFixture f;
+    f.global->sourcePath.clear();
+    f.manager->setlistName = "Gig";
+    f.manager->addNonSong(0, "x", "", false);
+    QString why;
+    QCOMPARE(f.manager->saveSetlist(QString(), &why), FileResult::noFolder);
+    QVERIFY(!why.isEmpty());
+    // Not written, so not saved: the name stays, and so does the mark.
+    QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8("Gig \u2022"));
+    QVERIFY(!f.global->setlistExists("Gig"));
+
+    QTemporaryDir dir;
+    f.global->sourcePath = dir.path();
+    QCOMPARE(f.manager->saveSetlist("a/b"), FileResult::unsafeName);
+    QCOMPARE(f.manager->setlistName, "Gig");
+    QVERIFY(f.manager->modified);
+    QCOMPARE(f.manager->saveSetlist("Other"), FileResult::done);
+    QCOMPARE(f.manager->getSetlistTitle(), "Other");
+}
+
+QTEST_APPLESS_MAIN(TestHomeLogic)
+#include "tst_home_logic.moc"
