@@ -24,6 +24,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/quillory-bench-load
+	$(BUILD)/bench/quillory-bench-logic
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -43,6 +43,7 @@ private slots:
     void sortCycles_data();
     void sortCycles();
     void sortMovesWholeRows();
+    void textOrderIsCodeUnitOrder();
     void views();
     void selectorList();
     void checkUsedCountsAnyCopy();
@@ -155,6 +156,35 @@ void TestHomeLogic::sortMovesWholeRows()
     empty.manager->sourceSort(Sort::energy);
     QCOMPARE(empty.manager->sortState, Sort::energyInc);
     QVERIFY(empty.manager->getSourceTitles().isEmpty());
+}
+
+void TestHomeLogic::textOrderIsCodeUnitOrder()
+{
+    // Long shared starts, texts shorter than eight units, NUL and units above 0x7FFF.
+    const QStringList titles{"abcdefgh1",
+                             "abcdefgh",
+                             "abcdefgi",
+                             "abcdefg",
+                             "a",
+                             QString("a") + QChar(0),
+                             "",
+                             "The Night",
+                             "The Nigh",
+                             "Z",
+                             QString::fromUtf16(u"\uFFFF"),
+                             QString::fromUtf16(u"\U0001F3B8"),
+                             QString::fromUtf16(u"\u00E9t\u00E9")};
+    LogicFixture f;
+    for (const QString& t : titles)
+        f.manager->sourceRows.append(
+            ListViewItem(SetlistItem::song("f", t, t, QString(), 0, 0, 0)));
+    QStringList expected = titles;
+    std::sort(expected.begin(), expected.end());
+    f.manager->sourceSort(Sort::title);
+    QCOMPARE(titlesOf(f.manager->sourceRows), expected);
+    std::reverse(f.manager->sourceRows.begin(), f.manager->sourceRows.end());
+    f.manager->sourceSort(Sort::artist);
+    QCOMPARE(f.manager->getSourceArtists(), expected);
 }
 
 void TestHomeLogic::views()

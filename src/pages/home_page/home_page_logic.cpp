@@ -9,6 +9,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,14 +49,64 @@ QList<ListViewItem> _rowsFor(const QList<SetlistItemPtr>& items, bool songsOnly 
     return rows;
 }
 
-template <typename Key> void _sortBy(QList<ListViewItem>& rows, Key key, bool descending)
+// Puts the rows into the order of their keys. The keys are gathered into one array first, so the
+// sort compares values next to each other instead of following every row to its item.
+template <typename K, typename Less>
+void _reorder(QList<ListViewItem>& rows, std::vector<std::pair<K, int>>& keyed, Less less)
 {
+    std::sort(keyed.begin(), keyed.end(),
+              [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    QList<ListViewItem> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& k : keyed)
+        sorted.append(std::move(rows[k.second]));
+    rows = std::move(sorted);
+}
+
+// A text key: its first eight code units packed into two integers (the order of the texts when
+// they differ there), then the whole text.
+struct TextKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    std::u16string_view text;
+
+    explicit TextKey(const QString& s)
+        : text(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))
+    {
+        for (size_t i = 0; i < 8; ++i) {
+            const quint64 unit = i < text.size() ? text[i] : 0;
+            (i < 4 ? high : low) |= unit << (16 * (3 - i % 4));
+        }
+    }
+    bool operator<(const TextKey& o) const
+    {
+        if (high != o.high)
+            return high < o.high;
+        if (low != o.low)
+            return low < o.low;
+        return text < o.text; // same start (or padding): the whole texts decide
+    }
+};
+
+void _sortByText(QList<ListViewItem>& rows, QString SetlistItem::*field)
+{
+    std::vector<std::pair<TextKey, int>> keyed;
+    keyed.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i)
+        keyed.emplace_back(TextKey((*rows[i].item).*field), i);
+    _reorder(rows, keyed, std::less<TextKey>());
+}
+
+void _sortByNumber(QList<ListViewItem>& rows, qint64 SetlistItem::*field, bool descending)
+{
+    std::vector<std::pair<qint64, int>> keyed;
+    keyed.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i)
+        keyed.emplace_back((*rows[i].item).*field, i);
     if (descending)
-        std::sort(rows.begin(), rows.end(),
-                  [&](const ListViewItem& a, const ListViewItem& b) { return key(b) < key(a); });
+        _reorder(rows, keyed, std::greater<qint64>());
     else
-        std::sort(rows.begin(), rows.end(),
-                  [&](const ListViewItem& a, const ListViewItem& b) { return key(a) < key(b); });
+        _reorder(rows, keyed, std::less<qint64>());
 }
 
 } // namespace
@@ -109,28 +162,22 @@ void HomePageManager::sourceSort(Sort request)
 {
     switch (request) {
     case Sort::title:
-        _sortBy(
-            sourceRows, [](const ListViewItem& r) -> const QString& { return r.item->title; },
-            false);
+        _sortByText(sourceRows, &SetlistItem::title);
         sortState = Sort::title;
         break;
     case Sort::artist:
-        _sortBy(
-            sourceRows, [](const ListViewItem& r) -> const QString& { return r.item->artist; },
-            false);
+        _sortByText(sourceRows, &SetlistItem::artist);
         sortState = Sort::artist;
         break;
     case Sort::tempo: {
         const bool descending = sortState == Sort::tempoInc;
-        _sortBy(
-            sourceRows, [](const ListViewItem& r) { return r.item->tempo; }, descending);
+        _sortByNumber(sourceRows, &SetlistItem::tempo, descending);
         sortState = descending ? Sort::tempoDec : Sort::tempoInc;
         break;
     }
     case Sort::energy: {
         const bool descending = sortState == Sort::energyInc;
-        _sortBy(
-            sourceRows, [](const ListViewItem& r) { return r.item->energy; }, descending);
+        _sortByNumber(sourceRows, &SetlistItem::energy, descending);
         sortState = descending ? Sort::energyDec : Sort::energyInc;
         break;
     }
