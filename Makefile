@@ -4,7 +4,7 @@
 BUILD ?= build
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
-.PHONY: all setup build run test bench format clean
+.PHONY: all setup build run test bench screenshot format clean
 
 all: build
 
@@ -25,6 +25,9 @@ test: build
 bench: build
 	$(BUILD)/bench/quillory-bench-load
 	$(BUILD)/bench/quillory-bench-logic
+
+screenshot: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

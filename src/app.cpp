@@ -1,17 +1,22 @@
 #include "app.h"
 
 #include "pages/home_page/home_page.h"
+#include "pages/theme.h"
+#include "services/file_operations.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QDesktopServices>
 
 void MyApp::prepare(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("Quillory"));
     app.setOrganizationName(QStringLiteral("Quillory"));
     app.setApplicationDisplayName(QStringLiteral("Quillory"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelmint_256.png")));
+    theme::apply(app);
+    setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
 QWidget* MyApp::build()
@@ -28,6 +33,7 @@ void placeWindow(QWidget* window, const Settings& settings)
 
 QWidget* startUp(const QString& settingsFile)
 {
+    theme::registerFonts();
     setupServiceRegistry();
     auto globalData = ServiceLocator::get<GlobalDataManager>();
     globalData->settings.storeFile = settingsFile;

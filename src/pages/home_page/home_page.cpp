@@ -1,11 +1,839 @@
 #include "pages/home_page/home_page.h"
 
-#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/dialogs.h"
+#include "pages/home_page/drawer.h"
+#include "pages/home_page/list_views.h"
+#include "pages/theme.h"
+#include "services/file_operations.h"
 #include "services/service_locator.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The classes of a press by the modifier keys held.
+enum class Press { plain, controlOnly, shiftOnly, other };
+
+Press _pressClass(Qt::KeyboardModifiers m)
+{
+    m &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (m == Qt::NoModifier)
+        return Press::plain;
+    if (m == Qt::ControlModifier)
+        return Press::controlOnly;
+    if (m == Qt::ShiftModifier)
+        return Press::shiftOnly;
+    return Press::other;
+}
+
+// Menu entries: icons of 20 pixels.
+class MenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return 20;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A label that reports clicks.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
+        : QLabel(text, parent), onClick_(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { onClick_(); }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QLabel* _hintLine(const QString& text, std::function<void()> onClick, QWidget* parent)
+{
+    auto* hint = new ClickLabel(text, std::move(onClick), parent);
+    hint->setFont(theme::condensed(10, QFont::Normal, true));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    hint->setAlignment(Qt::AlignCenter);
+    return hint;
+}
+
+// Keeps a list's scroll position across a refresh of its rows.
+void _refreshKeepingScroll(RowsModel* model, ListView* view)
+{
+    const int scroll = view->verticalScrollBar()->value();
+    model->refresh();
+    view->verticalScrollBar()->setValue(scroll);
+}
+
+} // namespace
+
 MyHomePage::MyHomePage(QWidget* parent)
-    : QWidget(parent), manager_(ServiceLocator::get<HomePageManager>()),
-      globalData_(ServiceLocator::get<GlobalDataManager>())
+    : QWidget(parent), hpm(ServiceLocator::get<HomePageManager>()),
+      gdm(ServiceLocator::get<GlobalDataManager>())
 {
     setWindowTitle(QStringLiteral("Quillory"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+
+    sourceModel_ = new RowsModel(hpm, gdm, false, this);
+    setlistModel_ = new RowsModel(hpm, gdm, true, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTitleBar());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildLeftSide(), 1);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedWidth(1);
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(theme::frameGrey.name()));
+    body->addWidget(line);
+    body->addWidget(buildRightSide(), 1);
+    layout->addLayout(body, 1);
+
+    drawer_ = new Drawer(this);
+
+    // Keyboard ways to the commands, besides the buttons.
+    const struct {
+        QKeySequence keys;
+        void (MyHomePage::*handler)();
+    } shortcuts[] = {
+        {QKeySequence::Save, &MyHomePage::onSaveButtonClick},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &MyHomePage::onSaveAsButtonClick},
+        {QKeySequence::Open, &MyHomePage::onLoadButtonClick},
+        {QKeySequence::Print, &MyHomePage::onPrintButtonClick}};
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(s.keys, this);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, s.handler);
+    }
+
+    refresh();
+}
+
+MyHomePage::~MyHomePage() = default;
+
+QWidget* MyHomePage::buildTitleBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto* menu = new QToolButton(bar);
+    menu->setObjectName(QStringLiteral("drawerButton"));
+    menu->setIcon(theme::icon(QStringLiteral("menu")));
+    menu->setIconSize(QSize(24, 24));
+    menu->setFixedSize(48, 48);
+    menu->setAutoRaise(true);
+    menu->setFocusPolicy(Qt::NoFocus);
+    menu->setToolTip(QStringLiteral("Open the menu"));
+    connect(menu, &QToolButton::clicked, this, [this] { drawer_->open(); });
+    row->addWidget(menu);
+    title_ = new QLabel(bar);
+    title_->setObjectName(QStringLiteral("setlistTitle"));
+    title_->setFont(theme::roboto(16));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setTextFormat(Qt::PlainText);
+    row->addWidget(title_, 1);
+    row->addSpacing(48);
+    return bar;
+}
+
+QWidget* MyHomePage::buildLeftSide()
+{
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    col->setContentsMargins(8, 8, 8, 8);
+    col->setSpacing(0);
+
+    selectorFace_ = new QToolButton(side);
+    selectorFace_->setObjectName(QStringLiteral("sourceSelector"));
+    selectorFace_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    selectorFace_->setIconSize(QSize(24, 24));
+    selectorFace_->setFont(theme::roboto(12));
+    selectorFace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    selectorFace_->setMinimumHeight(40);
+    selectorFace_->setAutoRaise(true);
+    selectorFace_->setFocusPolicy(Qt::NoFocus);
+    selectorFace_->setStyleSheet(
+        QStringLiteral("QToolButton { text-align: left; padding-left: 4px; }"));
+    selectorFace_->setToolTip(QStringLiteral("Choose which songs to show"));
+    connect(selectorFace_, &QToolButton::clicked, this, &MyHomePage::openSourceSelector);
+    col->addWidget(selectorFace_);
+    col->addSpacing(8);
+
+    sourceView_ = new ListView(sourceModel_, side);
+    sourceView_->setObjectName(QStringLiteral("songList"));
+    connect(sourceView_, &ListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
+                if (button == Qt::RightButton)
+                    onSourceRightClick(row, mods, pos);
+                else
+                    onSourceClick(row, mods);
+            });
+    connect(sourceView_, &ListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
+    connect(sourceView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) {
+                switch (sourceModel_->columnAt(section)) {
+                case RowsModel::title:
+                    onColumnClicked(Sort::title);
+                    break;
+                case RowsModel::artist:
+                    onColumnClicked(Sort::artist);
+                    break;
+                case RowsModel::tempo:
+                    onColumnClicked(Sort::tempo);
+                    break;
+                case RowsModel::energy:
+                    onColumnClicked(Sort::energy);
+                    break;
+                default:
+                    break;
+                }
+            });
+    col->addWidget(sourceView_, 1);
+    col->addSpacing(5);
+    col->addWidget(_hintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        [this] { onSourceHintClick(); }, side));
+    skipped_ = new ClickLabel(
+        QString(), [this] { showSkipped(); }, side);
+    skipped_->setObjectName(QStringLiteral("skippedFiles"));
+    skipped_->setFont(theme::condensed(10));
+    skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
+    skipped_->setAlignment(Qt::AlignCenter);
+    skipped_->hide();
+    col->addWidget(skipped_);
+    // Keep the bottoms of both lists level: the right side has a summary line here.
+    col->addSpacing(8 + QFontMetrics(theme::condensed(10)).height());
+    return side;
+}
+
+QWidget* MyHomePage::buildRightSide()
+{
+    auto* side = new QWidget(this);
+    auto* col = new QVBoxLayout(side);
+    col->setContentsMargins(8, 8, 8, 8);
+    col->setSpacing(0);
+    col->addWidget(buildButtons());
+    col->addSpacing(15);
+
+    setlistView_ = new ListView(setlistModel_, side);
+    setlistView_->setObjectName(QStringLiteral("setlist"));
+    connect(setlistView_, &ListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
+                if (button == Qt::RightButton)
+                    onSetlistRightClick(row, mods, pos);
+                else
+                    onSetlistClick(row, mods);
+            });
+    connect(setlistView_, &ListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
+    connect(setlistView_, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
+    col->addWidget(setlistView_, 1);
+    col->addSpacing(5);
+    col->addWidget(_hintLine(
+        QStringLiteral("--- move songs by dragging number column, remove with DEL ---"),
+        [this] { onSetlistHintClick(); }, side));
+    col->addSpacing(8);
+    summary_ = new QLabel(side);
+    summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setFont(theme::condensed(10));
+    summary_->setFixedHeight(QFontMetrics(summary_->font()).height());
+    col->addWidget(summary_);
+    // The left side's skipped-files line has the same height as this gap.
+    return side;
+}
+
+QWidget* MyHomePage::buildButtons()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    const struct {
+        const char* label;
+        int pointSize;
+        const char* icon;
+        QColor color;
+        int sidePadding;
+        void (MyHomePage::*handler)();
+        const char* tip;
+    } buttons[] = {
+        {"Clear", 10, "delete", theme::buttonGrey, 20, &MyHomePage::onClearButtonClick,
+         "Empty the setlist"},
+        {"Load", 10, "file_open_outlined", theme::buttonGreen, 20, &MyHomePage::onLoadButtonClick,
+         "Load a stored setlist (Ctrl+O)"},
+        {"Save", 10, "save_outlined", theme::buttonRed, 20, &MyHomePage::onSaveButtonClick,
+         "Save the setlist (Ctrl+S)"},
+        {"Save as", 9, "save_as_outlined", theme::buttonRed, 10, &MyHomePage::onSaveAsButtonClick,
+         "Save the setlist under a new name (Ctrl+Shift+S)"},
+        {"Print", 10, "print", theme::buttonBlue, 20, &MyHomePage::onPrintButtonClick,
+         "Open the setlist as a page to print (Ctrl+P)"},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("button") + QString::fromLatin1(b.label).remove(u' '));
+        button->setText(QString::fromLatin1(b.label));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        button->setIcon(theme::icon(QString::fromLatin1(b.icon), theme::white));
+        button->setIconSize(QSize(22, 22));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFont(theme::condensed(b.pointSize, QFont::Medium));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(50);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; color: white; border: none;"
+                           " border-radius: 10px; padding: 8px %2px; }"
+                           "QToolButton:hover { background: %3; }"
+                           "QToolButton:pressed { background: %4; }")
+                .arg(b.color.name())
+                .arg(b.sidePadding)
+                .arg(b.color.lighter(112).name(), b.color.darker(115).name()));
+        connect(button, &QToolButton::clicked, this, b.handler);
+        if (QLatin1String(b.label) == QLatin1String("Load"))
+            loadButton_ = button;
+        row->addWidget(button, 1);
+    }
+    return bar;
+}
+
+QMenu* MyHomePage::newMenu()
+{
+    auto* menu = new QMenu(this);
+    static MenuStyle* style = new MenuStyle;
+    menu->setStyle(style);
+    menu->setFont(theme::condensed(11));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: white; padding: 4px 0; }"
+                       "QMenu::item { padding: 7px 16px 7px 5px; }"
+                       "QMenu::item:selected { background: %1; }"
+                       "QMenu::icon { padding-left: 5px; }"
+                       "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
+            .arg(theme::frameGrey.name(), theme::cellLineGrey.name()));
+    return menu;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void MyHomePage::refresh()
+{
+    title_->setText(hpm->getSetlistTitle());
+    static const char* const viewIcons[] = {"inventory", "menu_book", "list"};
+    selectorFace_->setIcon(
+        theme::icon(QString::fromLatin1(viewIcons[std::clamp(hpm->viewKind, 0, 2)])));
+    selectorFace_->setText(hpm->viewName.isEmpty() ? QStringLiteral("All Songs") : hpm->viewName);
+
+    _refreshKeepingScroll(sourceModel_, sourceView_);
+    _refreshKeepingScroll(setlistModel_, setlistView_);
+
+    QString summary = QString::number(hpm->songCount) + QStringLiteral(" songs; running time: ") +
+                      int2Duration(hpm->runningTime);
+    if (gdm->settings.timeBetween > 0)
+        summary += u'(' + int2Duration(hpm->totalDuration) + u')';
+    summary_->setText(summary);
+
+    const qsizetype skipped = gdm->dataLayer.skipped.size();
+    skipped_->setVisible(skipped > 0);
+    if (skipped > 0) {
+        skipped_->setText(skipped == 1
+                              ? QStringLiteral("1 file of the folder could not be read (details)")
+                              : QStringLiteral("%1 files of the folder could not be read (details)")
+                                    .arg(skipped));
+        QStringList lines;
+        for (const SkippedEntry& s : std::as_const(gdm->dataLayer.skipped))
+            lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
+        skipped_->setToolTip(lines.join(u'\n'));
+    }
+    if (!drawer_ || !drawer_->isOpen())
+        setFocus();
+}
+
+void MyHomePage::calcSourceWidths()
+{
+    sourceTitleWidth = measureColumn(hpm->getSourceTitles());
+    sourceArtistWidth = measureColumn(hpm->getSourceArtists());
+    sourceView_->setTextWidths(sourceTitleWidth, sourceArtistWidth);
+}
+
+void MyHomePage::calcSetlistWidths()
+{
+    setlistTitleWidth = measureColumn(hpm->getSetlistTitles());
+    setlistArtistWidth = measureColumn(hpm->getSetlistArtists());
+    setlistView_->setTextWidths(setlistTitleWidth, setlistArtistWidth);
+}
+
+void MyHomePage::showSkipped()
+{
+    QStringList lines;
+    for (const SkippedEntry& s : std::as_const(gdm->dataLayer.skipped))
+        lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
+    showMessage(this, QStringLiteral("Files that could not be read"), lines.join(u'\n'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views and sorting
+
+void MyHomePage::onColumnClicked(Sort sort)
+{
+    hpm->sourceUnselectAll();
+    lastSourceIndex = -1;
+    hpm->sourceSort(sort);
+    refresh();
+}
+
+void MyHomePage::openSourceSelector()
+{
+    QMenu* menu = newMenu();
+    menu->setObjectName(QStringLiteral("sourceSelectorMenu"));
+    for (const SelectorItem& item : hpm->getSelectorList()) {
+        QString icon = QStringLiteral("list");
+        QString text = item.listName;
+        if (item.listName.isEmpty()) {
+            icon = QStringLiteral("inventory");
+            text = QStringLiteral("All Songs");
+        } else if (item.isBook) {
+            icon = QStringLiteral("menu_book");
+        }
+        const QString value = selectorValue(item);
+        QAction* action = menu->addAction(theme::icon(icon), text);
+        action->setData(value);
+        connect(action, &QAction::triggered, this, [this, value] { onListSelected(value); });
+    }
+    menu->popup(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())));
+}
+
+void MyHomePage::onListSelected(const std::optional<QString>& value)
+{
+    hpm->loadSource(value.value_or(QString()));
+    lastSourceIndex = -1;
+    calcSourceWidths();
+    refresh();
+    sourceView_->scrollToTop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer and keyboard
+
+void MyHomePage::onSourceClick(int i, Qt::KeyboardModifiers modifiers)
+{
+    const bool selected = hpm->sourceRows[i].selected;
+    switch (_pressClass(modifiers)) {
+    case Press::plain:
+        if (selected) {
+            hpm->songUnselectAll();
+        } else {
+            hpm->sourceUnselectAll();
+            hpm->songUnselectAll();
+            hpm->sourceSelect(i);
+            lastSourceIndex = i;
+        }
+        lastSetlistIndex = -1;
+        break;
+    case Press::controlOnly:
+        hpm->songUnselectAll();
+        if (selected) {
+            hpm->sourceUnselect(i);
+            lastSourceIndex = -1;
+        } else {
+            hpm->sourceSelect(i);
+            lastSourceIndex = i;
+        }
+        lastSetlistIndex = -1;
+        break;
+    case Press::shiftOnly:
+        if (lastSourceIndex < 0) {
+            if (selected)
+                return;
+            hpm->songUnselectAll();
+            hpm->sourceUnselectAll();
+            hpm->sourceSelect(i);
+            lastSourceIndex = i;
+        } else {
+            hpm->songUnselectAll();
+            hpm->sourceUnselectAll();
+            hpm->sourceSelectBetween(int(lastSourceIndex), i);
+        }
+        lastSetlistIndex = -1;
+        break;
+    case Press::other:
+        return;
+    }
+    refresh();
+}
+
+void MyHomePage::onSetlistClick(int i, Qt::KeyboardModifiers modifiers)
+{
+    const bool selected = hpm->setlistRows[i].selected;
+    switch (_pressClass(modifiers)) {
+    case Press::plain:
+        if (selected) {
+            hpm->sourceUnselectAll();
+        } else {
+            hpm->sourceUnselectAll();
+            hpm->songUnselectAll();
+            hpm->songSelect(i);
+            lastSetlistIndex = i;
+        }
+        lastSourceIndex = -1;
+        break;
+    case Press::controlOnly:
+        hpm->sourceUnselectAll();
+        if (selected) {
+            hpm->songUnselect(i);
+            lastSetlistIndex = -1;
+        } else {
+            hpm->songSelect(i);
+            lastSetlistIndex = i;
+        }
+        lastSourceIndex = -1;
+        break;
+    case Press::shiftOnly:
+        if (lastSetlistIndex < 0) {
+            if (selected)
+                return;
+            hpm->sourceUnselectAll();
+            hpm->songUnselectAll();
+            hpm->songSelect(i);
+            lastSetlistIndex = i;
+        } else {
+            hpm->sourceUnselectAll();
+            hpm->songUnselectAll();
+            hpm->songSelectBetween(int(lastSetlistIndex), i);
+        }
+        lastSourceIndex = -1;
+        break;
+    case Press::other:
+        return;
+    }
+    refresh();
+}
+
+void MyHomePage::onSetlistDoubleClick(int i, Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & Qt::AltModifier))
+        return;
+    hpm->songUnselectAll();
+    hpm->songSelect(i);
+    hpm->removeSelectedFromList();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::addSelectedToList()
+{
+    const qsizetype before = hpm->setlistRows.size();
+    hpm->addSelectedToList();
+    calcSetlistWidths();
+    refresh();
+    if (hpm->setlistRows.size() > before)
+        setlistView_->scrollToBottom(); // the new songs stand at the end
+}
+
+void MyHomePage::removeSelected()
+{
+    hpm->removeSelectedFromList();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::onDragAndDrop(int oldIndex, int newIndex)
+{
+    hpm->moveItem(oldIndex, newIndex);
+    refresh();
+}
+
+void MyHomePage::onSourceHintClick()
+{
+    hpm->sourceUnselectAll();
+    lastSourceIndex = -1;
+    refresh();
+}
+
+void MyHomePage::onSetlistHintClick()
+{
+    hpm->songUnselectAll();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return: // the keypad's Enter is Qt::Key_Enter and does nothing
+        addSelectedToList();
+        break;
+    case Qt::Key_Escape:
+        hpm->songUnselectAll();
+        hpm->sourceUnselectAll();
+        lastSourceIndex = -1;
+        lastSetlistIndex = -1;
+        refresh();
+        break;
+    case Qt::Key_Delete:
+        removeSelected();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menus, dividers and instructions
+
+void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                    const QPoint& globalPos)
+{
+    onSourceClick(index, modifiers);
+    showSourceContextMenu(globalPos);
+}
+
+void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = newMenu();
+    menu->setObjectName(QStringLiteral("songListMenu"));
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), QStringLiteral("Add to list"),
+                    this, [this] { addSelectedToList(); });
+    menu->popup(globalPos);
+}
+
+void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                     const QPoint& globalPos)
+{
+    onSetlistClick(index, modifiers);
+    showSetlistContextMenu(index, globalPos);
+}
+
+void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
+{
+    QMenu* menu = newMenu();
+    menu->setObjectName(QStringLiteral("setlistMenu"));
+    menu->addAction(theme::icon(QStringLiteral("delete")), QStringLiteral("Delete"), this,
+                    [this] { removeSelected(); });
+    menu->addSeparator();
+    if (!hpm->setlistRows[index].item->isSong())
+        menu->addAction(theme::icon(QStringLiteral("edit")), QStringLiteral("Edit..."), this,
+                        [this, index] { editNonSong(index); });
+    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Divider..."), this,
+                    [this, index] { addNonSong(index, true); });
+    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Instruction..."),
+                    this, [this, index] { addNonSong(index, false); });
+    menu->popup(globalPos);
+}
+
+void MyHomePage::addNonSong(int index, bool isDivider)
+{
+    const auto answer = getNonSongContent(
+        this, isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
+        QString(), QString());
+    if (!answer)
+        return;
+    hpm->addNonSong(index, answer->title, answer->details, isDivider);
+    hpm->songUnselectAll();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::editNonSong(int index)
+{
+    const SetlistItem& item = *hpm->setlistRows[index].item;
+    const bool entry = !item.isSong();
+    const auto answer = getNonSongContent(
+        this,
+        QStringLiteral("Edit ") +
+            (item.isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction")),
+        entry ? item.title : QString(), entry ? item.details : QString());
+    if (answer) {
+        hpm->updateEntry(index, answer->title, answer->details);
+        hpm->songUnselectAll();
+        calcSetlistWidths();
+    } else {
+        hpm->songUnselectAll();
+    }
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command bar
+
+void MyHomePage::onClearButtonClick()
+{
+    hpm->clearSetlist();
+    hpm->checkUsed();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::onLoadButtonClick()
+{
+    const QStringList names = hpm->getSetlistNames();
+    if (names.isEmpty())
+        return;
+    QMenu* menu = newMenu();
+    menu->setObjectName(QStringLiteral("loadMenu"));
+    for (const QString& name : names)
+        menu->addAction(theme::icon(QStringLiteral("list")), name, this,
+                        [this, name] { loadSetlist(name); });
+    menu->popup(loadButton_->mapToGlobal(QPoint(0, loadButton_->height())));
+}
+
+void MyHomePage::loadSetlist(const QString& name)
+{
+    hpm->loadSetlist(name);
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+    setlistView_->scrollToTop();
+}
+
+void MyHomePage::reportSaveFailure(int result, const QString& why)
+{
+    switch (result) {
+    case FileResult::done:
+        return;
+    case FileResult::unsafeName:
+        showMessage(this, QStringLiteral("Name not allowed"),
+                    why +
+                        QStringLiteral("\n\nSetlist names must not contain / \\ : * ? \" < > | or "
+                                       "control characters, must not be \".\" or \"..\", must not "
+                                       "end with a dot or a blank, and must not be a name that "
+                                       "Windows reserves, such as CON, NUL, COM1 or LPT1."));
+        return;
+    case FileResult::noFolder:
+        if (gdm->sourcePath.isEmpty()) {
+            showMessage(this, QStringLiteral("No song folder"),
+                        QStringLiteral("No song folder is active, so there is nowhere to save. "
+                                       "Choose a song folder in Settings first."));
+            return;
+        }
+        [[fallthrough]];
+    default:
+        showMessage(this, QStringLiteral("Not saved"),
+                    QStringLiteral("The setlist could not be saved. ") + why);
+    }
+}
+
+void MyHomePage::onSaveButtonClick()
+{
+    if (hpm->setlistName.isEmpty()) {
+        onSaveAsButtonClick();
+        return;
+    }
+    QString why;
+    const int result = hpm->saveSetlist(QString(), &why);
+    refresh();
+    reportSaveFailure(result, why);
+}
+
+void MyHomePage::onSaveAsButtonClick()
+{
+    QString typed = hpm->setlistName;
+    for (;;) {
+        const std::optional<QString> name = getFileName(this, typed);
+        if (!name)
+            return;
+        typed = *name;
+        // An empty answer saves under the current name, and nothing when there is none.
+        if (!name->isEmpty() && unsafeNameReason(*name).isEmpty() && hpm->setlistExists(*name) &&
+            !getOKCancel(this))
+            return;
+        QString why;
+        const int result = hpm->saveSetlist(*name, &why);
+        refresh();
+        if (result == FileResult::unsafeName) {
+            reportSaveFailure(result, why);
+            continue; // ask again, with the text as typed
+        }
+        if (!(name->isEmpty() && hpm->setlistName.isEmpty()))
+            reportSaveFailure(result, why);
+        return;
+    }
+}
+
+void MyHomePage::onPrintButtonClick()
+{
+    if (gdm->sourcePath.isEmpty()) {
+        showMessage(this, QStringLiteral("No song folder"),
+                    QStringLiteral("The printout is written into the active song folder, and none "
+                                   "is active. Choose a song folder in Settings first."));
+        return;
+    }
+    QString why;
+    const int result = hpm->createHTML(&why);
+    if (result != FileResult::done) {
+        showMessage(this, QStringLiteral("Not printed"),
+                    QStringLiteral("The printout could not be written. ") + why);
+        return;
+    }
+    hpm->openHTMLFile();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start and close
+
+void MyHomePage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!postInitScheduled_) {
+        // The active source loads once the first frame is on screen.
+        postInitScheduled_ = true;
+        QTimer::singleShot(0, this, &MyHomePage::doPostInit);
+    }
+}
+
+void MyHomePage::doPostInit()
+{
+    gdm->loadSource(gdm->settings.currentSource);
+    hpm->loadSourceAll();
+    calcSourceWidths();
+    refresh();
+    emit sourceLoaded();
+}
+
+void MyHomePage::closeEvent(QCloseEvent* event)
+{
+    const QRect frame = frameGeometry();
+    gdm->storeScreenToSettings({double(frame.x()), double(frame.y()), double(width()),
+                                double(height()), isMaximized(), isMinimized(), isFullScreen()});
+    // A failed save is reported by the settings to the diagnostic output; the window closes
+    // all the same.
+    gdm->settings.save();
+    event->accept();
 }

@@ -1,19 +1,110 @@
 #pragma once
 
+#include "pages/home_page/home_page_logic.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
-class HomePageManager;
-class GlobalDataManager;
+class Drawer;
+class ListView;
+class QLabel;
+class QMenu;
+class QToolButton;
+class RowsModel;
 
-// The main window.
+// The main window: the song list on the left, the setlist being built on the right.
 class MyHomePage : public QWidget {
     Q_OBJECT
 public:
     explicit MyHomePage(QWidget* parent = nullptr);
+    ~MyHomePage() override;
+
+    std::shared_ptr<HomePageManager> hpm;
+    std::shared_ptr<GlobalDataManager> gdm;
+
+    double sourceTitleWidth = 100;
+    double sourceArtistWidth = 100;
+    double setlistTitleWidth = 100;
+    double setlistArtistWidth = 100;
+    qint64 lastSourceIndex = -1;
+    qint64 lastSetlistIndex = -1;
+
+    // Redraws the window from the logic object.
+    void refresh();
+    void calcSourceWidths();
+    void calcSetlistWidths();
+
+    // Sorting by a header of the song list.
+    void onColumnClicked(Sort sort);
+    // A choice in the source selector; nothing means all songs.
+    void onListSelected(const std::optional<QString>& value);
+    void openSourceSelector();
+
+    // Pointer and keyboard.
+    void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
+    void onSetlistClick(int index, Qt::KeyboardModifiers modifiers);
+    void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers);
+    void addSelectedToList();
+    void removeSelected();
+    void onDragAndDrop(int oldIndex, int newIndex);
+    void onSourceHintClick();
+    void onSetlistHintClick();
+
+    // Context menus, dividers and instructions.
+    void onSourceRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
+    void onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
+    void addNonSong(int index, bool isDivider);
+    void editNonSong(int index);
+
+    // The command bar.
+    void onClearButtonClick();
+    void onLoadButtonClick();
+    void loadSetlist(const QString& name);
+    void onSaveButtonClick();
+    void onSaveAsButtonClick();
+    void onPrintButtonClick();
+
+    // Start: loads the active source after the first frame.
+    void doPostInit();
+
+    ListView* sourceView() const { return sourceView_; }
+    ListView* setlistView() const { return setlistView_; }
+    RowsModel* sourceModel() const { return sourceModel_; }
+    RowsModel* setlistModel() const { return setlistModel_; }
+    Drawer* drawer() const { return drawer_; }
+    QToolButton* loadButton() const { return loadButton_; }
+
+signals:
+    // The active source is loaded and the song list filled (after start and every reload).
+    void sourceLoaded();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::shared_ptr<HomePageManager> manager_;
-    std::shared_ptr<GlobalDataManager> globalData_;
+    QWidget* buildTitleBar();
+    QWidget* buildLeftSide();
+    QWidget* buildRightSide();
+    QWidget* buildButtons();
+    QMenu* newMenu();
+    void showSourceContextMenu(const QPoint& globalPos);
+    void showSetlistContextMenu(int index, const QPoint& globalPos);
+    void reportSaveFailure(int result, const QString& why);
+    void showSkipped();
+
+    RowsModel* sourceModel_;
+    RowsModel* setlistModel_;
+    ListView* sourceView_;
+    ListView* setlistView_;
+    QLabel* title_;
+    QToolButton* selectorFace_;
+    QLabel* summary_;
+    QLabel* skipped_;
+    QToolButton* loadButton_ = nullptr;
+    Drawer* drawer_;
+    bool postInitScheduled_ = false;
 };

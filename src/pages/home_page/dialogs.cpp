@@ -1,0 +1,193 @@
+#include "pages/home_page/dialogs.h"
+
+#include "pages/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const fieldStyle = "border: 1px solid black; border-radius: 4px; padding: 6px;"
+                               "background: white; color: black;";
+
+QLabel* _fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(theme::condensed(9));
+    return label;
+}
+
+} // namespace
+
+void styleButton(QPushButton* button, const QColor& color, int labelPointSize, int sidePadding)
+{
+    button->setMinimumSize(120, 50);
+    button->setFont(theme::condensed(labelPointSize, QFont::Medium));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 10px; padding: 15px %2px; }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:pressed { background: %4; }"
+                       "QPushButton:focus { border: 2px solid %5; }")
+            .arg(color.name())
+            .arg(sidePadding)
+            .arg(color.lighter(110).name(), color.darker(115).name(), theme::onSurface.name()));
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool withCancel)
+    : QDialog(window, Qt::FramelessWindowHint | Qt::Dialog), window_(window)
+{
+    setModal(true);
+    setObjectName(QStringLiteral("twoButtonDialog"));
+
+    card_ = new QWidget(this);
+    card_->setObjectName(QStringLiteral("card"));
+    card_->setAttribute(Qt::WA_StyledBackground);
+    card_->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: 16px; }")
+                             .arg(theme::surface.name()));
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(16);
+    auto* heading = new QLabel(title, card_);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setFont(theme::roboto(16));
+    cardLayout->addWidget(heading);
+    content_ = new QVBoxLayout;
+    content_->setSpacing(4);
+    cardLayout->addLayout(content_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (withCancel) {
+        cancel_ = new QPushButton(QStringLiteral("Cancel"), card_);
+        cancel_->setObjectName(QStringLiteral("cancelButton"));
+        styleButton(cancel_, theme::buttonRed);
+        connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(cancel_);
+    }
+    ok_ = new QPushButton(QStringLiteral("OK"), card_);
+    ok_->setObjectName(QStringLiteral("okButton"));
+    styleButton(ok_, theme::buttonGreen);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(ok_);
+    for (QPushButton* b : {cancel_, ok_}) {
+        if (b)
+            b->setAutoDefault(false);
+    }
+    cardLayout->addSpacing(8);
+    cardLayout->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(card_);
+    row->addStretch();
+    outer->addLayout(row);
+    outer->addStretch();
+}
+
+bool TwoButtonDialog::ask()
+{
+    // Cover the window: its picture, dimmed, is the background, so a click beside the card lands
+    // on this dialog and can answer "Cancel".
+    QWidget* top = window_ ? window_->window() : nullptr;
+    if (top) {
+        backdrop_ = top->grab();
+        setGeometry(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
+    }
+    return exec() == QDialog::Accepted;
+}
+
+void TwoButtonDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!backdrop_.isNull())
+        p.drawPixmap(rect(), backdrop_);
+    else
+        p.fillRect(rect(), theme::surface);
+    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}
+
+void TwoButtonDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (!card_->geometry().contains(event->position().toPoint()))
+        reject();
+}
+
+QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QString& text)
+{
+    auto* field = new QLineEdit(text, dialog);
+    field->setObjectName(QStringLiteral("titleField"));
+    field->setStyleSheet(QString::fromLatin1(fieldStyle));
+    field->setMinimumWidth(400);
+    field->setFont(theme::condensed(11));
+    dialog->content()->addWidget(_fieldLabel(label, dialog));
+    dialog->content()->addWidget(field);
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+    return field;
+}
+
+std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& dialogTitle,
+                                                const QString& title, const QString& details)
+{
+    TwoButtonDialog dialog(window, dialogTitle);
+    QLineEdit* titleField = addTextField(&dialog, QStringLiteral("Title"), title);
+    dialog.content()->addSpacing(20);
+    auto* comments = new QPlainTextEdit(details, &dialog);
+    comments->setObjectName(QStringLiteral("commentsField"));
+    comments->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(QLatin1String(fieldStyle)));
+    comments->setFixedSize(400, 100);
+    comments->setFont(theme::condensed(11));
+    comments->setTabChangesFocus(true);
+    dialog.content()->addWidget(_fieldLabel(QStringLiteral("Comments"), &dialog));
+    dialog.content()->addWidget(comments);
+    titleField->setFocus();
+    if (!dialog.ask())
+        return std::nullopt;
+    return NonSongContent{titleField->text(), comments->toPlainText()};
+}
+
+std::optional<QString> getFileName(QWidget* window, const QString& name)
+{
+    TwoButtonDialog dialog(window, QStringLiteral("Save Setlist As"));
+    QLineEdit* field = addTextField(&dialog, QStringLiteral("Setlist Name"), name);
+    field->selectAll();
+    field->setFocus();
+    if (!dialog.ask())
+        return std::nullopt;
+    return field->text();
+}
+
+bool getOKCancel(QWidget* window)
+{
+    TwoButtonDialog dialog(window, QStringLiteral("Overwrite file"));
+    auto* text =
+        new QLabel(QStringLiteral("File exists and will be overwritten. Are you sure?"), &dialog);
+    text->setFont(theme::condensed(11));
+    dialog.content()->addWidget(text);
+    dialog.okButton()->setFocus();
+    return dialog.ask();
+}
+
+void showMessage(QWidget* window, const QString& title, const QString& text)
+{
+    TwoButtonDialog dialog(window, title, false);
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setFont(theme::condensed(11));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMaximumWidth(520);
+    label->setMinimumWidth(360);
+    dialog.content()->addWidget(label);
+    dialog.okButton()->setFocus();
+    dialog.ask();
+}

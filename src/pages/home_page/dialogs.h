@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The window's dialog: a card with a title line, a content area and "Cancel" (red) and "OK"
+// (green) at its foot, over a dimmed picture of the window. Escape or a click beside the card
+// answers as "Cancel" does.
+class TwoButtonDialog : public QDialog {
+    Q_OBJECT
+public:
+    TwoButtonDialog(QWidget* window, const QString& title, bool withCancel = true);
+
+    QVBoxLayout* content() const { return content_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // Runs the dialog over its window until it is answered; true for "OK".
+    bool ask();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* window_;
+    QWidget* card_;
+    QVBoxLayout* content_;
+    QPushButton* ok_;
+    QPushButton* cancel_ = nullptr;
+    QPixmap backdrop_;
+};
+
+// A single-line field with its label standing above it, outlined.
+QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QString& text);
+
+struct NonSongContent {
+    QString title;
+    QString details;
+};
+
+// The divider and instruction dialog: Title (Return answers OK) and Comments (Return is a new
+// line).
+std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& dialogTitle,
+                                                const QString& title, const QString& details);
+// The name dialog of Save as; the text exactly as typed, or nothing when cancelled.
+std::optional<QString> getFileName(QWidget* window, const QString& name);
+// The overwrite question.
+bool getOKCancel(QWidget* window);
+// A message with an "OK" button alone.
+void showMessage(QWidget* window, const QString& title, const QString& text);
+
+// A push button of the window: coloured, rounded, white label.
+void styleButton(QPushButton* button, const QColor& color, int labelPointSize = 10,
+                 int sidePadding = 20);

@@ -1,0 +1,441 @@
+#include "pages/home_page/list_views.h"
+
+#include "pages/home_page/home_page_logic.h"
+#include "pages/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+QFont cellFont()
+{
+    QFont f = theme::condensed();
+    f.setPixelSize(14);
+    return f;
+}
+
+double measureColumn(const QStringList& texts)
+{
+    const QFontMetricsF metrics(cellFont());
+    double width = 100;
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text) + 25);
+    return width;
+}
+
+QString int2Duration(qint64 seconds)
+{
+    const qint64 h = seconds / 3600;
+    const qint64 rest = seconds - h * 3600;
+    const qint64 m = rest / 60;
+    const qint64 sec = rest - m * 60;
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (h != 0)
+        return QString::number(h) + u':' + two(m) + u':' + two(sec);
+    return QString::number(m) + u':' + two(sec);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
+                     std::shared_ptr<GlobalDataManager> global, bool setlist, QObject* parent)
+    : QAbstractTableModel(parent), manager_(std::move(manager)), global_(std::move(global)),
+      setlist_(setlist), shown_(int(rows().size()))
+{
+}
+
+const QList<ListViewItem>& RowsModel::rows() const
+{
+    return setlist_ ? manager_->setlistRows : manager_->sourceRows;
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : shown_;
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : (setlist_ ? 6 : 5);
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows().size())
+        return QVariant();
+    const ListViewItem& row = rows()[index.row()];
+    const SetlistItem& item = *row.item;
+    const Column column = columnAt(index.column());
+
+    switch (role) {
+    case Qt::DisplayRole: {
+        const auto positive = [](qint64 n) { return n < 1 ? QString() : QString::number(n); };
+        switch (column) {
+        case number:
+            return row.number ? QString::number(*row.number) : QStringLiteral(" ");
+        case title:
+            return item.title;
+        case artist:
+            return item.isDivider ? QString::number(row.sectionSongs) + QStringLiteral(" songs")
+                                  : item.artist;
+        case duration:
+            if (item.isDivider)
+                return int2Duration(row.sectionTime);
+            return item.duration < 1 ? QString() : int2Duration(item.duration);
+        case tempo:
+            return positive(item.tempo);
+        case energy:
+            if (item.isDivider)
+                return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
+            return positive(item.energy);
+        }
+        return QVariant();
+    }
+    case Qt::TextAlignmentRole:
+        return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |
+                   Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        // Each rule overrides the one before.
+        QColor background = theme::songColor(item.color).value_or(theme::white);
+        QColor text = theme::black;
+        if (column == number) {
+            background = theme::white; // the drag handle keeps its look
+        } else {
+            if (!global_->showColors)
+                background = theme::white;
+            if (setlist_ && item.isDivider) {
+                background = theme::dividerGrey;
+                text = theme::white;
+            }
+            if (setlist_ && item.isInstruction) {
+                text = theme::lightGrey;
+                background = theme::white;
+            }
+            if (!setlist_ && row.used) {
+                text = theme::lightGrey;
+                background = theme::white;
+            }
+            if (row.selected) {
+                background = theme::selectionBlue;
+                text = theme::white;
+            }
+        }
+        return role == Qt::BackgroundRole ? background : text;
+    }
+    case Qt::ToolTipRole:
+        if ((column == title || column == artist) && !item.isDivider)
+            return column == title ? item.title : item.artist;
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    const Column column = columnAt(section);
+    if (role == Qt::DisplayRole) {
+        static const char* const names[] = {"#", "Title", "Artist", "Duration", "Tempo", "Energy"};
+        return QString::fromLatin1(names[column]);
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |
+                   Qt::AlignVCenter);
+    return QVariant();
+}
+
+void RowsModel::refresh()
+{
+    const int now = int(rows().size());
+    if (now > shown_) {
+        beginInsertRows(QModelIndex(), shown_, now - 1);
+        shown_ = now;
+        endInsertRows();
+    } else if (now < shown_) {
+        beginRemoveRows(QModelIndex(), now, shown_ - 1);
+        shown_ = now;
+        endRemoveRows();
+    }
+    if (shown_ > 0)
+        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColor& background,
+                const QColor& color, int alignment, bool bold, bool bottomLine)
+{
+    p->save();
+    p->fillRect(rect, background);
+    QFont font = cellFont();
+    if (bold)
+        font.setWeight(QFont::Bold);
+    p->setFont(font);
+    p->setPen(color);
+    const QRect textRect = rect.adjusted(5, 0, -5, 0);
+    const QString shown =
+        QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
+    p->drawText(textRect, alignment | Qt::TextSingleLine, shown);
+    p->setPen(theme::cellLineGrey);
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    if (bottomLine)
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->restore();
+}
+
+} // namespace
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    _paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
+               index.data(Qt::BackgroundRole).value<QColor>(),
+               index.data(Qt::ForegroundRole).value<QColor>(),
+               index.data(Qt::TextAlignmentRole).toInt(), false, true);
+}
+
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return QSize(100, columns::rowHeight);
+}
+
+ColumnHeader::ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setFixedHeight(columns::rowHeight);
+    setMinimumSectionSize(0);
+    setStyleSheet(QStringLiteral("QHeaderView { background: white; border: none; }"));
+}
+
+void ColumnHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QAbstractItemModel* m = model();
+    _paintCell(painter, rect, m->headerData(logicalIndex, Qt::Horizontal).toString(), theme::white,
+               theme::black,
+               m->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), true,
+               false);
+}
+
+QSize ColumnHeader::sizeHint() const
+{
+    return QSize(QHeaderView::sizeHint().width(), columns::rowHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const char* const ListView::rowMimeType = "application/x-quillory-setlist-row";
+
+ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), model_(model)
+{
+    setModel(model);
+    setItemDelegate(new CellDelegate(this));
+    setHorizontalHeader(new ColumnHeader(this));
+    horizontalHeader()->setSectionsClickable(!model->isSetlist());
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(columns::rowHeight);
+    verticalHeader()->setDefaultSectionSize(columns::rowHeight);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("QTableView { background: white; border: 1px solid #E0E0E0; }"));
+    setAcceptDrops(model->isSetlist());
+    setDragDropOverwriteMode(false);
+    viewport()->setAcceptDrops(model->isSetlist());
+    setMouseTracking(false);
+    relayout();
+}
+
+int ListView::fixedWidth() const
+{
+    return columns::durationWidth + columns::tempoWidth + columns::energyWidth +
+           (model_->isSetlist() ? columns::numberWidth : 0);
+}
+
+void ListView::setTextWidths(double title, double artist)
+{
+    titleWidth_ = title;
+    artistWidth_ = artist;
+    relayout();
+}
+
+QPair<int, int> ListView::shownTextWidths() const
+{
+    const int first = model_->isSetlist() ? 1 : 0;
+    return {columnWidth(first), columnWidth(first + 1)};
+}
+
+void ListView::relayout()
+{
+    // The Title and Artist columns shrink in proportion when the list is too narrow for them;
+    // they never grow beyond their measured widths.
+    const double space = viewport()->width() - fixedWidth();
+    double t = titleWidth_;
+    double a = artistWidth_;
+    if (space < t + a) {
+        const double factor = std::max(0.0, space) / (t + a);
+        t *= factor;
+        a *= factor;
+    }
+    int c = 0;
+    if (model_->isSetlist())
+        setColumnWidth(c++, columns::numberWidth);
+    setColumnWidth(c++, int(std::floor(t)));
+    setColumnWidth(c++, int(std::floor(a)));
+    setColumnWidth(c++, columns::durationWidth);
+    setColumnWidth(c++, columns::tempoWidth);
+    setColumnWidth(c++, columns::energyWidth);
+}
+
+void ListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    relayout();
+}
+
+int ListView::dropIndexAt(const QPoint& pos) const
+{
+    const int row = rowAt(pos.y());
+    if (row < 0)
+        return pos.y() < 0 ? 0 : model_->rowCount();
+    return pos.y() >= rowViewportPosition(row) + rowHeight(row) / 2 ? row + 1 : row;
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    dragRow_ = -1;
+    if (!index.isValid())
+        return; // the empty area below the rows reacts to nothing
+    if (event->button() == Qt::LeftButton && model_->isSetlist() &&
+        model_->columnAt(index.column()) == RowsModel::number) {
+        dragRow_ = index.row();
+        dragStart_ = event->position().toPoint();
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        emit rowPressed(index.row(), event->button(), event->modifiers(),
+                        event->globalPosition().toPoint());
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit rowDoubleClicked(index.row(), event->modifiers());
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragRow_ < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - dragStart_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    const int row = dragRow_;
+    dragRow_ = -1;
+    auto* mime = new QMimeData;
+    mime->setData(rowMimeType, QByteArray::number(row));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // The row follows the pointer.
+    const QRect rowRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    drag->setPixmap(viewport()->grab(rowRect));
+    drag->setHotSpot(event->position().toPoint() - rowRect.topLeft());
+    drag->exec(Qt::MoveAction);
+    dropIndicator_ = -1;
+    viewport()->update();
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent*)
+{
+    dragRow_ = -1;
+}
+
+bool ListView::acceptsDrag(const QDropEvent* event) const
+{
+    return model_->isSetlist() && event->source() == this &&
+           event->mimeData()->hasFormat(rowMimeType);
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrag(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptsDrag(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropIndicator_ = dropIndexAt(event->position().toPoint());
+    viewport()->update();
+}
+
+void ListView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dropIndicator_ = -1;
+    viewport()->update();
+}
+
+void ListView::dropEvent(QDropEvent* event)
+{
+    dropIndicator_ = -1;
+    viewport()->update();
+    if (!acceptsDrag(event)) {
+        event->ignore();
+        return;
+    }
+    bool ok = false;
+    const int from = event->mimeData()->data(rowMimeType).toInt(&ok);
+    const int to = dropIndexAt(event->position().toPoint());
+    // The move is the window's to make; the view's own drop handling would insert and delete
+    // rows itself.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (ok && from >= 0 && from < model_->rowCount())
+        emit rowMoved(from, to);
+}
+
+void ListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (dropIndicator_ < 0)
+        return;
+    const int rows = model_->rowCount();
+    int y = 0;
+    if (dropIndicator_ < rows)
+        y = rowViewportPosition(dropIndicator_);
+    else if (rows > 0)
+        y = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    QPainter p(viewport());
+    p.setPen(QPen(theme::selectionBlue, 2));
+    p.drawLine(0, y, viewport()->width(), y);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <memory>
+
+class HomePageManager;
+class GlobalDataManager;
+struct ListViewItem;
+
+// Fixed column widths and the row height of both lists.
+namespace columns {
+constexpr int durationWidth = 65;
+constexpr int tempoWidth = 55;
+constexpr int energyWidth = 55;
+constexpr int numberWidth = 35;
+constexpr int rowHeight = 22;
+} // namespace columns
+
+// The font of the list cells; the column widths are measured in it.
+QFont cellFont();
+// The width of a Title or Artist column for these texts: 100, or the longest text plus 25.
+double measureColumn(const QStringList& texts);
+// Seconds as m:ss, or h:mm:ss from one hour up.
+QString int2Duration(qint64 seconds);
+
+// The rows of one list of the main window, read from the window's logic object. The model keeps
+// its own row count so that growing and shrinking lists are announced as insertions and removals,
+// which keeps the views' scroll positions.
+class RowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { number, title, artist, duration, tempo, energy };
+    enum Role { CellLinesRole = Qt::UserRole + 1 };
+
+    RowsModel(std::shared_ptr<HomePageManager> manager, std::shared_ptr<GlobalDataManager> global,
+              bool setlist, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The column shown at a position: the song list has no number column.
+    Column columnAt(int position) const { return Column(setlist_ ? position : position + 1); }
+    bool isSetlist() const { return setlist_; }
+
+    // Tells the views that the rows changed.
+    void refresh();
+
+private:
+    const QList<ListViewItem>& rows() const;
+
+    std::shared_ptr<HomePageManager> manager_;
+    std::shared_ptr<GlobalDataManager> global_;
+    bool setlist_;
+    int shown_ = 0;
+};
+
+// Draws one cell: background, text with an ellipsis when it does not fit, and the cell lines.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The header row of a list, drawn like its cells but bold and without bottom lines.
+class ColumnHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit ColumnHeader(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QSize sizeHint() const override;
+};
+
+// One list of the main window. Presses, double clicks and drops are reported to the window; the
+// view selects nothing by itself. In the setlist a row is dragged by its number cell.
+class ListView : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListView(RowsModel* model, QWidget* parent = nullptr);
+
+    // The measured Title and Artist widths; they are scaled down to the space there is.
+    void setTextWidths(double title, double artist);
+    // The Title and Artist widths in use now.
+    QPair<int, int> shownTextWidths() const;
+
+    // The row a drop at this point (in viewport coordinates) puts a dragged row in front of,
+    // counted before the row is taken out; the row count means the end.
+    int dropIndexAt(const QPoint& pos) const;
+
+    static const char* const rowMimeType;
+
+signals:
+    void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                    const QPoint& globalPos);
+    void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
+    void rowMoved(int from, int to);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void relayout();
+    int fixedWidth() const;
+    bool acceptsDrag(const QDropEvent* event) const;
+
+    RowsModel* model_;
+    double titleWidth_ = 100;
+    double artistWidth_ = 100;
+    int dragRow_ = -1;
+    QPoint dragStart_;
+    int dropIndicator_ = -1;
+};

@@ -1,0 +1,52 @@
+// Pictures of the program's screens for the README, made from the real widgets:
+//   quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER
+// Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
+// on the machine.
+#include "app.h"
+#include "pages/home_page/home_page.h"
+#include "services/service_locator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    MyApp::prepare(app);
+    if (argc != 3) {
+        std::fputs("usage: quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER\n", stderr);
+        return 64;
+    }
+    const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(out);
+
+    QTemporaryDir prefs;
+    Settings settings;
+    settings.storeFile = prefs.filePath("quillory.ini");
+    settings.sources = {{"Examples", examples}};
+    settings.currentSource = "Examples";
+    settings.winWidth = 1180;
+    settings.winHeight = 640;
+    settings.timeBetween = 20;
+    settings.save();
+
+    auto* page = static_cast<MyHomePage*>(startUp(settings.storeFile));
+    QObject::connect(page, &MyHomePage::sourceLoaded, &app, [&] {
+        page->loadSetlist("Friday Pub");
+        page->onSetlistClick(3, Qt::NoModifier);
+        QTimer::singleShot(50, &app, [&] {
+            const QString file = out + "/main-window.png";
+            if (!page->grab().save(file))
+                std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            app.quit();
+        });
+    });
+    const int result = app.exec();
+    delete page;
+    return result;
+}
