@@ -357,7 +357,7 @@ void ListView::mouseMoveEvent(QMouseEvent* event)
     const int row = dragRow_;
     dragRow_ = -1;
     auto* mime = new QMimeData;
-    mime->setData(rowMimeType, QByteArray::number(row));
+    mime->setData(rowMimeType, rowDragData(row));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     // The row follows the pointer.
@@ -374,10 +374,27 @@ void ListView::mouseReleaseEvent(QMouseEvent*)
     dragRow_ = -1;
 }
 
+QByteArray ListView::rowDragData(int row) const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(this)) + ':' + QByteArray::number(row);
+}
+
+int ListView::draggedRow(const QDropEvent* event) const
+{
+    const QList<QByteArray> parts = event->mimeData()->data(rowMimeType).split(':');
+    if (parts.size() != 3 || parts[0] != QByteArray::number(QCoreApplication::applicationPid()) ||
+        parts[1] != QByteArray::number(quintptr(this)))
+        return -1;
+    bool ok = false;
+    const int row = parts[2].toInt(&ok);
+    return ok && row >= 0 && row < model_->rowCount() ? row : -1;
+}
+
 bool ListView::acceptsDrag(const QDropEvent* event) const
 {
-    return model_->isSetlist() && event->source() == this &&
-           event->mimeData()->hasFormat(rowMimeType);
+    return model_->isSetlist() && event->mimeData()->hasFormat(rowMimeType) &&
+           draggedRow(event) >= 0;
 }
 
 void ListView::dragEnterEvent(QDragEnterEvent* event)
@@ -407,21 +424,20 @@ void ListView::dragLeaveEvent(QDragLeaveEvent*)
 
 void ListView::dropEvent(QDropEvent* event)
 {
+
     dropIndicator_ = -1;
     viewport()->update();
     if (!acceptsDrag(event)) {
         event->ignore();
         return;
     }
-    bool ok = false;
-    const int from = event->mimeData()->data(rowMimeType).toInt(&ok);
+    const int from = draggedRow(event);
     const int to = dropIndexAt(event->position().toPoint());
     // The move is the window's to make; the view's own drop handling would insert and delete
     // rows itself.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    if (ok && from >= 0 && from < model_->rowCount())
-        emit rowMoved(from, to);
+    emit rowMoved(from, to);
 }
 
 void ListView::paintEvent(QPaintEvent* event)

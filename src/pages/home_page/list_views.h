@@ -98,6 +98,9 @@ public:
     int dropIndexAt(const QPoint& pos) const;
 
     static const char* const rowMimeType;
+    // What a drag of one of this list's rows carries. It names this list in this process, so
+    // that rows dragged from elsewhere are never taken for ours.
+    QByteArray rowDragData(int row) const;
 
 signals:
     void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -121,6 +124,7 @@ private:
     void relayout();
     int fixedWidth() const;
     bool acceptsDrag(const QDropEvent* event) const;
+    int draggedRow(const QDropEvent* event) const;
 
     RowsModel* model_;
     double titleWidth_ = 100;

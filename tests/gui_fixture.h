@@ -1,0 +1,153 @@
+#pragma once
+
+// The real main window over a small song folder, for tests under the offscreen platform.
+
+#include "app.h"
+#include "logic_fixture.h"
+#include "pages/home_page/dialogs.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/list_views.h"
+#include "services/service_locator.h"
+#include "test_files.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+struct GuiFixture {
+    QTemporaryDir dir;
+    QString ini;
+    std::unique_ptr<MyHomePage> page;
+    std::shared_ptr<HomePageManager> hpm;
+    std::shared_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<QAbstractItemModelTester> sourceTester;
+    std::unique_ptr<QAbstractItemModelTester> setlistTester;
+
+    // Songs A to F (A, C and E coloured), set up in title order, and a setlist file "Gig".
+    explicit GuiFixture(const QStringList& extraSettings = {})
+    {
+        const char* const songs[][3] = {{"A", "r", "200"}, {"B", "", "100"}, {"C", "g", "0"},
+                                        {"D", "", "60"},   {"E", "b", "30"}, {"F", "", "90"}};
+        for (const auto& s : songs)
+            writeBytes(dir.filePath(QString("songs/%1.cho").arg(s[0])),
+                       QString("{title: %1}\n{artist: Artist %1}\n{color: %2}\n{duration: %3}\n"
+                               "{tempo: 100}\n{energy: 3}\n{book: All}\n")
+                           .arg(s[0], s[1], s[2])
+                           .toUtf8());
+        writeBytes(dir.filePath("songs/Setlists/Gig.txt"), "--- One ---\nA\n- Talk -\nB\n");
+        ini = dir.filePath("prefs.ini");
+        QStringList lines{
+            "[General]", "currentSource=Songs",
+            QString("sources=\"{\\\"name\\\":\\\"Songs\\\",\\\"path\\\":\\\"%1\\\"}\"")
+                .arg(dir.filePath("songs")),
+            "winWidth=1200", "winHeight=700"};
+        lines += extraSettings;
+        writeBytes(ini, lines.join('\n').toUtf8() + "\n");
+
+        ServiceLocator::reset();
+        page.reset(static_cast<MyHomePage*>(startUp(ini)));
+        QSignalSpy loaded(page.get(), &MyHomePage::sourceLoaded);
+        if (!QTest::qWaitForWindowExposed(page.get()) || !loaded.wait(5000))
+            qFatal("the window did not load its source");
+        hpm = page->hpm;
+        gdm = page->gdm;
+        sourceTester = std::make_unique<QAbstractItemModelTester>(
+            page->sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        setlistTester = std::make_unique<QAbstractItemModelTester>(
+            page->setlistModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    ~GuiFixture()
+    {
+        setlistTester.reset();
+        sourceTester.reset();
+        page.reset();
+        ServiceLocator::reset();
+    }
+
+    QPoint cellCenter(ListView* view, int row, int column) const
+    {
+        return view->visualRect(view->model()->index(row, column)).center();
+    }
+
+    void click(ListView* view, int row, Qt::KeyboardModifiers mods = {}, int column = 1,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(view->viewport(), button, mods, cellCenter(view, row, column));
+    }
+
+    // A double click as the platform delivers it: a click, then the double-click event.
+    void doubleClick(ListView* view, int row, Qt::KeyboardModifiers mods = {}, int column = 1)
+    {
+        click(view, row, mods, column);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, mods, cellCenter(view, row, column));
+    }
+
+    static QList<int> selectedRows(const QList<ListViewItem>& rows)
+    {
+        QList<int> s;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].selected)
+                s << i;
+        }
+        return s;
+    }
+};
+
+// Runs answer on the next modal dialog as soon as it is open. Call before the action that opens it.
+inline void whenDialogOpens(std::function<void(TwoButtonDialog*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto* dialog = qobject_cast<TwoButtonDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+}
+
+inline QString dialogTitle(TwoButtonDialog* d)
+{
+    return d->findChild<QLabel*>("dialogTitle")->text();
+}
+
+// The entries of the open pop-up menu, separators as "-".
+inline QStringList openMenuEntries()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return {"<no menu>"};
+    QStringList entries;
+    for (QAction* a : menu->actions())
+        entries << (a->isSeparator() ? QString("-") : a->text());
+    return entries;
+}
+
+inline void chooseInOpenMenu(const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY2(menu, "no menu is open");
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text) {
+            menu->close();
+            a->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no entry " + text));
+}

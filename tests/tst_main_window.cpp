@@ -1,0 +1,546 @@
+// The main window driven with mouse and key events: selection rules, double clicks, keys,
+// dragging, column widths, sorting, the source selector, start and close.
+#include "gui_fixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSettings>
+
+using Rows = QList<int>;
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+const Qt::KeyboardModifiers plain = Qt::NoModifier;
+const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+void addPressRows()
+{
+    QTest::addColumn<Rows>("selectedBefore"); // in the list clicked
+    QTest::addColumn<bool>("otherSelected");  // one row of the other list selected before
+    QTest::addColumn<int>("anchorBefore");    // anchor of the list clicked
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Rows>("selectedAfter");
+    QTest::addColumn<bool>("otherAfter");
+    QTest::addColumn<int>("anchorAfter");
+
+    QTest::newRow("plain on selected keeps selection")
+        << Rows{1, 2} << true << 1 << plain << 2 << Rows{1, 2} << false << 1;
+    QTest::newRow("plain on unselected selects it alone")
+        << Rows{1, 2} << true << 1 << plain << 4 << Rows{4} << false << 4;
+    QTest::newRow("control on selected unselects")
+        << Rows{1, 2} << true << 1 << ctrl << 2 << Rows{1} << false << -1;
+    QTest::newRow("control on unselected adds")
+        << Rows{1} << true << 1 << ctrl << 3 << Rows{1, 3} << false << 3;
+    QTest::newRow("shift without anchor selects alone")
+        << Rows{0} << true << -1 << shift << 3 << Rows{3} << false << 3;
+    QTest::newRow("shift without anchor on selected: nothing")
+        << Rows{0, 3} << true << -1 << shift << 3 << Rows{0, 3} << true << -1;
+    QTest::newRow("shift range upwards")
+        << Rows{5} << true << 5 << shift << 2 << Rows{2, 3, 4, 5} << false << 5;
+    QTest::newRow("shift range keeps anchor")
+        << Rows{2, 3, 4, 5} << false << 5 << shift << 5 << Rows{5} << false << 5;
+    QTest::newRow("alt: nothing") << Rows{1} << true << 1 << Qt::KeyboardModifiers(Qt::AltModifier)
+                                  << 3 << Rows{1} << true << 1;
+    QTest::newRow("control and shift: nothing")
+        << Rows{1} << true << 1 << (ctrl | shift) << 3 << Rows{1} << true << 1;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void songListPresses_data() { addPressRows(); }
+    void songListPresses();
+    void setlistPresses_data() { addPressRows(); }
+    void setlistPresses();
+    void shiftRangeFromAnchor();
+    void doubleClicks();
+    void altDoubleClickRemovesOneRow();
+    void keys();
+    void hintLines();
+    void drop_data();
+    void drop();
+    void dragStartsOnlyAtNumber();
+    void columnWidths();
+    void headerAndRowsLineUp();
+    void headerSorting();
+    void sourceSelector();
+    void rowColours_data();
+    void rowColours();
+    void scrollPositionSurvivesRefresh();
+    void closeStoresGeometry();
+    void skippedFilesAreShown();
+};
+
+void TestMainWindow::songListPresses()
+{
+    QFETCH(Rows, selectedBefore);
+    QFETCH(bool, otherSelected);
+    QFETCH(int, anchorBefore);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, row);
+    QFETCH(Rows, selectedAfter);
+    QFETCH(bool, otherAfter);
+    QFETCH(int, anchorAfter);
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    for (int r : selectedBefore)
+        f.hpm->sourceSelect(r);
+    if (otherSelected)
+        f.hpm->songSelect(0);
+    f.page->lastSourceIndex = anchorBefore;
+    f.page->lastSetlistIndex = otherSelected ? 0 : -1;
+    f.page->refresh();
+
+    f.click(f.page->sourceView(), row, modifiers);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), selectedAfter);
+    QCOMPARE(!GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty(), otherAfter);
+    QCOMPARE(f.page->lastSourceIndex, anchorAfter);
+    QCOMPARE(f.page->lastSetlistIndex, otherAfter ? 0 : -1);
+}
+
+void TestMainWindow::setlistPresses()
+{
+    QFETCH(Rows, selectedBefore);
+    QFETCH(bool, otherSelected);
+    QFETCH(int, anchorBefore);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, row);
+    QFETCH(Rows, selectedAfter);
+    QFETCH(bool, otherAfter);
+    QFETCH(int, anchorAfter);
+    GuiFixture f;
+    f.hpm->sourceSelectBetween(0, 5);
+    f.hpm->addSelectedToList(); // six setlist rows
+    f.page->calcSetlistWidths();
+    for (int r : selectedBefore)
+        f.hpm->songSelect(r);
+    if (otherSelected)
+        f.hpm->sourceSelect(0);
+    f.page->lastSetlistIndex = anchorBefore;
+    f.page->lastSourceIndex = otherSelected ? 0 : -1;
+    f.page->refresh();
+
+    f.click(f.page->setlistView(), row, modifiers, 2);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), selectedAfter);
+    QCOMPARE(!GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty(), otherAfter);
+    QCOMPARE(f.page->lastSetlistIndex, anchorAfter);
+    QCOMPARE(f.page->lastSourceIndex, otherAfter ? 0 : -1);
+}
+
+void TestMainWindow::shiftRangeFromAnchor()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 4);
+    f.click(f.page->sourceView(), 1, shift);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), Rows({1, 2, 3, 4}));
+    f.click(f.page->sourceView(), 5, shift);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), Rows({4, 5}));
+    // Control-click on a selected row clears the anchor: the next Shift-click starts anew.
+    f.click(f.page->sourceView(), 4, ctrl);
+    f.click(f.page->sourceView(), 1, shift);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), Rows({1}));
+    QCOMPARE(f.page->lastSourceIndex, 1);
+}
+
+void TestMainWindow::doubleClicks()
+{
+    GuiFixture f;
+    // On an unselected row: exactly that song.
+    f.click(f.page->sourceView(), 0);
+    f.click(f.page->sourceView(), 1, ctrl);
+    f.doubleClick(f.page->sourceView(), 3);
+    QCOMPARE(f.page->setlistModel()->rowCount(), 1);
+    QCOMPARE(f.hpm->setlistRows[0].item->title, "D");
+    // On a row of a selection: all selected songs.
+    f.click(f.page->sourceView(), 0);
+    f.click(f.page->sourceView(), 2, ctrl);
+    f.doubleClick(f.page->sourceView(), 2);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"D", "A", "C"}));
+    QVERIFY(f.hpm->sourceRows[0].used);
+    // Without Alt a double click on the setlist removes nothing.
+    f.doubleClick(f.page->setlistView(), 0);
+    QCOMPARE(f.hpm->setlistRows.size(), 3);
+}
+
+void TestMainWindow::altDoubleClickRemovesOneRow()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    f.click(f.page->setlistView(), 1, {}, 2);
+    f.click(f.page->setlistView(), 3, ctrl, 2);
+    f.doubleClick(f.page->setlistView(), 2, Qt::AltModifier, 2);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"One", "A", "B"}));
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    QCOMPARE(f.page->lastSetlistIndex, -1);
+    QVERIFY(f.hpm->modified);
+}
+
+void TestMainWindow::keys()
+{
+    GuiFixture f;
+    MyHomePage* page = f.page.get();
+    f.click(f.page->sourceView(), 1);
+    QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier); // the keypad's Enter: nothing
+    QVERIFY(f.hpm->setlistRows.isEmpty());
+    QTest::keyClick(page, Qt::Key_Return, shift);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"B"}));
+
+    f.click(f.page->sourceView(), 2);
+    QTest::keyClick(page, Qt::Key_Return);
+    f.click(f.page->setlistView(), 0, {}, 2);
+    f.click(f.page->setlistView(), 1, ctrl, 2);
+    // A held key repeats: only the first press counts.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page, &repeat);
+    QCOMPARE(f.hpm->setlistRows.size(), 2);
+    QTest::keyClick(page, Qt::Key_Delete, ctrl);
+    QVERIFY(f.hpm->setlistRows.isEmpty());
+    QTest::keyClick(page, Qt::Key_Delete);
+    QTest::keyClick(page, Qt::Key_Backspace);
+
+    f.click(f.page->sourceView(), 3);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+    QCOMPARE(f.page->lastSourceIndex, -1);
+    QCOMPARE(f.page->lastSetlistIndex, -1);
+    // The lists never take the keyboard away from the window.
+    QCOMPARE(QApplication::focusWidget(), page);
+}
+
+void TestMainWindow::hintLines()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 1, {}, 2);
+    QLabel* right = nullptr;
+    QLabel* left = nullptr;
+    for (QLabel* l : f.page->findChildren<QLabel*>()) {
+        if (l->text().startsWith("--- move"))
+            right = l;
+        if (l->text().startsWith("--- add"))
+            left = l;
+    }
+    QVERIFY(left && right);
+    QTest::mouseClick(right, Qt::LeftButton);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    QCOMPARE(f.page->lastSetlistIndex, -1);
+    f.click(f.page->sourceView(), 2);
+    QTest::mouseClick(left, Qt::LeftButton);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+    QCOMPARE(f.page->lastSourceIndex, -1);
+}
+
+void TestMainWindow::drop_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("targetRow"); // the row the pointer is over; 5 means below the rows
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("to the end") << 1 << 5 << false << 5 << "ACDEB";
+    QTest::newRow("onto the last row's lower half") << 1 << 4 << true << 5 << "ACDEB";
+    QTest::newRow("onto a row's upper half") << 4 << 1 << false << 1 << "AEBCD";
+    QTest::newRow("onto a row's lower half") << 0 << 2 << true << 3 << "BCADE";
+    QTest::newRow("onto itself") << 2 << 2 << false << 2 << "ABCDE";
+    QTest::newRow("just below itself") << 2 << 2 << true << 3 << "ABCDE";
+}
+
+void TestMainWindow::drop()
+{
+    QFETCH(int, from);
+    QFETCH(int, targetRow);
+    QFETCH(bool, lowerHalf);
+    QFETCH(int, reported);
+    QFETCH(QString, order);
+    GuiFixture f;
+    f.hpm->sourceSelectBetween(0, 4);
+    f.page->addSelectedToList();
+    f.hpm->songSelect(from);
+    ListView* view = f.page->setlistView();
+    QPoint pos;
+    if (targetRow < view->model()->rowCount()) {
+        const QRect r = view->visualRect(view->model()->index(targetRow, 1));
+        pos = QPoint(r.center().x(), lowerHalf ? r.bottom() - 2 : r.top() + 2);
+    } else {
+        pos = QPoint(20, view->viewport()->height() - 5);
+    }
+    QSignalSpy moved(view, &ListView::rowMoved);
+    // Drops come from the list itself only.
+    QMimeData foreignMime;
+    foreignMime.setData(ListView::rowMimeType, f.page->sourceView()->rowDragData(from));
+    QDragEnterEvent foreignEnter(pos, Qt::MoveAction, &foreignMime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &foreignEnter);
+    QVERIFY(!foreignEnter.isAccepted());
+    QDropEvent foreign(pos, Qt::MoveAction, &foreignMime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &foreign);
+    QCOMPARE(moved.count(), 0);
+    QMimeData mime;
+    mime.setData(ListView::rowMimeType, view->rowDragData(from));
+    QDropEvent event(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // A drop follows an entry, as in a real drag.
+    QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved[0], QVariantList({from, reported}));
+    QCOMPARE(event.dropAction(), Qt::IgnoreAction);
+    QCOMPARE(titlesOf(f.hpm->setlistRows).join(""), order);
+    QCOMPARE(f.page->setlistModel()->rowCount(), 5); // the view neither added nor removed rows
+    // The moved row keeps its selection; the numbers follow the new order.
+    QVERIFY(f.hpm->setlistRows[order.indexOf(QChar('A' + from))].selected);
+    QCOMPARE(f.hpm->setlistRows[4].number, 5);
+    QVERIFY(f.hpm->modified);
+}
+
+void TestMainWindow::dragStartsOnlyAtNumber()
+{
+    GuiFixture f;
+    f.hpm->sourceSelectBetween(0, 2);
+    f.page->addSelectedToList();
+    ListView* view = f.page->setlistView();
+    // A press on the number cell of an unselected row selects it alone.
+    f.hpm->songSelect(0);
+    f.page->refresh();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, f.cellCenter(view, 2, 0));
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), Rows({2}));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, f.cellCenter(view, 2, 0));
+    // Moving from any other cell starts no drag (a drag would block here in QDrag::exec).
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, f.cellCenter(view, 1, 1));
+    QMouseEvent move(QEvent::MouseMove, f.cellCenter(view, 1, 1) + QPoint(0, 40),
+                     view->viewport()->mapToGlobal(f.cellCenter(view, 1, 1) + QPoint(0, 40)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, f.cellCenter(view, 1, 1));
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"A", "B", "C"}));
+}
+
+void TestMainWindow::columnWidths()
+{
+    GuiFixture f;
+    QCOMPARE(f.page->sourceTitleWidth, 100.0); // short titles
+    // A long title makes the column exactly as wide as the text plus 25.
+    const QString longTitle = "A title long enough to need a much wider column than usual";
+    f.hpm->sourceRows[0].item->title = longTitle;
+    f.page->calcSourceWidths();
+    const double expected = QFontMetricsF(cellFont()).horizontalAdvance(longTitle) + 25;
+    QCOMPARE(f.page->sourceTitleWidth, expected);
+    QCOMPARE(f.page->sourceArtistWidth, 100.0);
+
+    // Too narrow: Title and Artist shrink in proportion, the fixed columns keep their widths.
+    ListView* view = f.page->sourceView();
+    view->setTextWidths(300, 100);
+    f.page->resize(800, 600);
+    QTest::qWait(20);
+    const int space = view->viewport()->width() - 65 - 55 - 55;
+    QVERIFY(space < 400);
+    const auto [t, a] = view->shownTextWidths();
+    QVERIFY(qAbs(t - 3 * a) <= 3);
+    QVERIFY(qAbs(t + a - space) <= 2);
+    QCOMPARE(view->columnWidth(2), 65);
+    QCOMPARE(view->columnWidth(3), 55);
+    QCOMPARE(f.page->setlistView()->columnWidth(0), 35);
+    // Wide enough: never wider than measured.
+    f.page->resize(1600, 700);
+    QTest::qWait(20);
+    QCOMPARE(view->shownTextWidths(), qMakePair(300, 100));
+
+    // The setlist's widths come back to 100 after Clear.
+    f.page->loadSetlist("Gig");
+    f.hpm->setlistRows[1].item->artist = longTitle;
+    f.page->calcSetlistWidths();
+    QVERIFY(f.page->setlistArtistWidth > 100);
+    f.page->onClearButtonClick();
+    QCOMPARE(f.page->setlistArtistWidth, 100.0);
+}
+
+void TestMainWindow::headerAndRowsLineUp()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    for (ListView* view : {f.page->sourceView(), f.page->setlistView()}) {
+        QHeaderView* header = view->horizontalHeader();
+        const int headerLeft = header->mapTo(f.page.get(), QPoint(0, 0)).x();
+        const int rowsLeft = view->viewport()->mapTo(f.page.get(), QPoint(0, 0)).x();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QRect cell = view->visualRect(view->model()->index(0, c));
+            QCOMPARE(headerLeft + header->sectionViewportPosition(c), rowsLeft + cell.left());
+            QCOMPARE(header->sectionSize(c), cell.width());
+        }
+    }
+}
+
+void TestMainWindow::headerSorting()
+{
+    GuiFixture f;
+    QHeaderView* header = f.page->sourceView()->horizontalHeader();
+    auto clickHeader = [&](int section) {
+        const QPoint p(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                       header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);
+    };
+    f.click(f.page->sourceView(), 2);
+    clickHeader(2); // Duration: nothing
+    QCOMPARE(f.hpm->sortState, Sort::original);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), Rows({2}));
+    clickHeader(3); // Tempo
+    QCOMPARE(f.hpm->sortState, Sort::tempoInc);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+    QCOMPARE(f.page->lastSourceIndex, -1);
+    clickHeader(3);
+    QCOMPARE(f.hpm->sortState, Sort::tempoDec);
+    clickHeader(1); // Artist
+    QCOMPARE(f.hpm->sortState, Sort::artist);
+    clickHeader(4);
+    QCOMPARE(f.hpm->sortState, Sort::energyInc);
+    clickHeader(0);
+    QCOMPARE(f.hpm->sortState, Sort::title);
+    // The setlist's header does not react.
+    QVERIFY(!f.page->setlistView()->horizontalHeader()->sectionsClickable());
+}
+
+void TestMainWindow::sourceSelector()
+{
+    GuiFixture f;
+    auto* face = f.page->findChild<QToolButton*>("sourceSelector");
+    QCOMPARE(face->text(), "All Songs");
+    f.hpm->sourceSort(Sort::tempo);
+    f.click(f.page->sourceView(), 1);
+    QTest::mouseClick(face, Qt::LeftButton);
+    QCOMPARE(openMenuEntries(), QStringList({"All Songs", "All", "Gig"}));
+    chooseInOpenMenu("All"); // the book
+    QCOMPARE(face->text(), "All");
+    QCOMPARE(f.hpm->viewKind, 1);
+    QCOMPARE(f.hpm->sourceRows.size(), 6);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+    QCOMPARE(f.page->lastSourceIndex, -1);
+
+    QTest::mouseClick(face, Qt::LeftButton);
+    chooseInOpenMenu("Gig");
+    QCOMPARE(face->text(), "Gig");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"A", "B"}));
+
+    // Closing the menu without a choice changes nothing.
+    QTest::mouseClick(face, Qt::LeftButton);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QCOMPARE(face->text(), "Gig");
+    f.page->onListSelected(std::nullopt);
+    QCOMPARE(face->text(), "All Songs");
+    QCOMPARE(f.hpm->sortState, Sort::original);
+}
+
+void TestMainWindow::rowColours_data()
+{
+    QTest::addColumn<bool>("setlist");
+    QTest::addColumn<int>("row"); // in the setlist: One, A, Talk, B; in the songs: A to F
+    QTest::addColumn<bool>("showColors");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    const QColor white(0xFF, 0xFF, 0xFF), black(0, 0, 0), grey(0x9E, 0x9E, 0x9E),
+        blue(0x21, 0x96, 0xF3), red(0xFF, 0xCD, 0xD2), green(0xC8, 0xE6, 0xC9),
+        divider(0x61, 0x61, 0x61);
+    QTest::newRow("coloured song") << false << 2 << true << false << 0 << green << black;
+    QTest::newRow("colours hidden") << false << 2 << false << false << 0 << white << black;
+    QTest::newRow("used song") << false << 0 << true << false << 0 << white << grey;
+    QTest::newRow("used and selected") << false << 0 << true << true << 0 << blue << white;
+    QTest::newRow("setlist song") << true << 1 << true << false << 1 << red << black;
+    QTest::newRow("number cell stays white") << true << 1 << true << true << 0 << white << black;
+    QTest::newRow("divider") << true << 0 << false << false << 1 << divider << white;
+    QTest::newRow("selected divider") << true << 0 << true << true << 1 << blue << white;
+    QTest::newRow("instruction") << true << 2 << true << false << 1 << white << grey;
+}
+
+void TestMainWindow::rowColours()
+{
+    QFETCH(bool, setlist);
+    QFETCH(int, row);
+    QFETCH(bool, showColors);
+    QFETCH(bool, selected);
+    QFETCH(int, column);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.gdm->showColors = showColors;
+    (setlist ? f.hpm->setlistRows : f.hpm->sourceRows)[row].selected = selected;
+    f.page->refresh();
+    const QModelIndex index =
+        (setlist ? f.page->setlistModel() : f.page->sourceModel())->index(row, column);
+    QCOMPARE(index.data(Qt::BackgroundRole).value<QColor>(), background);
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), text);
+}
+
+void TestMainWindow::scrollPositionSurvivesRefresh()
+{
+    GuiFixture f;
+    for (int i = 0; i < 200; ++i)
+        f.hpm->sourceRows.append(ListViewItem(SetlistItem::song("x.cho", "x", "", "", 0, 0, 0)));
+    f.page->refresh();
+    ListView* view = f.page->sourceView();
+    QTest::qWait(10); // the scroll range follows the rows once laid out
+    view->verticalScrollBar()->setValue(1000);
+    QCOMPARE(view->verticalScrollBar()->value(), 1000);
+    f.click(view, view->rowAt(view->viewport()->height() / 2));
+    f.page->addSelectedToList();
+    QCOMPARE(view->verticalScrollBar()->value(), 1000);
+    // Added songs are scrolled into view at the end of the setlist.
+    for (int i = 0; i < 60; ++i) {
+        f.hpm->sourceSelect(i);
+        f.page->addSelectedToList();
+    }
+    ListView* setlist = f.page->setlistView();
+    QCOMPARE(setlist->verticalScrollBar()->value(), setlist->verticalScrollBar()->maximum());
+}
+
+void TestMainWindow::closeStoresGeometry()
+{
+    {
+        GuiFixture f;
+        f.page->move(300, 200);
+        f.page->resize(1024, 768);
+        f.page->close();
+        QSettings s(f.ini, QSettings::IniFormat);
+        QCOMPARE(s.value("winWidth").toDouble(), 1024.0);
+        QCOMPARE(s.value("winHeight").toDouble(), 768.0);
+        QCOMPARE(s.value("winX").toDouble(), double(f.page->frameGeometry().x()));
+        QCOMPARE(s.value("currentSource").toString(), "Songs");
+    }
+    {
+        GuiFixture f;
+        f.page->showMaximized();
+        QTest::qWait(20);
+        QVERIFY(f.page->isMaximized());
+        f.page->close();
+        QSettings s(f.ini, QSettings::IniFormat);
+        QCOMPARE(s.value("winWidth").toDouble(), 1200.0);
+        QCOMPARE(s.value("winHeight").toDouble(), 700.0);
+    }
+}
+
+void TestMainWindow::skippedFilesAreShown()
+{
+    GuiFixture f;
+    auto* label = f.page->findChild<QLabel*>("skippedFiles");
+    QVERIFY(label->isHidden());
+    QVERIFY(QFile::link(f.dir.filePath("songs/gone.cho"), f.dir.filePath("songs/broken.cho")));
+    f.page->doPostInit();
+    QVERIFY(label->isVisible());
+    QVERIFY(label->text().startsWith("1 file"));
+    QVERIFY(label->toolTip().contains("broken.cho"));
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QVERIFY(d->findChild<QLabel*>("messageText")->text().contains("broken.cho"));
+        d->okButton()->click();
+    });
+    QTest::mouseClick(label, Qt::LeftButton);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
