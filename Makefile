@@ -23,7 +23,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
 bench: build
-	$(BUILD)/bench/quillory-bench-load
+	$(BUILD)/bench/quillory-bench-load --app $(BUILD)/quillory
 	$(BUILD)/bench/quillory-bench-logic
 
 screenshot: build

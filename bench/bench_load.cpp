@@ -1,7 +1,9 @@
 // Time of loading a large song folder, next to the time of merely reading its files' bytes.
 //
-//   quillory-bench-load [--songs N] [--setlists N] [--rounds N]
+//   quillory-bench-load [--songs N] [--setlists N] [--rounds N] [--app PATH]
 //
+// With --app, the program at PATH is also started on the folder (offscreen) until its song list
+// is filled, and that time is reported.
 // The folder is generated in a temporary folder: songs of about 2 KB with the directives a real
 // library has, and setlists of 25 lines. Both measurements run on warm files (just written),
 // alternately, and the median of the rounds is reported.
@@ -10,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -175,5 +179,33 @@ int main(int argc, char* argv[])
                 (rssAfter - rssBefore) / 1024.0);
     std::printf("peak resident memory:           %8.1f MB (whole benchmark)\n",
                 usage.ru_maxrss / 1024.0);
+
+    const qsizetype appArg = args.indexOf("--app");
+    if (appArg >= 0 && appArg + 1 < args.size()) {
+        const QString ini = dir.filePath("bench-settings.ini");
+        {
+            QSettings prefs(ini, QSettings::IniFormat);
+            prefs.setValue("currentSource", "Bench");
+            prefs.setValue(
+                "sources",
+                QStringList{
+                    QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(dir.path())});
+        }
+        std::vector<double> starts;
+        for (int r = 0; r < 3; ++r) {
+            QProcess app;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            app.setProcessEnvironment(env);
+            QElapsedTimer t;
+            t.start();
+            app.start(args[appArg + 1], {"--settings", ini, "--quit-after-load"});
+            if (!app.waitForFinished(60000) || app.exitCode() != 0)
+                qFatal("the program did not start and load");
+            starts.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("program start to a filled song list: %6.1f ms (median of 3, whole process)\n",
+                    median(starts));
+    }
     return 0;
 }

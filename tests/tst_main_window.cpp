@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSettings>
 
@@ -332,6 +333,24 @@ void TestMainWindow::columnWidths()
     const double expected = QFontMetricsF(cellFont()).horizontalAdvance(longTitle) + 25;
     QCOMPARE(f.page->sourceTitleWidth, expected);
     QCOMPARE(f.page->sourceArtistWidth, 100.0);
+
+    // Only likely candidates are laid out; the result is that of measuring every text.
+    QStringList texts{
+        QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\xAE\xE6\xAD\x8C"),
+        QString::fromUtf8("\xEF\xAC\x81ne \xCE\xA9mega")};
+    QRandomGenerator rng(5);
+    for (int i = 0; i < 3000; ++i) {
+        QString t;
+        for (int n = 5 + rng.bounded(30); n > 0; --n)
+            t += QChar(rng.bounded(4) ? 0x20 + rng.bounded(0x5F) : 0xA0 + rng.bounded(0x60));
+        texts << t;
+    }
+    for (const QStringList& list : {texts, texts.mid(2), QStringList{"W", "i"}}) {
+        double brute = 100;
+        for (const QString& t : list)
+            brute = std::max(brute, QFontMetricsF(cellFont()).horizontalAdvance(t) + 25);
+        QCOMPARE(measureColumn(list), brute);
+    }
 
     // Too narrow: Title and Artist shrink in proportion, the fixed columns keep their widths.
     ListView* view = f.page->sourceView();

@@ -11,7 +11,11 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
 
 QFont cellFont()
 {
@@ -22,10 +26,40 @@ QFont cellFont()
 
 double measureColumn(const QStringList& texts)
 {
+    // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
+    // may be the widest are measured. The bound of a Latin-1 text is the sum of its characters'
+    // own advances plus a quarter pixel each (kerning adds less than a tenth of a pixel per
+    // character in these fonts, ligatures make texts narrower); any other
+    // text is always measured.
     const QFontMetricsF metrics(cellFont());
+    static const std::array<double, 256> advance = [&metrics] {
+        std::array<double, 256> a{};
+        for (int c = 0x20; c < 0x100; ++c)
+            a[c] = metrics.horizontalAdvance(QChar(c));
+        return a;
+    }();
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, int>> bounds;
+    bounds.reserve(texts.size());
+    for (int i = 0; i < int(texts.size()); ++i) {
+        double bound = 0;
+        for (QChar c : texts[i]) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x100) {
+                bound = unbounded;
+                break;
+            }
+            bound += advance[u] + 0.25;
+        }
+        bounds.emplace_back(bound, i);
+    }
+    std::sort(bounds.begin(), bounds.end(), std::greater<>());
     double width = 100;
-    for (const QString& text : texts)
-        width = std::max(width, metrics.horizontalAdvance(text) + 25);
+    for (const auto& [bound, i] : bounds) {
+        if (bound + 25 <= width)
+            break; // no text after this one can be wider
+        width = std::max(width, metrics.horizontalAdvance(texts[i]) + 25);
+    }
     return width;
 }
 
