@@ -106,19 +106,27 @@ struct GuiFixture {
 };
 
 // Runs answer on the next modal dialog as soon as it is open. Call before the action that opens it.
-inline void whenDialogOpens(std::function<void(TwoButtonDialog*)> answer)
+inline void whenDialogOpens(std::function<void(TwoButtonDialog*)> answer,
+                            TwoButtonDialog* notThis = nullptr)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, notThis] {
         auto* dialog = qobject_cast<TwoButtonDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        // Wait until it has the keyboard, as a user would see it.
+        if (!dialog || dialog == notThis || !dialog->isVisible() || !dialog->isActiveWindow())
             return;
         poll->stop();
         poll->deleteLater();
         answer(dialog);
     });
     poll->start();
+    // Give up after a while, so that a dialog that never opens fails the test instead of hanging.
+    QTimer::singleShot(5000, poll, [poll] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+        poll->deleteLater();
+    });
 }
 
 inline QString dialogTitle(TwoButtonDialog* d)

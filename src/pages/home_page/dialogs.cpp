@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +78,10 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     styleButton(ok_, theme::buttonGreen);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(ok_);
-    for (QPushButton* b : {cancel_, ok_}) {
-        if (b)
-            b->setAutoDefault(false);
-    }
+    // Return answers "OK" wherever the focus is, except in a multi-line field.
+    if (cancel_)
+        cancel_->setAutoDefault(false);
+    ok_->setDefault(true);
     cardLayout->addSpacing(8);
     cardLayout->addLayout(buttons);
 
@@ -103,7 +104,15 @@ bool TwoButtonDialog::ask()
         backdrop_ = top->grab();
         setGeometry(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
     }
-    return exec() == QDialog::Accepted;
+    // Take the keyboard at once, so that typing goes into the first field.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        raise();
+    });
+    const bool accepted = exec() == QDialog::Accepted;
+    if (top)
+        top->activateWindow(); // give the keyboard back to the window
+    return accepted;
 }
 
 void TwoButtonDialog::paintEvent(QPaintEvent*)

@@ -1,0 +1,397 @@
+// The command bar, the context menus and the dialogs, answered through their real widgets.
+#include "gui_fixture.h"
+#include "services/file_operations.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+QString titleText(GuiFixture& f)
+{
+    return f.page->findChild<QLabel*>("setlistTitle")->text();
+}
+
+QToolButton* button(GuiFixture& f, const char* name)
+{
+    return f.page->findChild<QToolButton*>(name);
+}
+
+// Types text into the dialog's name or title field and answers with a key or a button.
+void typeAndAnswer(TwoButtonDialog* d, const QString& text, const char* how = "ok")
+{
+    auto* field = d->findChild<QLineEdit*>("titleField");
+    QCOMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    if (QByteArray(how) == "return")
+        QTest::keyClick(field, Qt::Key_Return);
+    else if (QByteArray(how) == "escape")
+        QTest::keyClick(field, Qt::Key_Escape);
+    else if (QByteArray(how) == "cancel")
+        d->cancelButton()->click();
+    else
+        d->okButton()->click();
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void clearModifiedSetlist();
+    void loadMenu();
+    void loadWithoutSetlists();
+    void saveNeverSavedAsksForName();
+    void overwriteQuestion();
+    void saveAsEmptyName();
+    void unsafeNameIsRefused();
+    void saveWithoutFolder();
+    void songListMenu();
+    void setlistMenuEntries();
+    void addDividerAboveClickedRow();
+    void editCancelAndOk();
+    void clickBesideDialogCancels();
+    void print();
+};
+
+void TestCommands::clearModifiedSetlist()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 1, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+    QVERIFY(f.hpm->sourceRows[1].used);
+    button(f, "buttonClear")->click();
+    QCOMPARE(titleText(f), "<New Setlist>");
+    QCOMPARE(f.page->setlistModel()->rowCount(), 0);
+    QVERIFY(!f.hpm->sourceRows[1].used);
+    QCOMPARE(f.page->lastSetlistIndex, -1);
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
+             QByteArray("--- One ---\nA\n- Talk -\nB\n"));
+    button(f, "buttonClear")->click(); // on an empty, unnamed setlist: stays so
+    QCOMPARE(titleText(f), "<New Setlist>");
+}
+
+void TestCommands::loadMenu()
+{
+    GuiFixture f;
+    writeBytes(f.dir.filePath("songs/Setlists/Another.txt"), "C\n");
+    f.page->doPostInit();
+    f.click(f.page->sourceView(), 4);
+    f.page->addSelectedToList();
+    QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+    QCOMPARE(openMenuEntries(), QStringList({"Another", "Gig"}));
+    QWidget* menu = QApplication::activePopupWidget();
+    // Under the button (moved sideways only as far as the screen needs).
+    QCOMPARE(menu->pos().y(),
+             f.page->loadButton()->mapToGlobal(QPoint(0, f.page->loadButton()->height())).y());
+    chooseInOpenMenu("Gig");
+    QCOMPARE(titleText(f), "Gig");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"One", "A", "Talk", "B"}));
+    QVERIFY(f.hpm->sourceRows[0].used);
+    QVERIFY(!f.hpm->sourceRows[4].used);
+
+    // Escape closes the menu and loads nothing.
+    QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(titleText(f), "Gig");
+}
+
+void TestCommands::loadWithoutSetlists()
+{
+    GuiFixture f;
+    QVERIFY(QFile::remove(f.dir.filePath("songs/Setlists/Gig.txt")));
+    f.page->doPostInit();
+    QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestCommands::saveNeverSavedAsksForName()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    // Cancelling the name dialog leaves the setlist unnamed.
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Save Setlist As");
+        typeAndAnswer(d, "Friday", "escape");
+    });
+    button(f, "buttonSave")->click();
+    QCOMPARE(titleText(f), "<New Setlist>");
+
+    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, "Friday", "return"); });
+    button(f, "buttonSave")->click();
+    QCOMPARE(titleText(f), "Friday");
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Friday.txt")), QByteArray("C\n"));
+
+    // Save of a named setlist writes at once, without any question.
+    f.click(f.page->sourceView(), 3);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    QCOMPARE(titleText(f), QString::fromUtf8("Friday \u2022"));
+    QTRY_VERIFY(f.page->isActiveWindow()); // back from the dialog
+    QTest::keyClick(f.page.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(titleText(f), "Friday");
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Friday.txt")), QByteArray("C\nD\n"));
+}
+
+void TestCommands::overwriteQuestion()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 5);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    const QByteArray old = readBytes(f.dir.filePath("songs/Setlists/Gig.txt"));
+    for (const char* answer : {"cancel", "escape"}) {
+        whenDialogOpens([answer](TwoButtonDialog* d) {
+            whenDialogOpens([answer](TwoButtonDialog* question) {
+                QCOMPARE(dialogTitle(question), "Overwrite file");
+                if (QByteArray(answer) == "cancel")
+                    question->cancelButton()->click();
+                else
+                    QTest::keyClick(question, Qt::Key_Escape);
+            });
+            typeAndAnswer(d, "Gig");
+        });
+        button(f, "buttonSaveas")->click();
+        QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), old);
+        QCOMPARE(titleText(f), "<New Setlist>");
+    }
+    // A name that differs only in case is another setlist: no question.
+    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, "gig"); });
+    button(f, "buttonSaveas")->click();
+    QCOMPARE(titleText(f), "gig");
+
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(d->findChild<QLineEdit*>("titleField")->text(), "gig");
+        whenDialogOpens([](TwoButtonDialog* question) { question->okButton()->click(); });
+        typeAndAnswer(d, "Gig");
+    });
+    button(f, "buttonSaveas")->click();
+    QCOMPARE(titleText(f), "Gig");
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("F\n"));
+}
+
+void TestCommands::saveAsEmptyName()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 1);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    const QStringList before = QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files);
+    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
+    button(f, "buttonSaveas")->click();
+    QCOMPARE(titleText(f), "<New Setlist>");
+    QCOMPARE(QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files), before);
+
+    // With a name, an empty answer saves under it, without the overwrite question.
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
+    button(f, "buttonSaveas")->click();
+    QCOMPARE(titleText(f), "Gig");
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("A\n- Talk -\nB\n"));
+}
+
+void TestCommands::unsafeNameIsRefused()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 1);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    QStringList seen;
+    whenDialogOpens([&seen](TwoButtonDialog* d) {
+        whenDialogOpens([&seen](TwoButtonDialog* message) {
+            seen << dialogTitle(message);
+            QVERIFY(message->findChild<QLabel*>("messageText")->text().contains("/ \\ :"));
+            QVERIFY(!message->cancelButton());
+            // The name dialog comes back with the text as typed.
+            whenDialogOpens(
+                [&seen](TwoButtonDialog* again) {
+                    seen << dialogTitle(again) + ":" +
+                                again->findChild<QLineEdit*>("titleField")->text();
+                    again->cancelButton()->click();
+                },
+                message);
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        typeAndAnswer(d, "../escape");
+    });
+    button(f, "buttonSaveas")->click();
+    QCOMPARE(seen, QStringList({"Name not allowed", "Save Setlist As:../escape"}));
+    QCOMPARE(titleText(f), "<New Setlist>");
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("escape.txt")));
+}
+
+void TestCommands::saveWithoutFolder()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    f.gdm->sourcePath.clear();
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    button(f, "buttonSave")->click();
+    QVERIFY(message.contains("Settings"));
+    // Not written, so still marked as changed.
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+
+    // Print without a folder says so too.
+    message.clear();
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    button(f, "buttonPrint")->click();
+    QVERIFY(message.contains("Settings"));
+}
+
+void TestCommands::songListMenu()
+{
+    GuiFixture f;
+    // Right-click on an unselected song while two others are selected: that song alone.
+    f.click(f.page->sourceView(), 0);
+    f.click(f.page->sourceView(), 1, Qt::ControlModifier);
+    f.click(f.page->sourceView(), 4, {}, 1, Qt::RightButton);
+    QCOMPARE(openMenuEntries(), QStringList({"Add to list"}));
+    chooseInOpenMenu("Add to list");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E"}));
+    // Right-click on one of three selected songs: all three.
+    f.click(f.page->sourceView(), 0);
+    f.click(f.page->sourceView(), 2, Qt::ShiftModifier);
+    f.click(f.page->sourceView(), 1, {}, 1, Qt::RightButton);
+    chooseInOpenMenu("Add to list");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E", "A", "B", "C"}));
+    // Below the last row there is no menu.
+    QTest::mouseClick(f.page->sourceView()->viewport(), Qt::RightButton, {},
+                      QPoint(10, f.page->sourceView()->viewport()->height() - 3));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestCommands::setlistMenuEntries()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
+    QCOMPARE(openMenuEntries(),
+             QStringList({"Delete", "-", "Add Divider...", "Add Instruction..."}));
+    QApplication::activePopupWidget()->close();
+    f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
+    QCOMPARE(openMenuEntries(),
+             QStringList({"Delete", "-", "Edit...", "Add Divider...", "Add Instruction..."}));
+    QApplication::activePopupWidget()->close();
+    // Delete removes every selected entry, not only the clicked one.
+    f.click(f.page->setlistView(), 0, {}, 2);
+    f.click(f.page->setlistView(), 3, Qt::ControlModifier, 2, Qt::RightButton);
+    chooseInOpenMenu("Delete");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"A", "Talk"}));
+}
+
+void TestCommands::addDividerAboveClickedRow()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    // On the first row: at the top. The comments take Return as a new line.
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Add Divider");
+        QTest::keyClicks(d->findChild<QLineEdit*>("titleField"), "Opener");
+        auto* comments = d->findChild<QPlainTextEdit*>("commentsField");
+        comments->setFocus();
+        QTest::keyClicks(comments, "loud");
+        QTest::keyClick(comments, Qt::Key_Return);
+        QTest::keyClicks(comments, "fast");
+        QVERIFY(d->isVisible());
+        d->okButton()->click();
+    });
+    f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Add Divider...");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Opener", "One", "A", "Talk", "B"}));
+    QCOMPARE(f.hpm->setlistRows[0].item->details, "loud\nfast");
+    QVERIFY(f.hpm->setlistRows[0].item->isDivider);
+    // On the last row: just above it. Return in the Title field answers OK.
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Add Instruction");
+        typeAndAnswer(d, "Encore?", "return");
+    });
+    f.click(f.page->setlistView(), 4, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Add Instruction...");
+    QCOMPARE(titlesOf(f.hpm->setlistRows),
+             QStringList({"Opener", "One", "A", "Talk", "Encore?", "B"}));
+    QVERIFY(f.hpm->setlistRows[4].item->isInstruction);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+    // An empty title adds nothing.
+    whenDialogOpens([](TwoButtonDialog* d) { d->okButton()->click(); });
+    f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Add Divider...");
+    QCOMPARE(f.hpm->setlistRows.size(), 6);
+}
+
+void TestCommands::editCancelAndOk()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.hpm->setlistRows[0].item->details = "first\nsecond\n";
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Edit Divider");
+        QCOMPARE(d->findChild<QLineEdit*>("titleField")->text(), "One");
+        QCOMPARE(d->findChild<QPlainTextEdit*>("commentsField")->toPlainText(), "first\nsecond\n");
+        d->cancelButton()->click();
+    });
+    f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Edit...");
+    QCOMPARE(f.hpm->setlistRows[0].item->title, "One");
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    QCOMPARE(titleText(f), "Gig");
+
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Edit Instruction");
+        typeAndAnswer(d, "Say thanks");
+    });
+    f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Edit...");
+    QCOMPARE(f.hpm->setlistRows[2].item->title, "Say thanks");
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+}
+
+void TestCommands::clickBesideDialogCancels()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("titleField"), "Never");
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
+    });
+    f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Add Divider...");
+    QCOMPARE(f.hpm->setlistRows.size(), 4);
+    QCOMPARE(titleText(f), "Gig");
+}
+
+void TestCommands::print()
+{
+    GuiFixture f;
+    QList<QUrl> opened;
+    setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    button(f, "buttonPrint")->click(); // empty and unnamed
+    const QString out = f.dir.filePath("songs/Setlists/output.html");
+    QVERIFY(readBytes(out).contains("<h1>New Setlist</h1>"));
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(out)}));
+
+    f.page->loadSetlist("Gig");
+    QTest::keyClick(f.page.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(readBytes(out).contains("<h1>Gig</h1>"));
+    QCOMPARE(opened.size(), 2);
+    setUrlOpener(nullptr);
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
