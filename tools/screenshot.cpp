@@ -7,6 +7,7 @@
 #include "services/service_locator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,7 +44,15 @@ int main(int argc, char* argv[])
             const QString file = out + "/main-window.png";
             if (!page->grab().save(file))
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-            app.quit();
+            // The divider dialog over the window.
+            QTimer::singleShot(100, &app, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    dialog->grab().save(out + "/divider-dialog.png");
+                    dialog->reject();
+                }
+                app.quit();
+            });
+            page->addNonSong(0, true);
         });
     });
     const int result = app.exec();
