@@ -3,6 +3,7 @@
 // Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
 // on the machine.
 #include "app.h"
+#include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "services/service_locator.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char* argv[])
     QTemporaryDir prefs;
     Settings settings;
     settings.storeFile = prefs.filePath("quillory.ini");
-    settings.sources = {{"Examples", examples}};
+    settings.sources = {{"Examples", examples}, {"Wedding Band", "/home/me/Songs/Wedding"}};
     settings.currentSource = "Examples";
     settings.winWidth = 1180;
     settings.winHeight = 640;
@@ -50,7 +51,16 @@ int main(int argc, char* argv[])
                     dialog->grab().save(out + "/divider-dialog.png");
                     dialog->reject();
                 }
-                app.quit();
+                page->drawer()->open();
+                QTimer::singleShot(400, &app, [&] {
+                    page->grab().save(out + "/drawer.png");
+                    page->drawer()->close();
+                    page->openSettings();
+                    QTimer::singleShot(100, &app, [&] {
+                        page->grab().save(out + "/settings.png");
+                        app.quit();
+                    });
+                });
             });
             page->addNonSong(0, true);
         });

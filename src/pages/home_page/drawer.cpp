@@ -2,6 +2,7 @@
 
 #include "pages/theme.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -43,7 +44,11 @@ void Drawer::open()
     panel_->resize(panelWidth, height());
     raise();
     show();
-    setFocus();
+    // The keyboard goes to the first entry.
+    if (auto* first = panel_->findChild<QAbstractButton*>())
+        first->setFocus();
+    else
+        setFocus();
     slide_->stop();
     slide_->setStartValue(QPoint(-panelWidth, 0));
     slide_->setEndValue(QPoint(0, 0));
@@ -75,8 +80,18 @@ void Drawer::mousePressEvent(QMouseEvent*)
 
 void Drawer::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
+    // The keys stay with the drawer: Return must not add songs to the setlist behind it.
+    if (event->key() == Qt::Key_Escape) {
         close();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
+    } else if (event->key() == Qt::Key_Down) {
+        focusNextChild();
+    } else if (event->key() == Qt::Key_Up) {
+        focusPreviousChild();
+    }
+    event->accept();
 }
 
 bool Drawer::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "pages/home_page/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
+#include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
@@ -115,6 +116,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     layout->addLayout(body, 1);
 
     drawer_ = new Drawer(this);
+    connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
 
     // Keyboard ways to the commands, besides the buttons.
     const struct {
@@ -128,7 +130,10 @@ MyHomePage::MyHomePage(QWidget* parent)
     for (const auto& s : shortcuts) {
         auto* shortcut = new QShortcut(s.keys, this);
         shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, s.handler);
+        connect(shortcut, &QShortcut::activated, this, [this, handler = s.handler] {
+            if (!settingsPage_ && !drawer_->isOpen()) // not while something covers the lists
+                (this->*handler)();
+        });
     }
 
     refresh();
@@ -371,7 +376,7 @@ void MyHomePage::refresh()
             lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
         skipped_->setToolTip(lines.join(u'\n'));
     }
-    if (!drawer_ || !drawer_->isOpen())
+    if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
         setFocus();
 }
 
@@ -803,6 +808,145 @@ void MyHomePage::onPrintButtonClick()
         return;
     }
     hpm->openHTMLFile();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawer
+
+void MyHomePage::buildDrawer()
+{
+    QVBoxLayout* col = drawer_->panelLayout();
+    while (QLayoutItem* item = col->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget* panel = drawer_->panel();
+
+    auto* header = new QLabel(QStringLiteral("Quillory"), panel);
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setFixedHeight(80);
+    header->setFont(theme::roboto(18));
+    header->setContentsMargins(16, 0, 16, 0);
+    header->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px;")
+                              .arg(theme::buttonBlue.name()));
+    col->addWidget(header);
+    col->addSpacing(8);
+
+    auto divider = [&](const QString& text) {
+        auto* label = new QLabel(text.toUpper(), panel);
+        label->setFont(theme::roboto(9, QFont::Medium));
+        label->setContentsMargins(12, 10, 12, 4);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary.name()));
+        col->addWidget(label);
+    };
+    auto item = [&](const QString& text, const QString& icon, std::function<void()> action) {
+        auto* entry = new QToolButton(panel);
+        entry->setObjectName(QStringLiteral("drawerEntry"));
+        entry->setText(text);
+        entry->setIcon(theme::icon(icon));
+        entry->setIconSize(QSize(22, 22));
+        entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        entry->setMinimumHeight(40);
+        entry->setFont(theme::roboto(10.5));
+        entry->setAutoRaise(true);
+        entry->setCursor(Qt::PointingHandCursor);
+        entry->setStyleSheet(
+            QStringLiteral("QToolButton { text-align: left; padding: 4px 12px;"
+                           " border-radius: 20px; color: %1; }"
+                           "QToolButton:hover, QToolButton:focus { background: %2; }")
+                .arg(theme::onSurface.name(), theme::frameGrey.name()));
+        connect(entry, &QToolButton::clicked, this, [this, action] {
+            drawer_->close();
+            action();
+        });
+        col->addWidget(entry);
+    };
+
+    divider(QStringLiteral("Manage"));
+    item(QStringLiteral("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
+    if (gdm->showColors) {
+        item(QStringLiteral("Hide Colors"), QStringLiteral("palette"), [this] {
+            gdm->showColors = false;
+            refresh();
+        });
+    } else {
+        item(QStringLiteral("Show Colors"), QStringLiteral("palette_outlined"), [this] {
+            gdm->showColors = true;
+            refresh();
+        });
+    }
+    item(QStringLiteral("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
+    divider(QStringLiteral("Sources"));
+    for (const SourceRecord& source : std::as_const(gdm->settings.sources)) {
+        const bool active = source.name == gdm->settings.currentSource;
+        const QString name = source.name;
+        item(active ? name + QStringLiteral(" (active)") : name,
+             active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"),
+             [this, name] { switchSource(name); });
+    }
+    col->addStretch();
+}
+
+void MyHomePage::switchSource(const QString& name)
+{
+    gdm->loadSource(name);
+    hpm->loadSourceAll();
+    calcSourceWidths();
+    lastSourceIndex = -1;
+    onClearButtonClick();
+    sourceView_->scrollToTop();
+    emit sourceLoaded();
+}
+
+void MyHomePage::refreshSource()
+{
+    gdm->loadSource(gdm->settings.currentSource);
+    hpm->loadSourceAll();
+    calcSourceWidths();
+    hpm->sourceUnselectAll();
+    hpm->checkUsed();
+    lastSourceIndex = -1;
+    refresh();
+    emit sourceLoaded();
+}
+
+void MyHomePage::openSettings()
+{
+    if (settingsPage_)
+        return;
+    settingsPage_ = new SettingsPage(this);
+    settingsPage_->setGeometry(rect());
+    settingsPage_->show();
+    settingsPage_->raise();
+    settingsPage_->setFocus();
+    connect(settingsPage_, &SettingsPage::closed, this, &MyHomePage::onSettingsClosed);
+}
+
+void MyHomePage::onSettingsClosed()
+{
+    settingsPage_->hide();
+    settingsPage_->deleteLater();
+    settingsPage_ = nullptr;
+    gdm->settings.save();
+    gdm->loadSource(gdm->settings.currentSource);
+    hpm->loadSourceAll();
+    calcSourceWidths();
+    hpm->sourceUnselectAll();
+    hpm->songUnselectAll();
+    lastSourceIndex = -1;
+    lastSetlistIndex = -1;
+    hpm->updateSetlistContent();
+    hpm->checkUsed();
+    refresh();
+    emit sourceLoaded();
+}
+
+void MyHomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (settingsPage_)
+        settingsPage_->setGeometry(rect());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class RowsModel;
+class SettingsPage;
 
 // The main window: the song list on the left, the setlist being built on the right.
 class MyHomePage : public QWidget {
@@ -69,6 +70,13 @@ public:
     // Start: loads the active source after the first frame.
     void doPostInit();
 
+    // The drawer and its commands.
+    void buildDrawer();
+    void switchSource(const QString& name);
+    void refreshSource();
+    void openSettings();
+    SettingsPage* settingsPage() const { return settingsPage_; }
+
     ListView* sourceView() const { return sourceView_; }
     ListView* setlistView() const { return setlistView_; }
     RowsModel* sourceModel() const { return sourceModel_; }
@@ -84,6 +92,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildTitleBar();
@@ -95,6 +104,7 @@ private:
     void showSetlistContextMenu(int index, const QPoint& globalPos);
     void reportSaveFailure(int result, const QString& why);
     void showSkipped();
+    void onSettingsClosed();
 
     RowsModel* sourceModel_;
     RowsModel* setlistModel_;
@@ -107,4 +117,5 @@ private:
     QToolButton* loadButton_ = nullptr;
     Drawer* drawer_;
     bool postInitScheduled_ = false;
+    SettingsPage* settingsPage_ = nullptr;
 };

@@ -1,0 +1,543 @@
+#include "pages/settings_page/settings_page.h"
+
+#include "pages/home_page/dialogs.h"
+#include "pages/links.h"
+#include "pages/theme.h"
+#include "services/file_operations.h"
+#include "services/service_locator.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+FolderChooser& _folderChooser()
+{
+    static FolderChooser chooser = [](QWidget* parent, const QString& start) {
+        return QFileDialog::getExistingDirectory(parent, QString(), start);
+    };
+    return chooser;
+}
+
+QLabel* _iconLabel(const QString& icon, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(theme::icon(icon).pixmap(24, 24));
+    label->setFixedSize(32, 32);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* _heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(theme::roboto(14, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary.name()));
+    return label;
+}
+
+QToolButton* _iconButton(const QString& icon, const QString& tip, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(theme::icon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QPushButton* _linkButton(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFont(theme::roboto(11));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { color: #B3E5FC; border: none; padding: 4px 8px; }"
+                       "QPushButton:hover { color: white; text-decoration: underline; }"
+                       "QPushButton:focus { text-decoration: underline; }"));
+    return b;
+}
+
+QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The about panel's blue gradient.
+class GradientPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(rect().topLeft(), rect().bottomRight());
+        g.setColorAt(0, QColor(0x42, 0xA5, 0xF5));
+        g.setColorAt(1, QColor(0x0D, 0x47, 0xA1));
+        p.fillRect(rect(), g);
+    }
+};
+
+} // namespace
+
+void setFolderChooser(FolderChooser chooser)
+{
+    _folderChooser() = std::move(chooser);
+}
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(2, 4, width() - 4, height() - 8);
+    const qreal r = track.height() / 2;
+    p.setPen(isChecked() ? Qt::NoPen : QPen(theme::lightGrey, 2));
+    p.setBrush(isChecked() ? theme::primary : theme::frameGrey);
+    p.drawRoundedRect(track, r, r);
+    const qreal knob = isChecked() ? track.height() - 8 : track.height() - 12;
+    const qreal cx = isChecked() ? track.right() - r : track.left() + r;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? theme::white : theme::lightGrey);
+    p.drawEllipse(QPointF(cx, track.center().y()), knob / 2, knob / 2);
+    if (hasFocus()) {
+        p.setPen(QPen(theme::primary, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(rect().adjusted(0, 1, -1, -2), r + 2, r + 2);
+    }
+}
+
+SettingsPage::SettingsPage(QWidget* parent)
+    : QWidget(parent), gdm(ServiceLocator::get<GlobalDataManager>())
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(56);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(4, 0, 4, 0);
+    auto* back = _iconButton(QStringLiteral("arrow_back"), QStringLiteral("Back (Escape)"), bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIconSize(QSize(24, 24));
+    back->setFixedSize(48, 48);
+    connect(back, &QToolButton::clicked, this, &SettingsPage::closed);
+    barRow->addWidget(back);
+    auto* title = new QLabel(QStringLiteral("Settings"), bar);
+    title->setFont(theme::roboto(16));
+    barRow->addWidget(title, 1);
+    layout->addWidget(bar);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(_buildLeftSide());
+    body->addWidget(_buildRightSide(), 1);
+    layout->addLayout(body, 1);
+
+    // The refusal message floats at the bottom.
+    snack_ = new QWidget(this);
+    snack_->setObjectName(QStringLiteral("snack"));
+    snack_->setAttribute(Qt::WA_StyledBackground);
+    snack_->setStyleSheet(QStringLiteral("#snack { background: %1; border-radius: 8px; }")
+                              .arg(theme::buttonRed.name()));
+    auto* snackRow = new QHBoxLayout(snack_);
+    snackRow->setContentsMargins(16, 12, 16, 12);
+    auto* snackIcon = new QLabel(snack_);
+    snackIcon->setPixmap(
+        theme::icon(QStringLiteral("report_problem"), theme::white).pixmap(24, 24));
+    snackRow->addWidget(snackIcon);
+    auto* snackText =
+        _whiteText(QStringLiteral("Can't delete active source!"), theme::roboto(11), snack_);
+    snackText->setObjectName(QStringLiteral("snackText"));
+    snackRow->addWidget(snackText, 1);
+    snack_->hide();
+
+    refresh();
+}
+
+QWidget* SettingsPage::_buildLeftSide()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedWidth(380);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* side = new QWidget(scroll);
+    auto* col = new QVBoxLayout(side);
+    col->setContentsMargins(16, 12, 16, 16);
+    col->setSpacing(10);
+
+    col->addWidget(_heading(QStringLiteral("Display"), side));
+
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(_iconLabel(QStringLiteral("schedule"), side));
+    auto* timeCol = new QVBoxLayout;
+    timeCol->setSpacing(2);
+    timeCol->addWidget(new QLabel(QStringLiteral("Time around songs"), side));
+    slider_ = new QSlider(Qt::Horizontal, side);
+    slider_->setObjectName(QStringLiteral("timeSlider"));
+    // Six steps of 20 seconds: the slider's own values are the steps.
+    slider_->setRange(0, 6);
+    slider_->setPageStep(1);
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setTickInterval(1);
+    timeCol->addWidget(slider_);
+    timeRow->addLayout(timeCol, 1);
+    sliderValue_ = new QLabel(side);
+    sliderValue_->setObjectName(QStringLiteral("timeValue"));
+    sliderValue_->setFont(theme::roboto(16));
+    sliderValue_->setFixedWidth(40);
+    sliderValue_->setAlignment(Qt::AlignCenter);
+    timeRow->addWidget(sliderValue_);
+    col->addLayout(timeRow);
+
+    // The bubble over the handle while dragging.
+    bubble_ = new QLabel(this);
+    bubble_->setObjectName(QStringLiteral("sliderBubble"));
+    bubble_->setAlignment(Qt::AlignCenter);
+    bubble_->setFixedSize(36, 28);
+    bubble_->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 14px;")
+                               .arg(theme::primary.name()));
+    bubble_->hide();
+    auto placeBubble = [this] {
+        QStyleOptionSlider option;
+        option.initFrom(slider_);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider_->minimum();
+        option.maximum = slider_->maximum();
+        option.sliderPosition = slider_->sliderPosition();
+        const QRect handle = slider_->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                              QStyle::SC_SliderHandle, slider_);
+        const QPoint top = slider_->mapTo(this, handle.center());
+        bubble_->move(top.x() - bubble_->width() / 2,
+                      top.y() - handle.height() / 2 - bubble_->height() - 2);
+        bubble_->setText(QString::number(slider_->sliderPosition() * 20));
+        bubble_->raise();
+    };
+    connect(slider_, &QSlider::sliderPressed, this, [this, placeBubble] {
+        placeBubble();
+        bubble_->show();
+    });
+    connect(slider_, &QSlider::sliderMoved, this, placeBubble);
+    connect(slider_, &QSlider::sliderReleased, bubble_, &QWidget::hide);
+    connect(slider_, &QSlider::valueChanged, this, [this](int step) {
+        gdm->settings.timeBetween = step * 20;
+        refresh();
+    });
+
+    auto addSwitch = [&](const QString& icon, const QString& text, const QString& name,
+                         bool Settings::*field) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(_iconLabel(icon, side));
+        auto* label = new QLabel(text, side);
+        row->addWidget(label, 1);
+        auto* sw = new ToggleSwitch(side);
+        sw->setObjectName(name);
+        sw->setAccessibleName(text);
+        row->addWidget(sw);
+        connect(sw, &ToggleSwitch::toggled, this, [this, field](bool on) {
+            gdm->settings.*field = on;
+            refresh();
+        });
+        col->addLayout(row);
+        return sw;
+    };
+    colorsSwitch_ =
+        addSwitch(QStringLiteral("palette_outlined"), QStringLiteral("Show colors on startup"),
+                  QStringLiteral("colorsSwitch"), &Settings::startWithColors);
+    numberingSwitch_ = addSwitch(
+        QStringLiteral("format_list_numbered"), QStringLiteral("Reset numbering on dividers"),
+        QStringLiteral("numberingSwitch"), &Settings::resetNumbersPerSection);
+
+    auto* line = new QFrame(side);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::frameGrey.name()));
+    col->addWidget(line);
+
+    auto* sourcesRow = new QHBoxLayout;
+    sourcesRow->addWidget(_heading(QStringLiteral("Sources"), side), 1);
+    auto* add = new QPushButton(QStringLiteral("Add new..."), side);
+    add->setObjectName(QStringLiteral("addSourceButton"));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { color: %1; border: none; padding: 6px 10px; }"
+            "QPushButton:hover, QPushButton:focus { background: %2; border-radius: 6px; }")
+            .arg(theme::primary.name(), theme::frameGrey.name()));
+    connect(add, &QPushButton::clicked, this, &SettingsPage::_createSource);
+    sourcesRow->addWidget(add);
+    col->addLayout(sourcesRow);
+
+    auto* box = new QScrollArea(side);
+    box->setObjectName(QStringLiteral("sourcesBox"));
+    box->setFixedHeight(200);
+    box->setWidgetResizable(true);
+    box->setStyleSheet(
+        QStringLiteral(
+            "QScrollArea { border: 1px solid %1; border-radius: 4px; background: white; }")
+            .arg(theme::cellLineGrey.name()));
+    auto* list = new QWidget(box);
+    list->setStyleSheet(QStringLiteral("background: white;"));
+    sourcesLayout_ = new QVBoxLayout(list);
+    sourcesLayout_->setContentsMargins(4, 4, 4, 4);
+    sourcesLayout_->setSpacing(0);
+    box->setWidget(list);
+    col->addWidget(box);
+    col->addStretch();
+
+    scroll->setWidget(side);
+    return scroll;
+}
+
+QWidget* SettingsPage::_buildRightSide()
+{
+    auto* panel = new GradientPanel(this);
+    auto* col = new QVBoxLayout(panel);
+    col->setSpacing(6);
+    col->addStretch();
+    auto* logo = new QLabel(panel);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/pictures/ravelmint_256.png"))
+                        .scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setStyleSheet(QStringLiteral("background: transparent;"));
+    col->addWidget(logo);
+    col->addWidget(_whiteText(QStringLiteral("Quillory"), theme::roboto(28, QFont::Bold), panel));
+    auto* version = _whiteText(gdm->versionText, theme::roboto(11), panel);
+    version->setObjectName(QStringLiteral("versionText"));
+    col->addWidget(version);
+    col->addWidget(
+        _whiteText(QStringLiteral("A companion program to Cantaveil"), theme::roboto(11), panel));
+    col->addSpacing(12);
+
+    auto addCentered = [&](QWidget* w) {
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(w);
+        row->addStretch();
+        col->addLayout(row);
+    };
+    auto* home = _linkButton(links::host, panel);
+    home->setObjectName(QStringLiteral("homeLink"));
+    connect(home, &QPushButton::clicked, this, [this] { openLink(links::home); });
+    addCentered(home);
+    col->addWidget(_whiteText(QStringLiteral("Instructions and Help:"), theme::roboto(11), panel));
+    auto* help = _linkButton(QStringLiteral("Quillory Help Page"), panel);
+    help->setObjectName(QStringLiteral("helpLink"));
+    connect(help, &QPushButton::clicked, this, [this] { openLink(links::help); });
+    addCentered(help);
+    col->addSpacing(12);
+    auto* coffee = new QPushButton(theme::icon(QStringLiteral("local_cafe"), theme::primary),
+                                   QStringLiteral("Buy me a coffee"), panel);
+    coffee->setObjectName(QStringLiteral("donateButton"));
+    coffee->setCursor(Qt::PointingHandCursor);
+    coffee->setFont(theme::roboto(11, QFont::Medium));
+    coffee->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: %1; border: none;"
+                       " border-radius: 18px; padding: 8px 18px; }"
+                       "QPushButton:hover, QPushButton:focus { background: #E3F2FD; }")
+            .arg(theme::primary.name()));
+    connect(coffee, &QPushButton::clicked, this, [this] { openLink(links::donate); });
+    addCentered(coffee);
+    col->addStretch();
+    return panel;
+}
+
+void SettingsPage::refresh()
+{
+    const int step = std::clamp(gdm->settings.timeBetween, 0, 120) / 20;
+    if (slider_->value() != step) {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(step);
+    }
+    sliderValue_->setText(QString::number(gdm->settings.timeBetween));
+    for (auto [sw, on] : {std::pair{colorsSwitch_, gdm->settings.startWithColors},
+                          std::pair{numberingSwitch_, gdm->settings.resetNumbersPerSection}}) {
+        const QSignalBlocker block(sw);
+        sw->setChecked(on);
+    }
+    rebuildSources();
+}
+
+void SettingsPage::rebuildSources()
+{
+    while (QLayoutItem* item = sourcesLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget* list = sourcesLayout_->parentWidget();
+    for (const SourceRecord& source : gdm->getSources()) {
+        const bool active = source.name == gdm->settings.currentSource;
+        auto* row = new QWidget(list);
+        row->setObjectName(QStringLiteral("sourceRow"));
+        row->setProperty("sourceName", source.name);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(4, 4, 4, 4);
+        h->addWidget(_iconLabel(
+            active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"), row));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name =
+            new QLabel(source.name + (active ? QStringLiteral(" (active)") : QString()), row);
+        name->setObjectName(QStringLiteral("sourceName"));
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(theme::roboto(11));
+        texts->addWidget(name);
+        auto* path = new QLabel(row);
+        path->setObjectName(QStringLiteral("sourcePath"));
+        const QString shown =
+            source.path.isEmpty() ? QStringLiteral("<path not set>") : source.path;
+        path->setText(QFontMetrics(path->font()).elidedText(shown, Qt::ElideMiddle, 220));
+        path->setToolTip(shown);
+        path->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+        texts->addWidget(path);
+        h->addLayout(texts, 1);
+        auto* edit = _iconButton(QStringLiteral("edit"), QStringLiteral("Edit this source"), row);
+        edit->setObjectName(QStringLiteral("editSource"));
+        connect(edit, &QToolButton::clicked, this,
+                [this, source] { _editSource(source.name, source.path); });
+        h->addWidget(edit);
+        auto* remove =
+            _iconButton(QStringLiteral("delete"), QStringLiteral("Delete this source"), row);
+        remove->setObjectName(QStringLiteral("deleteSource"));
+        remove->setEnabled(!active);
+        connect(remove, &QToolButton::clicked, this,
+                [this, source] { _deleteSource(source.name); });
+        h->addWidget(remove);
+        sourcesLayout_->addWidget(row);
+    }
+    sourcesLayout_->addStretch();
+}
+
+std::optional<SourceRecord> SettingsPage::_getSourceInfo(const QString& title, const QString& name,
+                                                         const QString& path)
+{
+    TwoButtonDialog dialog(this, title);
+    QLineEdit* nameField = addTextField(&dialog, QStringLiteral("Name"), name);
+    nameField->setMinimumWidth(350);
+    dialog.content()->addSpacing(12);
+    auto* pathLabel = new QLabel(QStringLiteral("Path"), &dialog);
+    pathLabel->setFont(theme::condensed(9));
+    dialog.content()->addWidget(pathLabel);
+    auto* pathRow = new QHBoxLayout;
+    auto* pathField = new QLineEdit(path, &dialog);
+    pathField->setObjectName(QStringLiteral("pathField"));
+    pathField->setStyleSheet(nameField->styleSheet());
+    pathField->setFont(nameField->font());
+    connect(pathField, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+    pathRow->addWidget(pathField, 1);
+    auto* choose = new QPushButton(QStringLiteral("..."), &dialog);
+    choose->setObjectName(QStringLiteral("chooseFolder"));
+    choose->setToolTip(QStringLiteral("Choose the folder"));
+    styleButton(choose, theme::buttonBlue, 11, 8);
+    choose->setMinimumSize(40, 34);
+    choose->setAutoDefault(false);
+    connect(choose, &QPushButton::clicked, &dialog, [&dialog, pathField] {
+        const QString picked = _folderChooser()(&dialog, pathField->text());
+        if (!picked.isEmpty())
+            pathField->setText(QDir::toNativeSeparators(picked));
+    });
+    pathRow->addWidget(choose);
+    dialog.content()->addLayout(pathRow);
+    nameField->setFocus();
+    if (!dialog.ask())
+        return std::nullopt;
+    return SourceRecord{nameField->text(), pathField->text()};
+}
+
+void SettingsPage::_createSource()
+{
+    const auto record = _getSourceInfo(QStringLiteral("Create new Source"), QString(), QString());
+    if (!record || record->name.isEmpty())
+        return;
+    if (gdm->sourceExists(record->name))
+        gdm->updateSource(record->name, *record);
+    else
+        gdm->settings.sources.append(*record);
+    refresh();
+}
+
+void SettingsPage::_editSource(const QString& name, const QString& path)
+{
+    const auto record = _getSourceInfo(QStringLiteral("Edit Source properties"), name, path);
+    if (!record || record->name.isEmpty())
+        return;
+    gdm->updateSource(name, *record);
+    if (name == gdm->settings.currentSource)
+        gdm->settings.currentSource = record->name;
+    refresh();
+}
+
+void SettingsPage::_deleteSource(const QString& name)
+{
+    if (name == gdm->settings.currentSource) {
+        _showSnackAlert();
+        return;
+    }
+    gdm->deleteSource(name);
+    refresh();
+}
+
+void SettingsPage::_showSnackAlert()
+{
+    snack_->adjustSize();
+    snack_->resize(std::max(snack_->sizeHint().width(), 320), snack_->sizeHint().height());
+    snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 16);
+    snack_->raise();
+    snack_->show();
+    QTimer::singleShot(3000, snack_, &QWidget::hide);
+}
+
+void SettingsPage::openLink(const QUrl& url)
+{
+    if (!openUrl(url))
+        qWarning("Could not launch %s", qPrintable(url.toString()));
+}
+
+void SettingsPage::keyPressEvent(QKeyEvent* event)
+{
+    // Keys stay on this screen; the main window beneath must not act on them.
+    if (event->key() == Qt::Key_Escape)
+        emit closed();
+    event->accept();
+}
+
+void SettingsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (snack_->isVisible())
+        snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 16);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "services/global_data.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+
+// An on/off switch.
+class ToggleSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ToggleSwitch(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return QSize(52, 32); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The folder chooser of the source dialog: given the dialog and the start folder, the folder
+// picked, or "" when the user cancels. Tests replace it.
+using FolderChooser = std::function<QString(QWidget*, const QString&)>;
+void setFolderChooser(FolderChooser chooser);
+
+// The settings screen: display options and song folders on the left, the about panel on the
+// right. It changes the settings in memory; whoever opened it saves them when it closes.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsPage(QWidget* parent = nullptr);
+
+    std::shared_ptr<GlobalDataManager> gdm;
+
+    void _createSource();
+    void _editSource(const QString& name, const QString& path);
+    void _deleteSource(const QString& name);
+    std::optional<SourceRecord> _getSourceInfo(const QString& title, const QString& name,
+                                               const QString& path);
+    void _showSnackAlert();
+
+    QSlider* slider() const { return slider_; }
+
+signals:
+    // The back arrow was pressed.
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* _buildLeftSide();
+    QWidget* _buildRightSide();
+    void refresh();
+    void rebuildSources();
+    void openLink(const QUrl& url);
+
+    QSlider* slider_;
+    QLabel* sliderValue_;
+    QLabel* bubble_;
+    ToggleSwitch* colorsSwitch_;
+    ToggleSwitch* numberingSwitch_;
+    QVBoxLayout* sourcesLayout_;
+    QWidget* snack_;
+};
