@@ -1,0 +1,351 @@
+// The drawer and the settings screen, driven through their widgets.
+#include "gui_fixture.h"
+#include "pages/home_page/drawer.h"
+#include "pages/links.h"
+#include "pages/settings_page/settings_page.h"
+#include "services/file_operations.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QSlider>
+
+namespace {
+
+QStringList drawerEntries(GuiFixture& f)
+{
+    QStringList texts;
+    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry"))
+        texts << b->text();
+    return texts;
+}
+
+void clickDrawerEntry(GuiFixture& f, const QString& text)
+{
+    f.page->drawer()->open();
+    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry")) {
+        if (b->text() == text) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no drawer entry " + text));
+}
+
+QStringList sourceRows(SettingsPage* page)
+{
+    QStringList rows;
+    for (QWidget* row : page->findChildren<QWidget*>("sourceRow"))
+        rows << row->findChild<QLabel*>("sourceName")->text() + "|" +
+                    row->findChild<QLabel*>("sourcePath")->toolTip(); // the whole path
+    return rows;
+}
+
+QToolButton* rowButton(SettingsPage* page, const QString& source, const char* name)
+{
+    for (QWidget* row : page->findChildren<QWidget*>("sourceRow")) {
+        if (row->property("sourceName").toString() == source)
+            return row->findChild<QToolButton*>(name);
+    }
+    return nullptr;
+}
+
+// Answers the source dialog with a name and a path.
+void answerSource(const QString& name, const QString& path, bool ok = true)
+{
+    whenDialogOpens([=](TwoButtonDialog* d) {
+        auto* nameField = d->findChild<QLineEdit*>("titleField");
+        QCOMPARE(QApplication::focusWidget(), nameField);
+        nameField->setText(name);
+        if (!path.isNull())
+            d->findChild<QLineEdit*>("pathField")->setText(path);
+        (ok ? d->okButton() : d->cancelButton())->click();
+    });
+}
+
+} // namespace
+
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+private slots:
+    void sliderSteps();
+    void switches();
+    void createSourceWithExistingName();
+    void emptyNameOrCancelChangesNothing();
+    void folderChooser();
+    void renameActiveSource();
+    void refusedDelete();
+    void links();
+    void drawerEntriesAndSwitching();
+    void hideColors();
+    void refreshData();
+    void returnFromSettings();
+};
+
+void TestSettingsPage::sliderSteps()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QSlider* slider = s->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(f.gdm->settings.timeBetween, 20);
+    QCOMPARE(s->findChild<QLabel*>("timeValue")->text(), "20");
+    QTest::keyClick(slider, Qt::Key_End);
+    QCOMPARE(f.gdm->settings.timeBetween, 120);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(f.gdm->settings.timeBetween, 100);
+    // Every value the slider can take is a step of 20.
+    for (int v = slider->minimum(); v <= slider->maximum(); ++v) {
+        slider->setValue(v);
+        QCOMPARE(f.gdm->settings.timeBetween % 20, 0);
+        QVERIFY(f.gdm->settings.timeBetween <= 120);
+    }
+    // The bubble shows the value while the handle is held.
+    auto* bubble = s->findChild<QLabel*>("sliderBubble");
+    QVERIFY(bubble->isHidden());
+    slider->setSliderDown(true);
+    emit slider->sliderPressed();
+    slider->setSliderPosition(2);
+    QVERIFY(bubble->isVisible());
+    QCOMPARE(bubble->text(), "40");
+    slider->setSliderDown(false);
+    emit slider->sliderReleased();
+    QVERIFY(bubble->isHidden());
+    // Keys stay on the settings screen.
+    f.hpm->sourceSelect(0);
+    QTest::keyClick(s, Qt::Key_Return);
+    QVERIFY(f.hpm->setlistRows.isEmpty());
+}
+
+void TestSettingsPage::switches()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    auto* colors = s->findChild<ToggleSwitch*>("colorsSwitch");
+    auto* numbering = s->findChild<ToggleSwitch*>("numberingSwitch");
+    QVERIFY(colors->isChecked());
+    QVERIFY(numbering->isChecked());
+    QTest::mouseClick(colors, Qt::LeftButton);
+    QCOMPARE(f.gdm->settings.startWithColors, false);
+    numbering->setFocus();
+    QTest::keyClick(numbering, Qt::Key_Space);
+    QCOMPARE(f.gdm->settings.resetNumbersPerSection, false);
+    QVERIFY(!numbering->isChecked());
+}
+
+void TestSettingsPage::createSourceWithExistingName()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    answerSource("Second", "/music/second");
+    QTest::mouseClick(s->findChild<QPushButton*>("addSourceButton"), Qt::LeftButton);
+    QCOMPARE(f.gdm->settings.sources.size(), 2);
+    answerSource("Second", "/music/other");
+    QTest::mouseClick(s->findChild<QPushButton*>("addSourceButton"), Qt::LeftButton);
+    QCOMPARE(sourceRows(s),
+             QStringList({"Second|/music/other", "Songs (active)|" + f.dir.filePath("songs")}));
+    QCOMPARE(f.gdm->settings.currentSource, "Songs"); // a new source never becomes active here
+}
+
+void TestSettingsPage::emptyNameOrCancelChangesNothing()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    const QStringList before = sourceRows(s);
+    answerSource("", "/music/x");
+    s->_createSource();
+    answerSource("New", "/music/x", false);
+    s->_createSource();
+    answerSource("", "/x");
+    s->_editSource("Songs", f.dir.filePath("songs"));
+    QCOMPARE(sourceRows(s), before);
+}
+
+void TestSettingsPage::folderChooser()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QStringList starts;
+    QString answer = "/picked/folder";
+    setFolderChooser([&](QWidget*, const QString& start) {
+        starts << start;
+        return answer;
+    });
+    QString path;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Edit Source properties");
+        auto* pathField = d->findChild<QLineEdit*>("pathField");
+        QTest::mouseClick(d->findChild<QPushButton*>("chooseFolder"), Qt::LeftButton);
+        answer.clear(); // the user cancels the chooser: the field keeps its text
+        QTest::mouseClick(d->findChild<QPushButton*>("chooseFolder"), Qt::LeftButton);
+        path = pathField->text();
+        d->okButton()->click();
+    });
+    s->_editSource("Songs", f.dir.filePath("songs"));
+    QCOMPARE(starts,
+             QStringList({f.dir.filePath("songs"), QDir::toNativeSeparators("/picked/folder")}));
+    QCOMPARE(path, QDir::toNativeSeparators("/picked/folder"));
+    QCOMPARE(f.gdm->settings.sources[0].path, path);
+    setFolderChooser([](QWidget*, const QString&) { return QString(); });
+}
+
+void TestSettingsPage::renameActiveSource()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    answerSource("Live", QString());
+    QTest::mouseClick(rowButton(s, "Songs", "editSource"), Qt::LeftButton);
+    QCOMPARE(f.gdm->settings.currentSource, "Live");
+    QCOMPARE(sourceRows(s), QStringList({"Live (active)|" + f.dir.filePath("songs")}));
+}
+
+void TestSettingsPage::refusedDelete()
+{
+    GuiFixture f;
+    f.gdm->settings.sources.append(SourceRecord{"Other", ""});
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QCOMPARE(sourceRows(s),
+             QStringList({"Other|<path not set>", "Songs (active)|" + f.dir.filePath("songs")}));
+    QVERIFY(!rowButton(s, "Songs", "deleteSource")->isEnabled());
+    auto* snack = s->findChild<QWidget*>("snack");
+    QVERIFY(snack->isHidden());
+    s->_deleteSource("Songs"); // the operation guards itself too
+    QVERIFY(snack->isVisible());
+    QCOMPARE(snack->findChild<QLabel*>("snackText")->text(), "Can't delete active source!");
+    QCOMPARE(f.gdm->settings.sources.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(snack->isHidden(), 4000);
+    QTest::mouseClick(rowButton(s, "Other", "deleteSource"), Qt::LeftButton);
+    QCOMPARE(sourceRows(s), QStringList({"Songs (active)|" + f.dir.filePath("songs")}));
+}
+
+void TestSettingsPage::links()
+{
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QVERIFY(QRegularExpression("^1\\.0\\.0 b\\d+$")
+                .match(s->findChild<QLabel*>("versionText")->text())
+                .hasMatch());
+    QList<QUrl> opened;
+    bool canOpen = true;
+    setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return canOpen;
+    });
+    QTest::mouseClick(s->findChild<QPushButton*>("homeLink"), Qt::LeftButton);
+    QTest::mouseClick(s->findChild<QPushButton*>("helpLink"), Qt::LeftButton);
+    QCOMPARE(s->findChild<QPushButton*>("homeLink")->text(), links::host);
+    canOpen = false;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Could not launch " + links::donate.toString()));
+    QTest::mouseClick(s->findChild<QPushButton*>("donateButton"), Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>({links::home, links::help, links::donate}));
+    setUrlOpener(nullptr);
+}
+
+void TestSettingsPage::drawerEntriesAndSwitching()
+{
+    GuiFixture f;
+    QTemporaryDir other;
+    writeBytes(other.filePath("Zed.cho"), "{title: Zed}\n");
+    f.gdm->settings.sources.append(SourceRecord{"B", other.path()});
+    f.page->drawer()->open();
+    QCOMPARE(drawerEntries(f),
+             QStringList({"Settings", "Hide Colors", "Refresh Data", "Songs (active)", "B"}));
+    f.page->drawer()->close();
+
+    f.page->loadSetlist("Gig");
+    f.click(f.page->sourceView(), 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Return); // modified
+    clickDrawerEntry(f, "B");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"Zed"}));
+    QVERIFY(f.hpm->setlistRows.isEmpty());
+    QCOMPARE(f.page->findChild<QLabel*>("setlistTitle")->text(), "<New Setlist>");
+    QCOMPARE(f.gdm->settings.currentSource, "B");
+    QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), "B");
+    f.page->drawer()->open();
+    QCOMPARE(drawerEntries(f).mid(3), QStringList({"Songs", "B (active)"}));
+    f.page->drawer()->close();
+    // A shift-click after the switch starts a new range.
+    f.click(f.page->sourceView(), 0, Qt::ShiftModifier);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), QList<int>({0}));
+}
+
+void TestSettingsPage::hideColors()
+{
+    GuiFixture f;
+    QList<QUrl> opened;
+    setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    f.page->loadSetlist("Gig");
+    clickDrawerEntry(f, "Hide Colors");
+    QCOMPARE(f.page->sourceModel()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+             QColor(Qt::white));
+    QCOMPARE(f.page->setlistModel()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+             QColor(0x61, 0x61, 0x61)); // the divider stays grey
+    f.page->onPrintButtonClick();
+    const QByteArray html = readBytes(f.dir.filePath("songs/Setlists/output.html"));
+    QVERIFY(html.contains("<tr class=whtback>"));
+    QVERIFY(!html.contains("<tr class=redback>"));
+    f.page->drawer()->open();
+    QCOMPARE(drawerEntries(f)[1], "Show Colors");
+    f.page->drawer()->close();
+    clickDrawerEntry(f, "Show Colors");
+    QVERIFY(f.gdm->showColors);
+    setUrlOpener(nullptr);
+}
+
+void TestSettingsPage::refreshData()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.page->onSetlistClick(1, Qt::NoModifier);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    f.click(f.page->sourceView(), 3);
+    writeBytes(f.dir.filePath("songs/AA new.cho"), "{title: AA new}\n");
+    clickDrawerEntry(f, "Refresh Data");
+    QCOMPARE(f.hpm->sourceRows.size(), 7);
+    QCOMPARE(f.hpm->sourceRows[1].item->title, "AA new");
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+    QVERIFY(f.hpm->sourceRows[2].used); // B stands in the setlist
+    QCOMPARE(f.page->findChild<QLabel*>("setlistTitle")->text(), QString::fromUtf8("Gig \u2022"));
+    QCOMPARE(f.page->lastSourceIndex, -1);
+}
+
+void TestSettingsPage::returnFromSettings()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A (200 s), Talk, B (100 s)
+    f.hpm->setlistRows.append(ListViewItem(f.hpm->sourceRows[3].item)); // D after B
+    f.hpm->addNonSong(3, "Two", "", true);                              // One, A, Talk, Two, B, D
+    f.page->refresh();
+    auto* summary = f.page->findChild<QLabel*>("summary");
+    QCOMPARE(summary->text(), "3 songs; running time: 6:00");
+
+    clickDrawerEntry(f, "Settings");
+    QVERIFY(f.page->settingsPage());
+    SettingsPage* s = f.page->settingsPage();
+    s->slider()->setValue(1); // 20 seconds
+    QTest::mouseClick(s->findChild<ToggleSwitch*>("numberingSwitch"), Qt::LeftButton);
+    QTest::keyClick(s, Qt::Key_Escape); // the back arrow's key
+    QVERIFY(!f.page->settingsPage());
+
+    QSettings stored(f.ini, QSettings::IniFormat);
+    QCOMPARE(stored.value("timeBetween").toInt(), 20);
+    QCOMPARE(stored.value("resetNumbersPerSection").toBool(), false);
+    QCOMPARE(summary->text(), "3 songs; running time: 7:00(6:00)");
+    QCOMPARE(f.hpm->setlistRows[5].number, 3); // numbering runs on across the divider
+    QCOMPARE(f.page->findChild<QLabel*>("setlistTitle")->text(), QString::fromUtf8("Gig \u2022"));
+    QCOMPARE(QApplication::focusWidget(), f.page.get());
+}
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settings_page.moc"
