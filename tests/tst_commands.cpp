@@ -390,6 +390,17 @@ void TestCommands::print()
     QTest::keyClick(f.page.get(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(readBytes(out).contains("<h1>Gig</h1>"));
     QCOMPARE(opened.size(), 2);
+
+    // No browser to open it: the user learns where the printout is.
+    setUrlOpener([](const QUrl&) { return false; });
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not open file:"));
+    button(f, "buttonPrint")->click();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(out)), qPrintable(message));
     setUrlOpener(nullptr);
 }
 

@@ -76,6 +76,7 @@ private slots:
     void scrollPositionSurvivesRefresh();
     void closeStoresGeometry();
     void skippedFilesAreShown();
+    void emptySongListExplainsItself();
 };
 
 void TestMainWindow::songListPresses()
@@ -559,6 +560,29 @@ void TestMainWindow::skippedFilesAreShown()
         d->okButton()->click();
     });
     QTest::mouseClick(label, Qt::LeftButton);
+}
+
+void TestMainWindow::emptySongListExplainsItself()
+{
+    GuiFixture f;
+    ListView* songs = f.page->sourceView();
+    QVERIFY(songs->placeholder().isEmpty());
+    // A first start: the default source has no folder.
+    f.gdm->settings.sources = {{"Default", ""}};
+    f.gdm->settings.currentSource = "Default";
+    f.page->doPostInit();
+    QVERIFY(songs->placeholder().startsWith("No song folder is chosen yet."));
+    QVERIFY(songs->placeholder().contains("Settings"));
+    f.gdm->settings.sources = {{"Default", f.dir.filePath("gone")}};
+    f.page->doPostInit();
+    QVERIFY(songs->placeholder().startsWith("The song folder"));
+    QDir(f.dir.path()).mkdir("empty");
+    f.gdm->settings.sources = {{"Default", f.dir.filePath("empty")}};
+    f.page->doPostInit();
+    QVERIFY(songs->placeholder().startsWith("No songs in"));
+    // An empty setlist view says nothing.
+    f.page->onListSelected(QString("Nothing"));
+    QVERIFY(songs->placeholder().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

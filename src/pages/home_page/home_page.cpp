@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -364,6 +365,8 @@ void MyHomePage::refresh()
         summary += u'(' + int2Duration(hpm->totalDuration) + u')';
     summary_->setText(summary);
 
+    sourceView_->setPlaceholder(hpm->sourceRows.isEmpty() ? emptySongListText() : QString());
+
     const qsizetype skipped = gdm->dataLayer.skipped.size();
     skipped_->setVisible(skipped > 0);
     if (skipped > 0) {
@@ -378,6 +381,25 @@ void MyHomePage::refresh()
     }
     if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
         setFocus();
+}
+
+QString MyHomePage::emptySongListText() const
+{
+    // Only the view of all songs explains itself; an empty book or setlist view needs no words.
+    if (hpm->viewKind != 0)
+        return QString();
+    if (gdm->sourcePath.isEmpty())
+        return QStringLiteral("No song folder is chosen yet.\n\nOpen the menu at the top left, "
+                              "choose Settings and add your song folder with \"Add new...\" "
+                              "(or give \"%1\" a path). Then choose the folder under Sources "
+                              "in the menu.")
+            .arg(gdm->settings.currentSource);
+    if (!QFileInfo(gdm->sourcePath).isDir())
+        return QStringLiteral("The song folder %1 cannot be found.\n\nCheck its path in Settings.")
+            .arg(QDir::toNativeSeparators(gdm->sourcePath));
+    return QStringLiteral("No songs in %1.\n\nSongs are files ending in .txt, .cho, .pro or "
+                          ".chopro directly in that folder.")
+        .arg(QDir::toNativeSeparators(gdm->sourcePath));
 }
 
 void MyHomePage::calcSourceWidths()
@@ -807,7 +829,12 @@ void MyHomePage::onPrintButtonClick()
                     QStringLiteral("The printout could not be written. ") + why);
         return;
     }
-    hpm->openHTMLFile();
+    if (!hpm->openHTMLFile()) {
+        showMessage(this, QStringLiteral("Printout written"),
+                    QStringLiteral("The printout was written to %1, but no browser could be "
+                                   "opened for it. Open that file in a web browser to print it.")
+                        .arg(htmlFilePath()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

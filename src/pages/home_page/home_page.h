@@ -104,6 +104,7 @@ private:
     void showSetlistContextMenu(int index, const QPoint& globalPos);
     void reportSaveFailure(int result, const QString& why);
     void showSkipped();
+    QString emptySongListText() const;
     void onSettingsClosed();
 
     RowsModel* sourceModel_;

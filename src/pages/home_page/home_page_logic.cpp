@@ -403,12 +403,14 @@ int HomePageManager::createHTML(QString* error)
     return saveHTMLFile(::createHTML(printName(), setlistRows), error);
 }
 
-void HomePageManager::openHTMLFile()
+bool HomePageManager::openHTMLFile()
 {
     const QString path = htmlFilePath();
     if (path.isEmpty())
-        return;
+        return false;
     const QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
-    if (!openUrl(url))
-        qWarning("Could not open %s", qPrintable(url.toString()));
+    if (openUrl(url))
+        return true;
+    qWarning("Could not open %s", qPrintable(url.toString()));
+    return false;
 }

@@ -94,5 +94,7 @@ public:
     // The printout: the name it carries, writing it (result as saveHTMLFile) and opening it.
     QString printName() const;
     int createHTML(QString* error = nullptr);
-    void openHTMLFile();
+    // Asks the platform to open the printout; false when there is none to open or nothing could
+    // open it.
+    bool openHTMLFile();
 };

@@ -474,9 +474,24 @@ void ListView::dropEvent(QDropEvent* event)
     emit rowMoved(from, to);
 }
 
+void ListView::setPlaceholder(const QString& text)
+{
+    if (placeholder_ == text)
+        return;
+    placeholder_ = text;
+    viewport()->update();
+}
+
 void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    if (!placeholder_.isEmpty() && model_->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(theme::lightGrey);
+        p.setFont(theme::condensed(11));
+        p.drawText(viewport()->rect().adjusted(24, 24, -24, -24),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
+    }
     if (dropIndicator_ < 0)
         return;
     const int rows = model_->rowCount();

@@ -93,6 +93,10 @@ public:
     // The Title and Artist widths in use now.
     QPair<int, int> shownTextWidths() const;
 
+    // A text shown in the empty list, "" for none.
+    void setPlaceholder(const QString& text);
+    QString placeholder() const { return placeholder_; }
+
     // The row a drop at this point (in viewport coordinates) puts a dragged row in front of,
     // counted before the row is taken out; the row count means the end.
     int dropIndexAt(const QPoint& pos) const;
@@ -132,4 +136,5 @@ private:
     int dragRow_ = -1;
     QPoint dragStart_;
     int dropIndicator_ = -1;
+    QString placeholder_;
 };

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,7 +29,9 @@ namespace {
 FolderChooser& _folderChooser()
 {
     static FolderChooser chooser = [](QWidget* parent, const QString& start) {
-        return QFileDialog::getExistingDirectory(parent, QString(), start);
+        // A path that names no folder yet starts the chooser in the home folder.
+        const QString from = QFileInfo(start).isDir() ? start : QDir::homePath();
+        return QFileDialog::getExistingDirectory(parent, QString(), from);
     };
     return chooser;
 }
