@@ -470,95 +470,60 @@ void MyHomePage::onListSelected(const std::optional<QString>& value)
 
 void MyHomePage::onSourceClick(int i, Qt::KeyboardModifiers modifiers)
 {
-    const bool selected = hpm->sourceRows[i].selected;
-    switch (_pressClass(modifiers)) {
-    case Press::plain:
-        if (selected) {
-            hpm->songUnselectAll();
-        } else {
-            hpm->sourceUnselectAll();
-            hpm->songUnselectAll();
-            hpm->sourceSelect(i);
-            lastSourceIndex = i;
-        }
-        lastSetlistIndex = -1;
-        break;
-    case Press::controlOnly:
-        hpm->songUnselectAll();
-        if (selected) {
-            hpm->sourceUnselect(i);
-            lastSourceIndex = -1;
-        } else {
-            hpm->sourceSelect(i);
-            lastSourceIndex = i;
-        }
-        lastSetlistIndex = -1;
-        break;
-    case Press::shiftOnly:
-        if (lastSourceIndex < 0) {
-            if (selected)
-                return;
-            hpm->songUnselectAll();
-            hpm->sourceUnselectAll();
-            hpm->sourceSelect(i);
-            lastSourceIndex = i;
-        } else {
-            hpm->songUnselectAll();
-            hpm->sourceUnselectAll();
-            hpm->sourceSelectBetween(int(lastSourceIndex), i);
-        }
-        lastSetlistIndex = -1;
-        break;
-    case Press::other:
-        return;
-    }
-    refresh();
+    pressRow(false, i, modifiers);
 }
 
 void MyHomePage::onSetlistClick(int i, Qt::KeyboardModifiers modifiers)
 {
-    const bool selected = hpm->setlistRows[i].selected;
+    pressRow(true, i, modifiers);
+}
+
+// The press rules are the same for both lists, with the lists' roles exchanged.
+void MyHomePage::pressRow(bool setlist, int i, Qt::KeyboardModifiers modifiers)
+{
+    HomePageManager& m = *hpm;
+    const bool selected = (setlist ? m.setlistRows : m.sourceRows)[i].selected;
+    qint64& anchor = setlist ? lastSetlistIndex : lastSourceIndex;
+    qint64& otherAnchor = setlist ? lastSourceIndex : lastSetlistIndex;
+    const auto select = [&](int row) { setlist ? m.songSelect(row) : m.sourceSelect(row); };
+    const auto unselectAll = [&] { setlist ? m.songUnselectAll() : m.sourceUnselectAll(); };
+    const auto unselectOther = [&] { setlist ? m.sourceUnselectAll() : m.songUnselectAll(); };
+
     switch (_pressClass(modifiers)) {
     case Press::plain:
-        if (selected) {
-            hpm->sourceUnselectAll();
-        } else {
-            hpm->sourceUnselectAll();
-            hpm->songUnselectAll();
-            hpm->songSelect(i);
-            lastSetlistIndex = i;
+        unselectOther();
+        if (!selected) {
+            unselectAll();
+            select(i);
+            anchor = i;
         }
-        lastSourceIndex = -1;
         break;
     case Press::controlOnly:
-        hpm->sourceUnselectAll();
+        unselectOther();
         if (selected) {
-            hpm->songUnselect(i);
-            lastSetlistIndex = -1;
+            setlist ? m.songUnselect(i) : m.sourceUnselect(i);
+            anchor = -1;
         } else {
-            hpm->songSelect(i);
-            lastSetlistIndex = i;
+            select(i);
+            anchor = i;
         }
-        lastSourceIndex = -1;
         break;
     case Press::shiftOnly:
-        if (lastSetlistIndex < 0) {
-            if (selected)
-                return;
-            hpm->sourceUnselectAll();
-            hpm->songUnselectAll();
-            hpm->songSelect(i);
-            lastSetlistIndex = i;
+        if (anchor < 0 && selected)
+            return;
+        unselectOther();
+        unselectAll();
+        if (anchor < 0) {
+            select(i);
+            anchor = i;
         } else {
-            hpm->sourceUnselectAll();
-            hpm->songUnselectAll();
-            hpm->songSelectBetween(int(lastSetlistIndex), i);
+            setlist ? m.songSelectBetween(int(anchor), i) : m.sourceSelectBetween(int(anchor), i);
         }
-        lastSourceIndex = -1;
         break;
     case Press::other:
         return;
     }
+    otherAnchor = -1;
     refresh();
 }
 

@@ -104,6 +104,7 @@ private:
     void showSetlistContextMenu(int index, const QPoint& globalPos);
     void reportSaveFailure(int result, const QString& why);
     void showSkipped();
+    void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     QString emptySongListText() const;
     void onSettingsClosed();
 
