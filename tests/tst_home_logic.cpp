@@ -11,10 +11,10 @@ Q_DECLARE_METATYPE(Sort)
 namespace {
 
 // Setlist rows from a compact description: "s:Title:duration:energy", "d:Title", "i:Title".
-void fillSetlist(LogicFixture& f, const QStringList& spec)
+void fillSetlist(LogicFixture& f, const QStringList& entries)
 {
     f.manager->setlistRows.clear();
-    for (const QString& e : spec) {
+    for (const QString& e : entries) {
         const QStringList p = e.split(':');
         if (p[0] == "s")
             f.manager->setlistRows.append(ListViewItem(
