@@ -55,10 +55,8 @@ void addPressRows()
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void songListPresses_data() { addPressRows(); }
-    void songListPresses();
-    void setlistPresses_data() { addPressRows(); }
-    void setlistPresses();
+    void presses_data() { addPressRows(); }
+    void presses();
     void shiftRangeFromAnchor();
     void doubleClicks();
     void altDoubleClickRemovesOneRow();
@@ -79,7 +77,8 @@ private slots:
     void emptySongListExplainsItself();
 };
 
-void TestMainWindow::songListPresses()
+// The same table holds for both lists, with their roles exchanged.
+void TestMainWindow::presses()
 {
     QFETCH(Rows, selectedBefore);
     QFETCH(bool, otherSelected);
@@ -89,50 +88,31 @@ void TestMainWindow::songListPresses()
     QFETCH(Rows, selectedAfter);
     QFETCH(bool, otherAfter);
     QFETCH(int, anchorAfter);
-    GuiFixture f;
-    f.page->loadSetlist("Gig");
-    for (int r : selectedBefore)
-        f.hpm->sourceSelect(r);
-    if (otherSelected)
-        f.hpm->songSelect(0);
-    f.page->lastSourceIndex = anchorBefore;
-    f.page->lastSetlistIndex = otherSelected ? 0 : -1;
-    f.page->refresh();
+    for (bool setlist : {false, true}) {
+        GuiFixture f;
+        f.hpm->sourceSelectBetween(0, 5);
+        f.hpm->addSelectedToList(); // six rows in each list
+        f.page->calcSetlistWidths();
+        f.hpm->sourceUnselectAll();
+        QList<ListViewItem>& rows = setlist ? f.hpm->setlistRows : f.hpm->sourceRows;
+        QList<ListViewItem>& other = setlist ? f.hpm->sourceRows : f.hpm->setlistRows;
+        qint64& anchor = setlist ? f.page->lastSetlistIndex : f.page->lastSourceIndex;
+        qint64& otherAnchor = setlist ? f.page->lastSourceIndex : f.page->lastSetlistIndex;
+        for (int r : selectedBefore)
+            rows[r].selected = true;
+        if (otherSelected)
+            other[0].selected = true;
+        anchor = anchorBefore;
+        otherAnchor = otherSelected ? 0 : -1;
+        f.page->refresh();
 
-    f.click(f.page->sourceView(), row, modifiers);
-    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), selectedAfter);
-    QCOMPARE(!GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty(), otherAfter);
-    QCOMPARE(f.page->lastSourceIndex, anchorAfter);
-    QCOMPARE(f.page->lastSetlistIndex, otherAfter ? 0 : -1);
-}
-
-void TestMainWindow::setlistPresses()
-{
-    QFETCH(Rows, selectedBefore);
-    QFETCH(bool, otherSelected);
-    QFETCH(int, anchorBefore);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, row);
-    QFETCH(Rows, selectedAfter);
-    QFETCH(bool, otherAfter);
-    QFETCH(int, anchorAfter);
-    GuiFixture f;
-    f.hpm->sourceSelectBetween(0, 5);
-    f.hpm->addSelectedToList(); // six setlist rows
-    f.page->calcSetlistWidths();
-    for (int r : selectedBefore)
-        f.hpm->songSelect(r);
-    if (otherSelected)
-        f.hpm->sourceSelect(0);
-    f.page->lastSetlistIndex = anchorBefore;
-    f.page->lastSourceIndex = otherSelected ? 0 : -1;
-    f.page->refresh();
-
-    f.click(f.page->setlistView(), row, modifiers, 2);
-    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), selectedAfter);
-    QCOMPARE(!GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty(), otherAfter);
-    QCOMPARE(f.page->lastSetlistIndex, anchorAfter);
-    QCOMPARE(f.page->lastSourceIndex, otherAfter ? 0 : -1);
+        f.click(setlist ? f.page->setlistView() : f.page->sourceView(), row, modifiers,
+                setlist ? 2 : 1);
+        QCOMPARE(GuiFixture::selectedRows(rows), selectedAfter);
+        QCOMPARE(!GuiFixture::selectedRows(other).isEmpty(), otherAfter);
+        QCOMPARE(anchor, anchorAfter);
+        QCOMPARE(otherAnchor, otherAfter ? 0 : -1);
+    }
 }
 
 void TestMainWindow::shiftRangeFromAnchor()

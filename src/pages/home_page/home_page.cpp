@@ -374,10 +374,7 @@ void MyHomePage::refresh()
                               ? QStringLiteral("1 file of the folder could not be read (details)")
                               : QStringLiteral("%1 files of the folder could not be read (details)")
                                     .arg(skipped));
-        QStringList lines;
-        for (const SkippedEntry& s : std::as_const(gdm->dataLayer.skipped))
-            lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
-        skipped_->setToolTip(lines.join(u'\n'));
+        skipped_->setToolTip(skippedText());
     }
     if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
         setFocus();
@@ -416,12 +413,17 @@ void MyHomePage::calcSetlistWidths()
     setlistView_->setTextWidths(setlistTitleWidth, setlistArtistWidth);
 }
 
-void MyHomePage::showSkipped()
+QString MyHomePage::skippedText() const
 {
     QStringList lines;
     for (const SkippedEntry& s : std::as_const(gdm->dataLayer.skipped))
         lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
-    showMessage(this, QStringLiteral("Files that could not be read"), lines.join(u'\n'));
+    return lines.join(u'\n');
+}
+
+void MyHomePage::showSkipped()
+{
+    showMessage(this, QStringLiteral("Files that could not be read"), skippedText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -880,12 +882,17 @@ void MyHomePage::buildDrawer()
     col->addStretch();
 }
 
-void MyHomePage::switchSource(const QString& name)
+void MyHomePage::reloadSource(const QString& name)
 {
     gdm->loadSource(name);
     hpm->loadSourceAll();
     calcSourceWidths();
     lastSourceIndex = -1;
+}
+
+void MyHomePage::switchSource(const QString& name)
+{
+    reloadSource(name);
     onClearButtonClick();
     sourceView_->scrollToTop();
     emit sourceLoaded();
@@ -893,12 +900,9 @@ void MyHomePage::switchSource(const QString& name)
 
 void MyHomePage::refreshSource()
 {
-    gdm->loadSource(gdm->settings.currentSource);
-    hpm->loadSourceAll();
-    calcSourceWidths();
+    reloadSource(gdm->settings.currentSource);
     hpm->sourceUnselectAll();
     hpm->checkUsed();
-    lastSourceIndex = -1;
     refresh();
     emit sourceLoaded();
 }
@@ -921,12 +925,9 @@ void MyHomePage::onSettingsClosed()
     settingsPage_->deleteLater();
     settingsPage_ = nullptr;
     gdm->settings.save();
-    gdm->loadSource(gdm->settings.currentSource);
-    hpm->loadSourceAll();
-    calcSourceWidths();
+    reloadSource(gdm->settings.currentSource);
     hpm->sourceUnselectAll();
     hpm->songUnselectAll();
-    lastSourceIndex = -1;
     lastSetlistIndex = -1;
     hpm->updateSetlistContent();
     hpm->checkUsed();
@@ -956,9 +957,7 @@ void MyHomePage::paintEvent(QPaintEvent* event)
 
 void MyHomePage::doPostInit()
 {
-    gdm->loadSource(gdm->settings.currentSource);
-    hpm->loadSourceAll();
-    calcSourceWidths();
+    reloadSource(gdm->settings.currentSource);
     refresh();
     emit sourceLoaded();
 }

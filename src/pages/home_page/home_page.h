@@ -104,6 +104,9 @@ private:
     void showSetlistContextMenu(int index, const QPoint& globalPos);
     void reportSaveFailure(int result, const QString& why);
     void showSkipped();
+    QString skippedText() const;
+    // Loads the named source and fills the song list with all its songs.
+    void reloadSource(const QString& name);
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     QString emptySongListText() const;
     void onSettingsClosed();
