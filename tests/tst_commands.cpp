@@ -1,4 +1,5 @@
 // The command bar, the context menus and the dialogs, answered through their real widgets.
+#include "full_disk.h"
 #include "gui_fixture.h"
 #include "services/file_operations.h"
 
@@ -54,6 +55,7 @@ private slots:
     void editCancelAndOk();
     void clickBesideDialogCancels();
     void print();
+    void fullDisk();
 };
 
 void TestCommands::clearModifiedSetlist()
@@ -402,6 +404,42 @@ void TestCommands::print()
     button(f, "buttonPrint")->click();
     QVERIFY2(message.contains(QDir::toNativeSeparators(out)), qPrintable(message));
     setUrlOpener(nullptr);
+}
+
+void TestCommands::fullDisk()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    const QString setlists = f.dir.filePath("songs/Setlists");
+    const QByteArray old = readBytes(setlists + "/Gig.txt");
+    FullDisk disk(setlists);
+    writeBytes(setlists + "/Gig.txt", old);
+    disk.fill();
+
+    QStringList messages;
+    auto record = [&messages](TwoButtonDialog* d) {
+        messages << dialogTitle(d);
+        d->okButton()->click();
+    };
+    whenDialogOpens(record);
+    button(f, "buttonSave")->click();
+    QCOMPARE(messages, QStringList({"Not saved"}));
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+    QCOMPARE(readBytes(setlists + "/Gig.txt"), old);
+
+    QList<QUrl> opened;
+    setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    whenDialogOpens(record);
+    button(f, "buttonPrint")->click();
+    setUrlOpener(nullptr);
+    QCOMPARE(messages, QStringList({"Not saved", "Not printed"}));
+    QVERIFY(opened.isEmpty());
+    QVERIFY(!QFileInfo::exists(setlists + "/output.html"));
 }
 
 QTEST_MAIN(TestCommands)

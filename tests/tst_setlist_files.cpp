@@ -1,4 +1,5 @@
 // Reading setlist files while a folder loads, and writing them.
+#include "full_disk.h"
 #include "services/file_operations.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
@@ -43,6 +44,7 @@ private slots:
     void unsafeNames_data();
     void unsafeNames();
     void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFiles();
 
 private:
     std::shared_ptr<GlobalDataManager> global_;
@@ -240,6 +242,37 @@ void TestSetlistFiles::failedWriteKeepsOldFile()
     QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("Hello.cho\n"));
     // No temporary file is left behind.
     QCOMPARE(QDir(dir_->filePath("Setlists")).entryList(QDir::Files), QStringList({"Gig.txt"}));
+}
+
+void TestSetlistFiles::fullDiskKeepsOldFiles()
+{
+    // A setlist far smaller than any write buffer: the failure shows only when the buffer is
+    // written out.
+    const QString folder = dir_->filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    FullDisk disk(folder);
+    writeBytes(folder + "/Setlists/Gig.txt", "- old -\n");
+    writeBytes(folder + "/Setlists/output.html", "<p>old</p>");
+    global_->sourcePath = folder;
+    const Setlist gig{"Gig", {SetlistItem::nonSong("a new entry, longer than the old", "", false)}};
+    disk.fill();
+
+    QString why;
+    QCOMPARE(saveSetlist(gig, &why), FileResult::writeFailed);
+    QVERIFY(!why.isEmpty());
+    why.clear();
+    QCOMPARE(saveHTMLFile("<p>a new printout, longer than the old</p>", &why),
+             FileResult::writeFailed);
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"), QByteArray("- old -\n"));
+    QCOMPARE(readBytes(folder + "/Setlists/output.html"), QByteArray("<p>old</p>"));
+    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files),
+             QStringList({"Gig.txt", "output.html"}));
+
+    disk.release();
+    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"),
+             QByteArray("- a new entry, longer than the old -\n"));
 }
 
 QTEST_APPLESS_MAIN(TestSetlistFiles)

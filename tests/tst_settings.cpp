@@ -1,4 +1,5 @@
 // The settings record against a real preference file, the global data and the service registry.
+#include "full_disk.h"
 #include "pages/home_page/home_page_logic.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
@@ -35,6 +36,7 @@ private slots:
     void readSourcesList();
     void sourcesAreCompactJson();
     void saveAndLoadAgain();
+    void fullDiskKeepsStore();
     void unreadableValuesTakeDefaults();
     void unreadableStoreStartsWithDefaults();
     void demoPreferenceFile();
@@ -187,6 +189,34 @@ void TestSettings::saveAndLoadAgain()
     again.storeFile = ini_;
     again.load();
     QVERIFY(again.sources.isEmpty());
+}
+
+void TestSettings::fullDiskKeepsStore()
+{
+    const QString folder = dir_->filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    FullDisk disk(folder);
+    Settings s;
+    s.storeFile = folder + "/prefs.ini";
+    s.sources = {{"Songs", "/home/me/Songs"}};
+    s.currentSource = "Songs";
+    QVERIFY(s.save());
+    const QByteArray before = readBytes(s.storeFile);
+    disk.fill();
+
+    s.timeBetween = 40;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    QVERIFY(!s.save());
+    QCOMPARE(readBytes(s.storeFile), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"prefs.ini"}));
+
+    disk.release();
+    QVERIFY(s.save());
+    Settings back;
+    back.storeFile = s.storeFile;
+    QVERIFY(back.load());
+    QCOMPARE(back.timeBetween, 40);
+    QCOMPARE(back.sources, s.sources);
 }
 
 void TestSettings::unreadableValuesTakeDefaults()

@@ -56,7 +56,9 @@ bool _writeFile(const QString& path, const QByteArray& bytes, QString* error)
         *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // commit() of Qt 6.4 does not notice that writing out its buffer failed (a full disk) and
+    // renames the short file over the old one: flush first and look.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         file.cancelWriting();
         return false;
