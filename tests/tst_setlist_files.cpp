@@ -40,6 +40,9 @@ private slots:
     void reading();
     void songsAreSharedWithTheLibrary();
     void roundTrip();
+    void lookAlikeNames_data();
+    void lookAlikeNames();
+    void lineBreaksInTitles();
     void writerResults();
     void unsafeNames_data();
     void unsafeNames();
@@ -131,9 +134,7 @@ void TestSetlistFiles::songsAreSharedWithTheLibrary()
 
 void TestSetlistFiles::roundTrip()
 {
-    global_->loadSource("none"); // no source of that name: nothing to write into
-    global_->sourcePath = dir_->path();
-    DataLayer d;
+    DataLayer& d = global_->dataLayer; // the library the writer names songs in
     d.loadSource(dir_->path());
     const Setlist written{"Friday",
                           {d.source.allSongs.items[1], // Autumn Leaves.cho
@@ -155,6 +156,92 @@ void TestSetlistFiles::roundTrip()
     QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")), QByteArray());
     d.loadSource(dir_->path());
     QVERIFY(!d.setlistExists("Friday"));
+}
+
+void TestSetlistFiles::lookAlikeNames_data()
+{
+    // Song files (name = title; a title starting with "!" sorts before letters), and the line
+    // each is written as.
+    QTest::addColumn<QStringList>("songs");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("ordinary names stay bare")
+        << QStringList({"Autumn Leaves.cho=Autumn Leaves", "Blue.pro=Blue"})
+        << QStringList({"Autumn Leaves", "Blue"});
+    QTest::newRow("prefix of a song with an earlier title")
+        << QStringList({"1.cho=Zebra", "10.cho=Apple"}) << QStringList({"1.cho", "10"});
+    QTest::newRow("same name, other extension")
+        << QStringList({"Hello.cho=Zed", "Hello.chopro=Alpha"})
+        << QStringList({"Hello.cho", "Hello"});
+    QTest::newRow("a song file named like another's bare name")
+        << QStringList({"a.txt=Zed", "a.txt.cho=Alpha"}) << QStringList({"a.txt", "a.txt.cho"});
+    QTest::newRow("leading blank") << QStringList({" Intro.cho=Intro", "Intro.cho=!Intro"})
+                                   << QStringList({" Intro.cho", "Intro"});
+    QTest::newRow("leading no-break space")
+        << QStringList({"\u00A0Intro.cho=Intro"}) << QStringList({"\u00A0Intro.cho"});
+    QTest::newRow("only blanks") << QStringList({"   .cho=Blank"}) << QStringList({"   .cho"});
+    QTest::newRow("looks like a divider or an instruction")
+        << QStringList({"--- Set 1 ---.cho=Set", "- Talk -.cho=Talk", " --- x ---.cho=x"})
+        << QStringList({"--- Set 1 ---", "- Talk -", " --- x ---.cho"});
+}
+
+void TestSetlistFiles::lookAlikeNames()
+{
+    QFETCH(QStringList, songs);
+    QFETCH(QStringList, lines);
+    QTemporaryDir folder;
+    QStringList files;
+    for (const QString& s : songs) {
+        const QString name = QString(s.section('=', 0, 0)).replace("\\u00A0", QChar(0xA0));
+        writeBytes(folder.filePath(name), "{title: " + s.section('=', 1).toUtf8() + "}\n");
+        files << name;
+    }
+    global_->sourcePath = folder.path();
+    DataLayer& library = global_->dataLayer;
+    library.loadSource(folder.path());
+    Setlist gig{"Gig", {}};
+    for (const QString& file : files) {
+        for (const SetlistItemPtr& song : std::as_const(library.source.allSongs.items)) {
+            if (song->fileName == file)
+                gig.items.append(song);
+        }
+    }
+    QCOMPARE(gig.items.size(), files.size());
+    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QStringList expected;
+    for (const QString& line : std::as_const(lines))
+        expected << QString(line).replace("\\u00A0", QChar(0xA0));
+    const QString written = QString::fromUtf8(readBytes(folder.filePath("Setlists/Gig.txt")));
+    QCOMPARE(written.split('\n', Qt::SkipEmptyParts), expected);
+
+    library.loadSource(folder.path());
+    QStringList back;
+    for (const SetlistItemPtr& e : library.getSetlist("Gig").items)
+        back << describe(*e);
+    QStringList want;
+    for (const QString& file : std::as_const(files))
+        want << "song:" + file;
+    QCOMPARE(back, want);
+}
+
+void TestSetlistFiles::lineBreaksInTitles()
+{
+    DataLayer& library = global_->dataLayer;
+    library.loadSource(dir_->path());
+    const Setlist gig{"Gig",
+                      {SetlistItem::nonSong(QString::fromUtf16(u"Set\u2028One"), "a", true),
+                       SetlistItem::nonSong(QString::fromUtf16(u"Talk\u2029now"), "", false),
+                       SetlistItem::nonSong("two\nlines", "", false)}};
+    QCOMPARE(saveSetlist(gig), FileResult::done);
+    const QByteArray first = readBytes(dir_->filePath("Setlists/Gig.txt"));
+    QCOMPARE(first, QByteArray("--- Set One ---\n/a\n- Talk now -\n- two lines -\n"));
+    for (int round = 0; round < 10; ++round) {
+        library.loadSource(dir_->path());
+        QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::done);
+    }
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), first);
+    QCOMPARE(
+        describe(library.getSetlist("Gig")),
+        QStringList({"divider:Set One|a\n", "instruction:Talk now|", "instruction:two lines|"}));
 }
 
 void TestSetlistFiles::writerResults()

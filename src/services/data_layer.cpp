@@ -786,9 +786,11 @@ bool _isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-// Finds "the first song in title order whose file name begins with a text" without walking all
-// songs: the songs sorted by file name put every song with a given prefix into one run, and a
-// sparse table gives the smallest title position within a run.
+} // namespace
+
+// Finds the song that a line of a setlist file names without walking all songs: the songs
+// sorted by file name put every song with a given prefix into one run, and a sparse table gives
+// the smallest title position within a run.
 class SongIndex {
 public:
     explicit SongIndex(const QList<SetlistItemPtr>& songs)
@@ -827,12 +829,43 @@ public:
         }
     }
 
-    // The title-order position of the first song whose file name begins with line, or -1.
-    int find(QStringView line) const
+    // The title-order position of the song that a line names, or -1 when it names none: the
+    // song whose file name is the line exactly (untrimmed, so that a name beginning with a blank
+    // can be named), else, for the trimmed line, the song of exactly that file name or the first
+    // song in title order whose file name begins with it. Empty lines and detail lines name none.
+    int resolve(QStringView raw) const
+    {
+        if (const int song = exact(raw); song >= 0)
+            return song;
+        const QStringView line = songfile::trimmed(raw);
+        if (line.isEmpty() || line.front() == u'/')
+            return -1;
+        if (line.size() != raw.size()) {
+            if (const int song = exact(line); song >= 0)
+                return song;
+        }
+        return firstWithPrefix(line);
+    }
+
+private:
+    static std::u16string_view _view(QStringView s)
     {
         // Plain code-unit comparison, the order of QString's operator<.
-        const std::u16string_view prefix(reinterpret_cast<const char16_t*>(line.utf16()),
-                                         size_t(line.size()));
+        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    }
+
+    int exact(QStringView name) const
+    {
+        const std::u16string_view key = _view(name);
+        const auto it = std::lower_bound(names_.begin(), names_.end(), key);
+        if (it == names_.end() || *it != key)
+            return -1;
+        return minPos_[0][size_t(it - names_.begin())];
+    }
+
+    int firstWithPrefix(QStringView line) const
+    {
+        const std::u16string_view prefix = _view(line);
         const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
         const auto hi = std::partition_point(
             lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
@@ -845,11 +878,12 @@ public:
         return std::min(row[from], row[from + count - (size_t(1) << level)]);
     }
 
-private:
     std::u16string text_;
     std::vector<std::u16string_view> names_;
     std::vector<std::vector<int>> minPos_;
 };
+
+namespace {
 
 // One entry of a setlist file as read on a worker thread: a song by its position in the
 // all-songs list (sharing the item happens on the loading thread, which keeps the items'
@@ -879,13 +913,13 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
     using songfile::trimmed;
     const qsizetype n = lines.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QStringView line = trimmed(lines[i]);
-        if (line.isEmpty() || line.front() == u'/')
-            continue;
-        if (const int song = songs.find(line); song >= 0) {
+        if (const int song = songs.resolve(lines[i]); song >= 0) {
             add(ReadEntry{song, nullptr});
             continue;
         }
+        const QStringView line = trimmed(lines[i]);
+        if (line.isEmpty() || line.front() == u'/')
+            continue;
         bool isDivider = false;
         QStringView title;
         if (_between(line, u"--- ", u" ---", &title))
@@ -906,6 +940,32 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
 }
 
 } // namespace
+
+const SongIndex& DataLayer::songIndex() const
+{
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    if (!songIndex_ || indexedSongs_.constData() != songs.constData() ||
+        indexedSongs_.size() != songs.size()) {
+        songIndex_ = std::make_shared<const SongIndex>(songs);
+        indexedSongs_ = songs;
+    }
+    return *songIndex_;
+}
+
+std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const
+{
+    const QString& name = song.fileName;
+    if (name.contains(u'\n') || name.contains(u'\r'))
+        return std::nullopt;
+    const SongIndex& index = songIndex();
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    const QString bare = songfile::baseName(name);
+    const int named = index.resolve(bare);
+    if (named >= 0 && songs.at(named)->fileName == name)
+        return bare;
+    // The whole name: the reader takes a song of exactly that name before any other.
+    return name;
+}
 
 std::optional<QStringList> songfile::_readFile(const QString& path, QString* error)
 {
@@ -987,7 +1047,7 @@ int DataLayer::loadSource(const QString& folderPath)
         return 0;
     FolderReader listFolder(setlistFolder);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
-    const SongIndex index(songs);
+    const SongIndex& index = songIndex();
     // Each file is read and turned into entries on its own; the setlists are then assembled in
     // listing order.
     std::vector<FileBytes> setlistTexts(setlistFiles.size());
@@ -1006,7 +1066,7 @@ int DataLayer::loadSource(const QString& folderPath)
         QList<SetlistItemPtr> items;
         items.reserve(qsizetype(entries[i].size()));
         for (ReadEntry& e : entries[i])
-            items.append(e.song >= 0 ? songs[e.song] : std::move(e.other));
+            items.append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
         // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.
         const QString name = songfile::baseName(setlistFiles[i].name);
         const auto found = setlistIndex.constFind(name);

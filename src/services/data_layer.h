@@ -61,6 +61,8 @@ struct SkippedEntry {
     QString reason;
 };
 
+class SongIndex;
+
 class DataLayer {
 public:
     Source source;
@@ -77,6 +79,19 @@ public:
     bool setlistExists(const QString& name) const { return source.setlistExists(name); }
     // Records in memory a setlist that was just written to disk.
     void saveSetlist(const Setlist& setlist);
+
+    // The line of a setlist file that reads back as this very song: its file name without the
+    // extension where that names it, else the whole file name. Nothing for a file name that
+    // holds a line break, which no line can carry.
+    std::optional<QString> lineForSong(const SetlistItem& song) const;
+
+private:
+    // The index of the song list for reading setlist lines, made when first needed.
+    const SongIndex& songIndex() const;
+    // The song list the index was made from. Sharing it means that any change of the library's
+    // list detaches the two, which shows that the index is out of date.
+    mutable QList<SetlistItemPtr> indexedSongs_;
+    mutable std::shared_ptr<const SongIndex> songIndex_;
 };
 
 // The integer of a text, or 0 when the text is not one (see the song file format).

@@ -101,19 +101,35 @@ QString unsafeNameReason(const QString& name)
     return QString();
 }
 
-QString setlistFileText(const Setlist& setlist)
+QString setlistFileText(const Setlist& setlist, const DataLayer& library)
 {
+    // A title is one line, and the reader takes the markers only around a text without line
+    // breaks: such characters are written as blanks.
+    const auto oneLine = [](QString text) {
+        for (QChar& c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+                c = u' ';
+        }
+        return text;
+    };
     QString text;
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
-            text += songfile::baseName(item->fileName);
-            text += u'\n';
+            if (const std::optional<QString> line = library.lineForSong(*item)) {
+                text += *line;
+                text += u'\n';
+            } else {
+                // No line can name a file whose name holds a line break: keep the name as an
+                // instruction rather than break the file.
+                text += QLatin1String("- ") + oneLine(item->fileName) + QLatin1String(" -\n");
+            }
             continue;
         }
         if (item->isDivider)
-            text += QLatin1String("--- ") + item->title + QLatin1String(" ---\n");
+            text += QLatin1String("--- ") + oneLine(item->title) + QLatin1String(" ---\n");
         else
-            text += QLatin1String("- ") + item->title + QLatin1String(" -\n");
+            text += QLatin1String("- ") + oneLine(item->title) + QLatin1String(" -\n");
         for (QStringView line : songfile::splitLines(item->details)) {
             text += u'/';
             text += line;
@@ -140,7 +156,8 @@ int saveSetlist(const Setlist& setlist, QString* error)
     if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    if (!_writeFile(path, setlistFileText(setlist).toUtf8(), &why))
+    const DataLayer& library = ServiceLocator::get<GlobalDataManager>()->dataLayer;
+    if (!_writeFile(path, setlistFileText(setlist, library).toUtf8(), &why))
         return FileResult::writeFailed;
     return FileResult::done;
 }

@@ -21,8 +21,8 @@ QString unsafeNameReason(const QString& name);
 // Writes <source folder>/Setlists/<name>.txt atomically. On failure error (when given) says why.
 int saveSetlist(const Setlist& setlist, QString* error = nullptr);
 
-// The text of a setlist file.
-QString setlistFileText(const Setlist& setlist);
+// The text of a setlist file; each song gets the line that names it in library.
+QString setlistFileText(const Setlist& setlist, const DataLayer& library);
 
 // Writes the printout to <source folder>/Setlists/output.html atomically.
 int saveHTMLFile(const QString& text, QString* error = nullptr);
