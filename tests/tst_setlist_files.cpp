@@ -43,6 +43,7 @@ private slots:
     void lookAlikeNames_data();
     void lookAlikeNames();
     void lineBreaksInTitles();
+    void otherCasesOfTheExtension();
     void writerResults();
     void unsafeNames_data();
     void unsafeNames();
@@ -244,6 +245,39 @@ void TestSetlistFiles::lineBreaksInTitles()
         QStringList({"divider:Set One|a\n", "instruction:Talk now|", "instruction:two lines|"}));
 }
 
+void TestSetlistFiles::otherCasesOfTheExtension()
+{
+    const QString folder = dir_->filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    FullDisk disk(folder);
+    // Gig.TXT beside Gig.Txt: both are read into one setlist Gig.
+    writeBytes(folder + "/Setlists/Gig.TXT", "- upper -\n");
+    writeBytes(folder + "/Setlists/Gig.Txt", "- mixed -\n");
+    writeBytes(folder + "/Setlists/gig.txt", "- another setlist -\n");
+    global_->sourcePath = folder;
+    DataLayer& library = global_->dataLayer;
+    library.loadSource(folder);
+    const QStringList entries({"instruction:upper|", "instruction:mixed|"});
+    QCOMPARE(describe(library.getSetlist("Gig")), entries);
+
+    // A save that fails removes nothing.
+    disk.fill();
+    QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::writeFailed);
+    disk.release();
+    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files, QDir::Name),
+             QStringList({"Gig.TXT", "Gig.Txt", "gig.txt"}));
+
+    // Saved unchanged, it stays the same setlist, in one file, however often it is saved.
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::done);
+        library.loadSource(folder);
+        QCOMPARE(describe(library.getSetlist("Gig")), entries);
+    }
+    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files, QDir::Name),
+             QStringList({"Gig.txt", "gig.txt"}));
+    QCOMPARE(readBytes(folder + "/Setlists/gig.txt"), QByteArray("- another setlist -\n"));
+}
+
 void TestSetlistFiles::writerResults()
 {
     const Setlist gig{"Gig", {SetlistItem::nonSong("x", "", false)}};
@@ -353,7 +387,7 @@ void TestSetlistFiles::fullDiskKeepsOldFiles()
     QVERIFY(!why.isEmpty());
     QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"), QByteArray("- old -\n"));
     QCOMPARE(readBytes(folder + "/Setlists/output.html"), QByteArray("<p>old</p>"));
-    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files),
+    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files, QDir::Name),
              QStringList({"Gig.txt", "output.html"}));
 
     disk.release();

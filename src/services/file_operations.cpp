@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 bool _isDeviceName(QStringView stem)
@@ -66,6 +70,51 @@ bool _writeFile(const QString& path, const QByteArray& bytes, QString* error)
     if (!file.commit()) {
         *error = file.errorString();
         return false;
+    }
+    return true;
+}
+
+// Whether two paths lead to one file (as the other spelling of a name does on a file system that
+// ignores case).
+bool _sameFile(const QString& a, const QString& b)
+{
+#ifdef Q_OS_UNIX
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    // Elsewhere names that differ only in case cannot stand side by side.
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return true;
+#endif
+}
+
+// The reader takes Gig.TXT and Gig.Txt for the setlist Gig as well and adds their entries to it,
+// so once Gig.txt is complete, the other spellings go; else every save would add a copy.
+bool _removeOtherSpellings(const QString& folder, const QString& name, QString* error)
+{
+    const QString written = name + QStringLiteral(".txt");
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& other : entries) {
+        if (other == written || songfile::baseName(other) != name ||
+            songfile::extension(other) != QLatin1String(".txt"))
+            continue;
+        const QString path = dir.filePath(other);
+        if (_sameFile(path, dir.filePath(written)))
+            continue;
+        QFile file(path);
+        if (!file.remove()) {
+            *error = QStringLiteral("%1, an older file of this setlist, could not be removed "
+                                    "(%2). Until it is removed, loading the setlist adds its "
+                                    "entries again.")
+                         .arg(other, file.errorString());
+            return false;
+        }
     }
     return true;
 }
@@ -157,7 +206,8 @@ int saveSetlist(const Setlist& setlist, QString* error)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
     const DataLayer& library = ServiceLocator::get<GlobalDataManager>()->dataLayer;
-    if (!_writeFile(path, setlistFileText(setlist, library).toUtf8(), &why))
+    if (!_writeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
+        !_removeOtherSpellings(folder, setlist.name, &why))
         return FileResult::writeFailed;
     return FileResult::done;
 }
