@@ -47,6 +47,7 @@ private slots:
     void writerResults();
     void unsafeNames_data();
     void unsafeNames();
+    void storedNamesSaveBack();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFiles();
 
@@ -309,14 +310,14 @@ void TestSetlistFiles::unsafeNames_data()
     QTest::newRow("empty") << "" << false;
     QTest::newRow("slash") << "../escape" << false;
     QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("dot") << "." << true;
+    QTest::newRow("dot dot, as .txt follows") << ".." << true;
     for (const char* c : {":", "*", "?", "\"", "<", ">", "|"})
         QTest::addRow("char %s", c) << QString("a%1b").arg(c) << false;
     QTest::newRow("control") << "a\tb" << false;
     QTest::newRow("newline") << "a\nb" << false;
-    QTest::newRow("trailing dot") << "Gig." << false;
-    QTest::newRow("trailing blank") << "Gig " << false;
+    QTest::newRow("trailing dot") << "Gig." << true;
+    QTest::newRow("trailing blank") << "Gig " << true;
     QTest::newRow("device") << "CON" << false;
     QTest::newRow("device lower case") << "nul" << false;
     QTest::newRow("device with extension") << "com1.set" << false;
@@ -338,6 +339,26 @@ void TestSetlistFiles::unsafeNames()
     QCOMPARE(why, unsafeNameReason(name));
     // Nothing was written, not even the Setlists folder.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestSetlistFiles::storedNamesSaveBack()
+{
+    writeBytes(dir_->filePath("Setlists/Gig: Main.txt"), "- x -\n");
+    writeBytes(dir_->filePath("Setlists/...txt"), "- dots -\n");
+    global_->dataLayer.loadSource(dir_->path());
+    QCOMPARE(global_->dataLayer.getSetlistNames(), QStringList({"..", "Gig: Main"}));
+    for (const QString& name : {QString("Gig: Main"), QString("..")}) {
+        Setlist stored = global_->dataLayer.getSetlist(name);
+        stored.items.append(SetlistItem::nonSong("y", "", false));
+        QCOMPARE(saveSetlist(stored), FileResult::done);
+    }
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig: Main.txt")), QByteArray("- x -\n- y -\n"));
+    QCOMPARE(readBytes(dir_->filePath("Setlists/...txt")), QByteArray("- dots -\n- y -\n"));
+    // A new name with the same character is refused, with the rule.
+    QString why;
+    QCOMPARE(saveSetlist(Setlist{"Gig: Late", {}}, &why), FileResult::unsafeName);
+    QVERIFY(why.contains("/ \\ : * ?"));
+    QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists/Gig: Late.txt")));
 }
 
 void TestSetlistFiles::failedWriteKeepsOldFile()

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -74,6 +76,20 @@ bool _writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
+// Why a name would lead out of the Setlists folder, or "" when it stays inside.
+QString _escapeReason(const QString& name)
+{
+#ifdef Q_OS_WIN
+    const QStringView separators(u"/\\:");
+#else
+    const QStringView separators(u"/");
+#endif
+    if (name.isEmpty() || name.contains(QChar(0)) ||
+        std::any_of(name.begin(), name.end(), [&](QChar c) { return separators.contains(c); }))
+        return QStringLiteral("This name cannot be a file name in the Setlists folder.");
+    return QString();
+}
+
 // Whether two paths lead to one file (as the other spelling of a name does on a file system that
 // ignores case).
 bool _sameFile(const QString& a, const QString& b)
@@ -123,31 +139,26 @@ bool _removeOtherSpellings(const QString& folder, const QString& name, QString* 
 
 QString unsafeNameReason(const QString& name)
 {
+    static const QString rule = QStringLiteral(
+        "A setlist name must not be empty, must not contain any of the characters "
+        "/ \\ : * ? \" < > | or control characters, and must not be a name that Windows keeps "
+        "for devices (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).");
     if (name.isEmpty())
-        return QStringLiteral("The name is empty.");
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("The names \".\" and \"..\" are not allowed.");
+        return rule;
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F)
-            return QStringLiteral("The name must not contain control characters.");
-        if (QStringView(u"/\\:*?\"<>|").contains(c))
-            return QStringLiteral(
-                "The name must not contain any of the characters / \\ : * ? \" < > |.");
+        if (u < 0x20 || u == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c))
+            return rule;
     }
-    if (name.endsWith(u'.') || name.endsWith(u' '))
-        return QStringLiteral("The name must not end with a dot or a blank.");
-    // Windows takes CON, NUL, COM1 and the like as devices, also with an extension.
+    // Windows takes CON, NUL, COM1 and the like as devices, also with an extension. A trailing
+    // dot or blank is harmless: ".txt" follows it.
     QStringView stem = QStringView(name);
     const qsizetype dot = stem.indexOf(u'.');
     if (dot >= 0)
         stem = stem.first(dot);
     while (stem.endsWith(u' '))
         stem.chop(1);
-    if (_isDeviceName(stem))
-        return QStringLiteral(
-            "Names such as CON, PRN, AUX, NUL, COM1 or LPT1 are reserved by Windows.");
-    return QString();
+    return _isDeviceName(stem) ? rule : QString();
 }
 
 QString setlistFileText(const Setlist& setlist, const DataLayer& library)
@@ -192,11 +203,15 @@ int saveSetlist(const Setlist& setlist, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
+    const DataLayer& library = ServiceLocator::get<GlobalDataManager>()->dataLayer;
     if (ServiceLocator::get<GlobalDataManager>()->sourcePath.isEmpty()) {
         why = QStringLiteral("No song folder is active.");
         return FileResult::noFolder;
     }
-    const QString reason = unsafeNameReason(setlist.name);
+    // A setlist read from a file can be written back under its name, which the file system took
+    // already; a new name must be one that every platform takes.
+    const QString reason = library.setlistExists(setlist.name) ? _escapeReason(setlist.name)
+                                                               : unsafeNameReason(setlist.name);
     if (!reason.isEmpty()) {
         why = reason;
         return FileResult::unsafeName;
@@ -205,7 +220,6 @@ int saveSetlist(const Setlist& setlist, QString* error)
     if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    const DataLayer& library = ServiceLocator::get<GlobalDataManager>()->dataLayer;
     if (!_writeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
         !_removeOtherSpellings(folder, setlist.name, &why))
         return FileResult::writeFailed;

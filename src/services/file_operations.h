@@ -15,7 +15,8 @@ constexpr int unsafeName = -2;  // the name cannot be used as a file name; nothi
 constexpr int writeFailed = -3; // the file system refused; the old file is unchanged
 } // namespace FileResult
 
-// Why a setlist name cannot be a file name directly in the Setlists folder, or "" when it can.
+// The rule for a new setlist name, when the name breaks it (a name that could lead out of the
+// Setlists folder, or that a file system of one of our platforms refuses), else "".
 QString unsafeNameReason(const QString& name);
 
 // Writes <source folder>/Setlists/<name>.txt atomically. On failure error (when given) says why.

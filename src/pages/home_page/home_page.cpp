@@ -723,12 +723,7 @@ void MyHomePage::reportSaveFailure(int result, const QString& why)
     case FileResult::done:
         return;
     case FileResult::unsafeName:
-        showMessage(this, QStringLiteral("Name not allowed"),
-                    why +
-                        QStringLiteral("\n\nSetlist names must not contain / \\ : * ? \" < > | or "
-                                       "control characters, must not be \".\" or \"..\", must not "
-                                       "end with a dot or a blank, and must not be a name that "
-                                       "Windows reserves, such as CON, NUL, COM1 or LPT1."));
+        showMessage(this, QStringLiteral("Name not allowed"), why);
         return;
     case FileResult::noFolder:
         if (gdm->sourcePath.isEmpty()) {
@@ -765,8 +760,7 @@ void MyHomePage::onSaveAsButtonClick()
             return;
         typed = *name;
         // An empty answer saves under the current name, and nothing when there is none.
-        if (!name->isEmpty() && unsafeNameReason(*name).isEmpty() && hpm->setlistExists(*name) &&
-            !getOKCancel(this))
+        if (!name->isEmpty() && hpm->setlistExists(*name) && !getOKCancel(this))
             return;
         QString why;
         const int result = hpm->saveSetlist(*name, &why);
