@@ -54,6 +54,7 @@ private slots:
     void numbering();
     void sectionFigures();
     void nonSongEntries();
+    void droppedEditLeavesStoredSetlist();
     void titleStates();
     void saveAndLoad();
     void failedSaveKeepsMark();
@@ -391,9 +392,36 @@ void TestHomeLogic::nonSongEntries()
     QCOMPARE(f.manager->setlistRows[1].item->title, "a");
     QVERIFY(!f.manager->modified);
     f.manager->updateEntry(3, "", "");
-    QCOMPARE(encore.title, "");
-    QCOMPARE(encore.details, "");
+    QCOMPARE(f.manager->setlistRows[3].item->title, "");
+    QCOMPARE(f.manager->setlistRows[3].item->details, "");
+    QVERIFY(f.manager->setlistRows[3].item->isDivider);
     QVERIFY(f.manager->modified);
+    // The edit went into a copy: whoever else holds the entry keeps it as it was.
+    QCOMPARE(encore.title, "Encore");
+    QCOMPARE(encore.details, "loud\nlong");
+}
+
+void TestHomeLogic::droppedEditLeavesStoredSetlist()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Autumn.cho"), "{title: Autumn}\n");
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "--- Set 1 ---\n/loud\nAutumn\n- Talk -\n");
+    LogicFixture f;
+    f.global->settings.storeFile = dir.filePath("prefs.ini");
+    f.global->settings.sources = {{"Songs", dir.path()}};
+    f.global->loadSource("Songs");
+    for (int entry : {0, 2}) {
+        f.manager->loadSetlist("Gig");
+        f.manager->updateEntry(entry, "edited", "");
+        f.manager->clearSetlist(); // the user drops the edit
+        f.manager->loadSetlist("Gig");
+        QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"Set 1", "Autumn", "Talk"}));
+        QCOMPARE(f.manager->setlistRows[0].item->details, "loud\n");
+        QCOMPARE(f.manager->getSetlistTitle(), "Gig");
+        QCOMPARE(f.manager->saveSetlist(), FileResult::done);
+        QCOMPARE(readBytes(dir.filePath("Setlists/Gig.txt")),
+                 QByteArray("--- Set 1 ---\n/loud\nAutumn\n- Talk -\n"));
+    }
 }
 
 void TestHomeLogic::titleStates()

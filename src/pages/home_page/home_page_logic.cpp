@@ -277,11 +277,15 @@ void HomePageManager::addNonSong(int index, const QString& title, const QString&
 
 void HomePageManager::updateEntry(int index, const QString& title, const QString& details)
 {
-    SetlistItem& item = *setlistRows[index].item;
-    if (item.isSong())
+    SetlistItemPtr& item = setlistRows[index].item;
+    if (item->isSong())
         return;
-    item.title = title;
-    item.details = details;
+    // The row shares its entry with the library's setlist: the edit goes into a copy, so that
+    // the stored setlist stays as it was until it is saved.
+    auto edited = std::make_shared<SetlistItem>(*item);
+    edited->title = title;
+    edited->details = details;
+    item = std::move(edited);
     modified = true;
 }
 
