@@ -21,6 +21,8 @@ private slots:
     void durations();
     void readFileLines_data();
     void readFileLines();
+    void malformedUtf8_data();
+    void malformedUtf8();
     void fileNameParts_data();
     void fileNameParts();
 };
@@ -192,6 +194,48 @@ void TestSongText::readFileLines()
     const auto got = _readFile(path);
     QVERIFY(got);
     QCOMPARE(*got, lines);
+}
+
+void TestSongText::malformedUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // One U+FFFD for each maximal part of a sequence that could have begun a character.
+    QTest::newRow("valid") << QByteArray("\xE2\x82\xAC \xF0\x9F\x98\x80")
+                           << QString::fromUtf16(u"\u20AC \U0001F600");
+    QTest::newRow("truncated three-byte")
+        << QByteArray("a\xE2\x82") << QString::fromUtf16(u"a\uFFFD");
+    QTest::newRow("truncated before a letter") << QByteArray("a\xE2\x82"
+                                                             "b")
+                                               << QString::fromUtf16(u"a\uFFFDb");
+    QTest::newRow("truncated four-byte at the end")
+        << QByteArray("c\xF0\x9F\x98") << QString::fromUtf16(u"c\uFFFD");
+    QTest::newRow("two truncated in a row")
+        << QByteArray("\xF0\x9F\xE2\x82") << QString::fromUtf16(u"\uFFFD\uFFFD");
+    QTest::newRow("lone continuation bytes")
+        << QByteArray("\x80\xBF") << QString::fromUtf16(u"\uFFFD\uFFFD");
+    QTest::newRow("never a lead byte")
+        << QByteArray("\xFF\xC0") << QString::fromUtf16(u"\uFFFD\uFFFD");
+    QTest::newRow("overlong") << QByteArray("\xC0\x80\xE0\x80\x80")
+                              << QString(5, QChar::ReplacementCharacter);
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80")
+                               << QString(3, QChar::ReplacementCharacter);
+    QTest::newRow("beyond U+10FFFF")
+        << QByteArray("\xF4\x90\x80\x80") << QString(4, QChar::ReplacementCharacter);
+    QTest::newRow("replacement character itself")
+        << QByteArray("\xEF\xBF\xBD") << QString(1, QChar::ReplacementCharacter);
+}
+
+void TestSongText::malformedUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeUtf8(bytes), text);
+    // The same in a directive of a song file, and in a line as a file is read.
+    QCOMPARE(parseSong(QByteArrayView("{title: <" + bytes + ">}\n")).title, "<" + text + ">");
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("f.txt"), bytes + "\n" + bytes);
+    QCOMPARE(*_readFile(dir.filePath("f.txt")), QStringList({text, text}));
 }
 
 void TestSongText::fileNameParts_data()

@@ -392,6 +392,74 @@ Directive _directive(QStringView keyword)
 
 } // namespace
 
+namespace {
+
+// UTF-8 decoding that replaces each maximal subpart of an ill-formed sequence (a lead byte and
+// the continuation bytes that could still have made a character with it) by one U+FFFD, as the
+// Unicode standard recommends.
+QString _decodeReplacingSubparts(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) {
+            text += QChar(lead);
+            continue;
+        }
+        int length;
+        char32_t code;
+        unsigned char low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 2;
+            code = lead & 0x0F;
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 3;
+            code = lead & 0x07;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+        } else {
+            text += QChar::ReplacementCharacter;
+            continue;
+        }
+        int taken = 0;
+        while (taken < length && p < end && *p >= low && *p <= high) {
+            code = (code << 6) | (*p++ & 0x3F);
+            ++taken;
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (taken < length) {
+            text += QChar::ReplacementCharacter;
+        } else if (code >= 0x10000) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // Qt's own decoder is fast, but it gives a truncated sequence one U+FFFD per byte; its result
+    // is taken only when it replaced nothing.
+    QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter))
+        return text;
+    return _decodeReplacingSubparts(bytes);
+}
+
 QList<QStringView> splitLines(QStringView text)
 {
     QList<QStringView> lines;
@@ -499,7 +567,7 @@ SongFields parseSong(QByteArrayView utf8)
         if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
             eol = static_cast<const char*>(cr);
         if (_mayBeDirective(p, eol))
-            _applyDirective(f, QString::fromUtf8(p, eol - p));
+            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)));
         p = eol + 1;
         if (eol < end && *eol == '\r' && p < end && *p == '\n')
             ++p;
@@ -985,7 +1053,7 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
         return std::nullopt;
     }
     QStringList lines;
-    _forEachLine(QString::fromUtf8(r.bytes),
+    _forEachLine(songfile::decodeUtf8(r.bytes),
                  [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
@@ -1054,7 +1122,7 @@ int DataLayer::loadSource(const QString& folderPath)
     std::vector<std::vector<ReadEntry>> entries(setlistFiles.size());
     _parallelFor(setlistFiles.size(), [&](qsizetype i) {
         setlistTexts[i] = listFolder.read(setlistFiles[i]);
-        const QString text = QString::fromUtf8(setlistTexts[i].bytes);
+        const QString text = songfile::decodeUtf8(setlistTexts[i].bytes);
         setlistTexts[i].bytes.clear();
         _readSetlist(songfile::splitLines(text), index,
                      [&](ReadEntry&& entry) { entries[i].push_back(std::move(entry)); });

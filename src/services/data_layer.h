@@ -108,6 +108,9 @@ namespace songfile {
 bool isTrimSpace(char16_t c);
 QStringView trimmed(QStringView text);
 
+// Text of a file as UTF-8, each maximal malformed subsequence replaced by one U+FFFD.
+QString decodeUtf8(QByteArrayView bytes);
+
 // Splits at LF, CRLF or a lone CR; a line end at the very end adds no empty line.
 QList<QStringView> splitLines(QStringView text);
 
