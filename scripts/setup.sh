@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Debian packages the build, the tests and the screenshots need.
 packages=(
     cmake ninja-build g++ make git pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
     fonts-roboto-unhinted clang-format
 )
 

@@ -8,6 +8,36 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+
+// Qt writes the title of a modified window with its own mark, "*", in place of "[*]"; the mark is
+// a translatable text, and here it is the bullet of the setlist title: "Gig \u2022 \u2014
+// Quillory".
+class ModifiedMark : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "QWidget") == 0 && qstrcmp(sourceText, "*") == 0)
+            return QStringLiteral(" \u2022");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void _installModifiedMark()
+{
+    static QPointer<ModifiedMark> mark;
+    if (mark)
+        return;
+    mark = new ModifiedMark(qApp);
+    QCoreApplication::installTranslator(mark);
+}
+
+} // namespace
 
 void MyApp::prepare(QApplication& app)
 {
@@ -34,6 +64,7 @@ void placeWindow(QWidget* window, const Settings& settings)
 QWidget* startUp(const QString& settingsFile)
 {
     theme::registerFonts();
+    _installModifiedMark();
     setupServiceRegistry();
     auto globalData = ServiceLocator::get<GlobalDataManager>();
     globalData->settings.storeFile = settingsFile;

@@ -25,7 +25,72 @@
 #include <functional>
 #include <memory>
 
+// How many answers wait for a dialog to open.
+inline int& pendingAnswers()
+{
+    static int pending = 0;
+    return pending;
+}
+
+// Runs answer on the next dialog as soon as it is open. Call before the action that opens it.
+inline void whenDialogOpens(std::function<void(TwoButtonDialog*)> answer,
+                            TwoButtonDialog* notThis = nullptr)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    ++pendingAnswers();
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, notThis] {
+        TwoButtonDialog* dialog = TwoButtonDialog::current();
+        // Wait until it has the keyboard, as a user would see it.
+        if (!dialog || dialog == notThis || !dialog->isVisible() || !dialog->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        --pendingAnswers();
+        answer(dialog);
+    });
+    poll->start();
+    // Give up after a while, so that a dialog that never opens fails the test instead of hanging.
+    QTimer::singleShot(5000, poll, [poll] {
+        if (TwoButtonDialog* d = TwoButtonDialog::current())
+            d->reject();
+        --pendingAnswers();
+        poll->deleteLater();
+    });
+}
+
+// Fails the running test when a dialog opens that no answer waits for, and closes it, instead of
+// hanging the test.
+class StrayDialogGuard {
+public:
+    StrayDialogGuard()
+    {
+        timer_.setInterval(200);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            TwoButtonDialog* d = TwoButtonDialog::current();
+            if (!d || !d->isVisible() || pendingAnswers() > 0) {
+                seen_ = nullptr;
+                return;
+            }
+            if (d != seen_) { // give it a moment: an answer may be on its way
+                seen_ = d;
+                return;
+            }
+            const QString title = d->findChild<QLabel*>("dialogTitle")->text();
+            d->reject();
+            QTest::qFail(qPrintable("a dialog that the test did not expect: " + title), __FILE__,
+                         __LINE__);
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+    TwoButtonDialog* seen_ = nullptr;
+};
+
 struct GuiFixture {
+    StrayDialogGuard strayDialogs;
     QTemporaryDir dir;
     QString ini;
     std::unique_ptr<MyHomePage> page;
@@ -104,30 +169,6 @@ struct GuiFixture {
         return s;
     }
 };
-
-// Runs answer on the next modal dialog as soon as it is open. Call before the action that opens it.
-inline void whenDialogOpens(std::function<void(TwoButtonDialog*)> answer,
-                            TwoButtonDialog* notThis = nullptr)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer, notThis] {
-        auto* dialog = qobject_cast<TwoButtonDialog*>(QApplication::activeModalWidget());
-        // Wait until it has the keyboard, as a user would see it.
-        if (!dialog || dialog == notThis || !dialog->isVisible() || !dialog->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(dialog);
-    });
-    poll->start();
-    // Give up after a while, so that a dialog that never opens fails the test instead of hanging.
-    QTimer::singleShot(5000, poll, [poll] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-        poll->deleteLater();
-    });
-}
 
 inline QString dialogTitle(TwoButtonDialog* d)
 {

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -42,6 +44,12 @@ class TestCommands : public QObject {
     Q_OBJECT
 private slots:
     void clearModifiedSetlist();
+    void unsavedWorkAsks_data();
+    void unsavedWorkAsks();
+    void newSetlistAsksForAName();
+    void failedSaveKeepsWork();
+    void dialogHoldsTheWindow();
+    void closeRequestWhileDialogIsOpen();
     void loadMenu();
     void loadWithoutSetlists();
     void saveNeverSavedAsksForName();
@@ -66,6 +74,10 @@ void TestCommands::clearModifiedSetlist()
     QTest::keyClick(f.page.get(), Qt::Key_Delete);
     QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
     QVERIFY(f.hpm->sourceRows[1].used);
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Save changes?");
+        d->findChild<QPushButton*>("discardButton")->click();
+    });
     button(f, "buttonClear")->click();
     QCOMPARE(titleText(f), "<New Setlist>");
     QCOMPARE(f.page->setlistModel()->rowCount(), 0);
@@ -73,8 +85,176 @@ void TestCommands::clearModifiedSetlist()
     QCOMPARE(f.page->lastSetlistIndex, -1);
     QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
              QByteArray("--- One ---\nA\n- Talk -\nB\n"));
-    button(f, "buttonClear")->click(); // on an empty, unnamed setlist: stays so
+    button(f, "buttonClear")->click(); // on an empty, unnamed setlist: no question, stays so
     QCOMPARE(titleText(f), "<New Setlist>");
+    // Nothing unsaved: no question either.
+    f.page->loadSetlist("Gig");
+    button(f, "buttonClear")->click();
+    QCOMPARE(f.page->setlistModel()->rowCount(), 0);
+}
+
+void TestCommands::unsavedWorkAsks_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer");
+    for (const char* action : {"clear", "load", "switch folder", "close"}) {
+        for (const char* answer : {"cancel", "escape", "don't save", "save"})
+            QTest::addRow("%s, %s", action, answer) << action << answer;
+    }
+}
+
+void TestCommands::unsavedWorkAsks()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete); // Gig: A, Talk, B
+    const QByteArray stored = readBytes(f.dir.filePath("songs/Setlists/Gig.txt"));
+    QCOMPARE(f.page->windowHandle()->title(), QString::fromUtf8("Gig \u2022 \u2014 Quillory"));
+
+    QString asked;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        asked = d->findChild<QLabel*>("messageText")->text();
+        if (answer == "cancel")
+            d->cancelButton()->click();
+        else if (answer == "escape")
+            QTest::keyClick(d, Qt::Key_Escape);
+        else if (answer == "don't save")
+            d->findChild<QPushButton*>("discardButton")->click();
+        else
+            d->okButton()->click();
+    });
+    if (action == "clear") {
+        button(f, "buttonClear")->click();
+    } else if (action == "load") {
+        QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+        chooseInOpenMenu("Gig");
+    } else if (action == "switch folder") {
+        f.page->switchSource("Songs"); // the active one
+    } else {
+        f.page->close();
+    }
+    QVERIFY2(asked.contains("\u201CGig\u201D"), qPrintable(asked));
+
+    const bool goesOn = answer == "don't save" || answer == "save";
+    const QByteArray saved("A\n- Talk -\nB\n");
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
+             answer == "save" ? saved : stored);
+    if (!goesOn) {
+        QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"A", "Talk", "B"}));
+        QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+        QVERIFY(f.page->isVisible());
+        return;
+    }
+    if (action == "close") {
+        QVERIFY(!f.page->isVisible());
+    } else if (action == "load") {
+        QCOMPARE(f.hpm->setlistRows.size(), answer == "save" ? 3 : 4);
+        QCOMPARE(titleText(f), "Gig");
+    } else {
+        QVERIFY(f.hpm->setlistRows.isEmpty());
+        QCOMPARE(titleText(f), "<New Setlist>");
+    }
+}
+
+void TestCommands::newSetlistAsksForAName()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
+    QCOMPARE(f.page->windowHandle()->title(),
+             QString::fromUtf8("New Setlist \u2022 \u2014 Quillory"));
+    // Save leads to Save as; cancelling that keeps the work.
+    for (const char* name : {"", "Late"}) {
+        whenDialogOpens([name](TwoButtonDialog* d) {
+            QVERIFY(dialogTitle(d) == "Save changes?");
+            QVERIFY(d->findChild<QLabel*>("messageText")->text().contains("new setlist"));
+            whenDialogOpens(
+                [name](TwoButtonDialog* saveAs) {
+                    QCOMPARE(dialogTitle(saveAs), "Save Setlist As");
+                    typeAndAnswer(saveAs, name, *name ? "ok" : "cancel");
+                },
+                d);
+            d->okButton()->click();
+        });
+        button(f, "buttonClear")->click();
+    }
+    QVERIFY(f.hpm->setlistRows.isEmpty());
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Late.txt")), QByteArray("C\n"));
+}
+
+void TestCommands::failedSaveKeepsWork()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    f.gdm->sourcePath.clear(); // nowhere to save
+    QStringList seen;
+    whenDialogOpens([&seen](TwoButtonDialog* d) {
+        seen << dialogTitle(d);
+        whenDialogOpens(
+            [&seen](TwoButtonDialog* message) {
+                seen << dialogTitle(message);
+                message->okButton()->click();
+            },
+            d);
+        d->okButton()->click();
+    });
+    button(f, "buttonClear")->click();
+    QCOMPARE(seen, QStringList({"Save changes?", "No song folder"}));
+    QCOMPARE(f.hpm->setlistRows.size(), 3);
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+}
+
+void TestCommands::dialogHoldsTheWindow()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    bool enabledMeanwhile = true;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        enabledMeanwhile = f.page->isEnabled();
+        QTest::keyClick(f.page.get(), Qt::Key_Delete);
+        d->cancelButton()->click();
+    });
+    button(f, "buttonSaveas")->click();
+    QVERIFY(!enabledMeanwhile);
+    QCOMPARE(f.hpm->setlistRows.size(), 4); // the key did not reach the setlist
+    QVERIFY(f.page->isEnabled());
+    QTRY_VERIFY(f.page->isActiveWindow());
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    QCOMPARE(f.hpm->setlistRows.size(), 3);
+}
+
+void TestCommands::closeRequestWhileDialogIsOpen()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    QString question;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Save Setlist As");
+        QTest::keyClicks(d->findChild<QLineEdit*>("titleField"), "Half typed");
+        // The window manager's close button, as the platform reports it.
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            f.page->windowHandle());
+        QVERIFY(!d->isVisible()); // answered with Cancel
+        whenDialogOpens([&](TwoButtonDialog* next) {
+            question = dialogTitle(next);
+            next->findChild<QPushButton*>("discardButton")->click();
+        });
+    });
+    button(f, "buttonSaveas")->click();
+    QTRY_VERIFY(!f.page->isVisible());
+    QCOMPARE(question, "Save changes?");
+    QVERIFY(!QFileInfo::exists(f.dir.filePath("songs/Setlists/Half typed.txt")));
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
+             QByteArray("--- One ---\nA\n- Talk -\nB\n"));
 }
 
 void TestCommands::loadMenu()
@@ -84,6 +264,8 @@ void TestCommands::loadMenu()
     f.page->doPostInit();
     f.click(f.page->sourceView(), 4);
     f.page->addSelectedToList();
+    whenDialogOpens(
+        [](TwoButtonDialog* d) { d->findChild<QPushButton*>("discardButton")->click(); });
     QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
     QCOMPARE(openMenuEntries(), QStringList({"Another", "Gig"}));
     QWidget* menu = QApplication::activePopupWidget();
@@ -123,7 +305,7 @@ void TestCommands::saveNeverSavedAsksForName()
         typeAndAnswer(d, "Friday", "escape");
     });
     button(f, "buttonSave")->click();
-    QCOMPARE(titleText(f), "<New Setlist>");
+    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
 
     whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, "Friday", "return"); });
     button(f, "buttonSave")->click();
@@ -159,7 +341,7 @@ void TestCommands::overwriteQuestion()
         });
         button(f, "buttonSaveas")->click();
         QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), old);
-        QCOMPARE(titleText(f), "<New Setlist>");
+        QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
     }
     // A name that differs only in case is another setlist: no question.
     whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, "gig"); });
@@ -184,10 +366,12 @@ void TestCommands::saveAsEmptyName()
     const QStringList before = QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files);
     whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
     button(f, "buttonSaveas")->click();
-    QCOMPARE(titleText(f), "<New Setlist>");
+    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
     QCOMPARE(QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files), before);
 
     // With a name, an empty answer saves under it, without the overwrite question.
+    whenDialogOpens(
+        [](TwoButtonDialog* d) { d->findChild<QPushButton*>("discardButton")->click(); });
     f.page->loadSetlist("Gig");
     f.click(f.page->setlistView(), 0, {}, 2);
     QTest::keyClick(f.page.get(), Qt::Key_Delete);
@@ -222,7 +406,7 @@ void TestCommands::unsafeNameIsRefused()
     });
     button(f, "buttonSaveas")->click();
     QCOMPARE(seen, QStringList({"Name not allowed", "Save Setlist As:../escape"}));
-    QCOMPARE(titleText(f), "<New Setlist>");
+    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
     QVERIFY(!QFileInfo::exists(f.dir.filePath("escape.txt")));
 }
 

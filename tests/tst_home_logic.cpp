@@ -282,7 +282,8 @@ void TestHomeLogic::addSelectedFollowsShownOrder()
     f.manager->addSelectedToList();
     QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"b", "a", "c"}));
     QCOMPARE(selectedFlags(f.manager->sourceRows), QList<bool>(3, false));
-    QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");
+    // A new setlist with entries is work that is not saved yet.
+    QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8("<New Setlist> \u2022"));
     QVERIFY(f.manager->modified);
 }
 
@@ -440,6 +441,17 @@ void TestHomeLogic::titleStates()
         f.manager->modified = c.modified;
         QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8(c.title));
     }
+    // Unsaved work: changes to a named setlist, or any entries of one never saved.
+    f.manager->setlistName.clear();
+    f.manager->addNonSong(0, "x", "", false);
+    QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8("<New Setlist> \u2022"));
+    QVERIFY(f.manager->hasUnsavedChanges());
+    f.manager->removeSelectedFromList();
+    f.manager->songSelect(0);
+    f.manager->removeSelectedFromList();
+    QVERIFY(f.manager->modified);
+    QVERIFY(!f.manager->hasUnsavedChanges()); // nothing left to lose
+    QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");
     f.manager->addNonSong(0, "x", "", false);
     f.manager->clearSetlist();
     QCOMPARE(f.manager->getSetlistTitle(), "<New Setlist>");

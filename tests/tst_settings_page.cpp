@@ -263,7 +263,14 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     f.page->loadSetlist("Gig");
     f.click(f.page->sourceView(), 2);
     QTest::keyClick(f.page.get(), Qt::Key_Return); // modified
+    // Switching empties the setlist: first the question about its changes.
+    QString asked;
+    whenDialogOpens([&asked](TwoButtonDialog* d) {
+        asked = dialogTitle(d);
+        d->findChild<QPushButton*>("discardButton")->click();
+    });
     clickDrawerEntry(f, "B");
+    QCOMPARE(asked, "Save changes?");
     QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"Zed"}));
     QVERIFY(f.hpm->setlistRows.isEmpty());
     QCOMPARE(f.page->findChild<QLabel*>("setlistTitle")->text(), "<New Setlist>");

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 class TestStartup : public QObject {
@@ -47,7 +48,7 @@ void TestStartup::windowFromSettings()
     }
     std::unique_ptr<QWidget> window(startUp(ini));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), "Quillory");
+    QCOMPARE(window->windowHandle()->title(), QString::fromUtf8("New Setlist \u2014 Quillory"));
     QCOMPARE(window->pos(), expected.topLeft());
     QCOMPARE(window->size(), expected.size());
     QCOMPARE(window->minimumSize(), QSize(800, 600));

@@ -3,12 +3,12 @@
 // Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
 // on the machine.
 #include "app.h"
+#include "pages/home_page/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             // The divider dialog over the window.
             QTimer::singleShot(100, &app, [&] {
-                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (TwoButtonDialog* dialog = TwoButtonDialog::current()) {
                     dialog->grab().save(out + "/divider-dialog.png");
                     dialog->reject();
                 }

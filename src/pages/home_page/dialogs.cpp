@@ -2,15 +2,21 @@
 
 #include "pages/theme.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +28,20 @@ QLabel* _fieldLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setFont(theme::condensed(9));
     return label;
+}
+
+// The open dialogs, the last one on top; each disabled the widget below it while it is open.
+struct OpenDialog {
+    TwoButtonDialog* dialog;
+    QPointer<QWidget> below;
+    bool belowWasEnabled;
+    QPointer<QWidget> focus;
+};
+
+QList<OpenDialog>& _openDialogs()
+{
+    static QList<OpenDialog> open;
+    return open;
 }
 
 } // namespace
@@ -43,9 +63,8 @@ void styleButton(QPushButton* button, const QColor& color, int labelPointSize, i
 }
 
 TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool withCancel)
-    : QDialog(window, Qt::FramelessWindowHint | Qt::Dialog), window_(window)
+    : QDialog(nullptr, Qt::FramelessWindowHint | Qt::Dialog), window_(window)
 {
-    setModal(true);
     setObjectName(QStringLiteral("twoButtonDialog"));
 
     card_ = new QWidget(this);
@@ -65,6 +84,7 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     cardLayout->addLayout(content_);
 
     auto* buttons = new QHBoxLayout;
+    buttons_ = buttons;
     buttons->addStretch();
     if (withCancel) {
         cancel_ = new QPushButton(QStringLiteral("Cancel"), card_);
@@ -95,7 +115,23 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     outer->addStretch();
 }
 
-bool TwoButtonDialog::ask()
+TwoButtonDialog::~TwoButtonDialog()
+{
+    // Normally run() has taken it off the list already.
+    _openDialogs().removeIf([this](const OpenDialog& d) { return d.dialog == this; });
+}
+
+QPushButton* TwoButtonDialog::addButton(const QString& text, const QColor& color, int result)
+{
+    auto* button = new QPushButton(text, card_);
+    styleButton(button, color);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    buttons_->insertWidget(buttons_->indexOf(ok_), button);
+    return button;
+}
+
+int TwoButtonDialog::run()
 {
     // Cover the window: its picture, dimmed, is the background, so a click beside the card lands
     // on this dialog and can answer "Cancel".
@@ -103,16 +139,52 @@ bool TwoButtonDialog::ask()
     if (top) {
         backdrop_ = top->grab();
         setGeometry(QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
+        winId();
+        windowHandle()->setTransientParent(top->windowHandle());
     }
+    QList<OpenDialog>& open = _openDialogs();
+    QWidget* below = open.isEmpty() ? top : open.last().dialog;
+    open.append({this, below, below && below->isEnabled(), QApplication::focusWidget()});
+    if (below)
+        below->setEnabled(false);
+
+    setResult(QDialog::Rejected);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
     // Take the keyboard at once, so that typing goes into the first field.
-    QTimer::singleShot(0, this, [this] {
-        activateWindow();
-        raise();
-    });
-    const bool accepted = exec() == QDialog::Accepted;
-    if (top)
-        top->activateWindow(); // give the keyboard back to the window
-    return accepted;
+    raise();
+    activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+
+    const auto entry = std::find_if(open.begin(), open.end(),
+                                    [this](const OpenDialog& d) { return d.dialog == this; });
+    if (entry != open.end()) {
+        const OpenDialog was = *entry;
+        open.erase(entry);
+        if (was.below) {
+            was.below->setEnabled(was.belowWasEnabled);
+            // Give the keyboard back to where it was.
+            was.below->window()->activateWindow();
+            if (was.focus)
+                was.focus->setFocus();
+        }
+    }
+    return result();
+}
+
+TwoButtonDialog* TwoButtonDialog::current()
+{
+    const QList<OpenDialog>& open = _openDialogs();
+    return open.isEmpty() ? nullptr : open.last().dialog;
+}
+
+void TwoButtonDialog::cancelAll()
+{
+    // From the top down: each answer ends that dialog's run.
+    const QList<OpenDialog> open = _openDialogs();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        it->dialog->reject();
 }
 
 void TwoButtonDialog::paintEvent(QPaintEvent*)
@@ -184,6 +256,38 @@ bool getOKCancel(QWidget* window)
     dialog.content()->addWidget(text);
     dialog.okButton()->setFocus();
     return dialog.ask();
+}
+
+UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
+{
+    TwoButtonDialog dialog(window, QStringLiteral("Save changes?"));
+    auto* text = new QLabel(
+        setlistName.isEmpty()
+            ? QStringLiteral("This new setlist has not been saved. Save it before going on?")
+            : QStringLiteral("The setlist \u201C%1\u201D has changes that are not saved. Save "
+                             "them before going on?")
+                  .arg(setlistName),
+        &dialog);
+    text->setObjectName(QStringLiteral("messageText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(theme::condensed(11));
+    text->setWordWrap(true);
+    text->setMinimumWidth(400);
+    text->setMaximumWidth(520);
+    dialog.content()->addWidget(text);
+    constexpr int discard = 2;
+    dialog.addButton(QStringLiteral("Don't save"), theme::buttonGrey, discard)
+        ->setObjectName(QStringLiteral("discardButton"));
+    dialog.okButton()->setText(QStringLiteral("Save"));
+    dialog.okButton()->setFocus();
+    switch (dialog.run()) {
+    case QDialog::Accepted:
+        return UnsavedAnswer::save;
+    case discard:
+        return UnsavedAnswer::discard;
+    default:
+        return UnsavedAnswer::cancel;
+    }
 }
 
 void showMessage(QWidget* window, const QString& title, const QString& text)

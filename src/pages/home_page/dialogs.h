@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,17 +14,31 @@ class QVBoxLayout;
 // The window's dialog: a card with a title line, a content area and "Cancel" (red) and "OK"
 // (green) at its foot, over a dimmed picture of the window. Escape or a click beside the card
 // answers as "Cancel" does.
+//
+// While it is open the window beneath is disabled rather than blocked by a modal dialog: Qt drops
+// the window manager's request to close a window that a modal dialog blocks, and that request
+// must reach the window.
 class TwoButtonDialog : public QDialog {
     Q_OBJECT
 public:
     TwoButtonDialog(QWidget* window, const QString& title, bool withCancel = true);
+    ~TwoButtonDialog() override;
 
     QVBoxLayout* content() const { return content_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // A further button, between "Cancel" and "OK"; it answers with result.
+    QPushButton* addButton(const QString& text, const QColor& color, int result);
 
-    // Runs the dialog over its window until it is answered; true for "OK".
-    bool ask();
+    // Runs the dialog over its window until it is answered: QDialog::Accepted for "OK",
+    // QDialog::Rejected for "Cancel", or the result of a further button.
+    int run();
+    // True for "OK".
+    bool ask() { return run() == QDialog::Accepted; }
+
+    // The dialog that has the keyboard, or none; and answering every open one with "Cancel".
+    static TwoButtonDialog* current();
+    static void cancelAll();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +48,7 @@ private:
     QWidget* window_;
     QWidget* card_;
     QVBoxLayout* content_;
+    QHBoxLayout* buttons_;
     QPushButton* ok_;
     QPushButton* cancel_ = nullptr;
     QPixmap backdrop_;
@@ -54,6 +70,10 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
 std::optional<QString> getFileName(QWidget* window, const QString& name);
 // The overwrite question.
 bool getOKCancel(QWidget* window);
+// What to do with a setlist's unsaved changes before they would be dropped.
+enum class UnsavedAnswer { save, discard, cancel };
+// Asks it for the setlist of that name ("" for a new one): Save, Don't save or Cancel.
+UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName);
 // A message with an "OK" button alone.
 void showMessage(QWidget* window, const QString& title, const QString& text);
 

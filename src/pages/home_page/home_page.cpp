@@ -351,6 +351,10 @@ QMenu* MyHomePage::newMenu()
 void MyHomePage::refresh()
 {
     title_->setText(hpm->getSetlistTitle());
+    // The platform shows the mark where "[*]" stands (see the translator in app.cpp).
+    setWindowTitle((hpm->setlistName.isEmpty() ? QStringLiteral("New Setlist") : hpm->setlistName) +
+                   QStringLiteral("[*] \u2014 Quillory"));
+    setWindowModified(hpm->hasUnsavedChanges());
     static const char* const viewIcons[] = {"inventory", "menu_book", "list"};
     selectorFace_->setIcon(
         theme::icon(QString::fromLatin1(viewIcons[std::clamp(hpm->viewKind, 0, 2)])));
@@ -688,6 +692,8 @@ void MyHomePage::editNonSong(int index)
 
 void MyHomePage::onClearButtonClick()
 {
+    if (!saveOrDiscardChanges())
+        return;
     hpm->clearSetlist();
     hpm->checkUsed();
     calcSetlistWidths();
@@ -710,6 +716,8 @@ void MyHomePage::onLoadButtonClick()
 
 void MyHomePage::loadSetlist(const QString& name)
 {
+    if (!saveOrDiscardChanges())
+        return;
     hpm->loadSetlist(name);
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -773,6 +781,23 @@ void MyHomePage::onSaveAsButtonClick()
             reportSaveFailure(result, why);
         return;
     }
+}
+
+bool MyHomePage::saveOrDiscardChanges()
+{
+    if (!hpm->hasUnsavedChanges())
+        return true;
+    switch (askUnsavedChanges(this, hpm->setlistName)) {
+    case UnsavedAnswer::save:
+        onSaveButtonClick(); // Save as for a setlist without a name
+        // A save that failed or was cancelled has told the user; the work stays.
+        return !hpm->hasUnsavedChanges();
+    case UnsavedAnswer::discard:
+        return true;
+    case UnsavedAnswer::cancel:
+        return false;
+    }
+    return false;
 }
 
 void MyHomePage::onPrintButtonClick()
@@ -886,8 +911,15 @@ void MyHomePage::reloadSource(const QString& name)
 
 void MyHomePage::switchSource(const QString& name)
 {
+    // The setlist belongs to the folder being left; it is emptied, so its work must be settled.
+    if (!saveOrDiscardChanges())
+        return;
     reloadSource(name);
-    onClearButtonClick();
+    hpm->clearSetlist();
+    hpm->checkUsed();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
     sourceView_->scrollToTop();
     emit sourceLoaded();
 }
@@ -958,6 +990,23 @@ void MyHomePage::doPostInit()
 
 void MyHomePage::closeEvent(QCloseEvent* event)
 {
+    event->ignore();
+    if (closing_)
+        return; // its question is open already
+    if (TwoButtonDialog::current()) {
+        // Answer the open dialogs with "Cancel", then take the request up as usual.
+        TwoButtonDialog::cancelAll();
+        if (!closePending_) {
+            closePending_ = true;
+            QTimer::singleShot(0, this, &MyHomePage::closeAfterDialogs);
+        }
+        return;
+    }
+    closing_ = true;
+    const bool mayClose = saveOrDiscardChanges();
+    closing_ = false;
+    if (!mayClose)
+        return;
     const QRect frame = frameGeometry();
     gdm->storeScreenToSettings({double(frame.x()), double(frame.y()), double(width()),
                                 double(height()), isMaximized(), isMinimized(), isFullScreen()});
@@ -965,4 +1014,17 @@ void MyHomePage::closeEvent(QCloseEvent* event)
     // all the same.
     gdm->settings.save();
     event->accept();
+}
+
+void MyHomePage::closeAfterDialogs()
+{
+    // A cancelled flow may open another dialog (a message) on its way out: cancel until none is
+    // left.
+    if (TwoButtonDialog::current()) {
+        TwoButtonDialog::cancelAll();
+        QTimer::singleShot(0, this, &MyHomePage::closeAfterDialogs);
+        return;
+    }
+    closePending_ = false;
+    close();
 }

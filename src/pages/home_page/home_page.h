@@ -66,6 +66,9 @@ public:
     void onSaveButtonClick();
     void onSaveAsButtonClick();
     void onPrintButtonClick();
+    // Before unsaved work would be dropped: asks whether to save it. True when the caller may go
+    // on (nothing unsaved, saved, or the user chose not to save).
+    bool saveOrDiscardChanges();
 
     // Start: loads the active source after the first frame.
     void doPostInit();
@@ -110,6 +113,8 @@ private:
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     QString emptySongListText() const;
     void onSettingsClosed();
+    // A close request that came while a dialog was open, taken up once the dialogs are gone.
+    void closeAfterDialogs();
 
     RowsModel* sourceModel_;
     RowsModel* setlistModel_;
@@ -122,5 +127,7 @@ private:
     QToolButton* loadButton_ = nullptr;
     Drawer* drawer_;
     bool postInitScheduled_ = false;
+    bool closing_ = false;      // the close request is being answered
+    bool closePending_ = false; // a close request waits for the dialogs to go
     SettingsPage* settingsPage_ = nullptr;
 };

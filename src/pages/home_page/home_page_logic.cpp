@@ -347,9 +347,13 @@ void HomePageManager::clearSetlist()
 
 QString HomePageManager::getSetlistTitle() const
 {
-    if (setlistName.isEmpty())
-        return QStringLiteral("<New Setlist>");
-    return modified ? setlistName + QStringLiteral(" \u2022") : setlistName;
+    const QString name = setlistName.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName;
+    return hasUnsavedChanges() ? name + QStringLiteral(" \u2022") : name;
+}
+
+bool HomePageManager::hasUnsavedChanges() const
+{
+    return setlistName.isEmpty() ? !setlistRows.isEmpty() : modified;
 }
 
 int HomePageManager::saveSetlist(const QString& name, QString* error)

@@ -84,6 +84,9 @@ public:
     void updateSetlistContent();
     void clearSetlist();
     QString getSetlistTitle() const;
+    // Work that would be lost by dropping the setlist: changes to a named setlist since it was
+    // loaded or saved, or the entries of one that was never saved.
+    bool hasUnsavedChanges() const;
     // Writes the setlist under name (or its own name). The result is the writer's: 0 written,
     // -1 no name or no active folder, -2 unsafe name, -3 not written; error says why.
     int saveSetlist(const QString& name = QString(), QString* error = nullptr);
