@@ -1,4 +1,5 @@
 // The command-line tool, run as a user or a script would run it.
+#include "full_disk.h"
 #include "test_files.h"
 
 #include <QJsonArray>
@@ -168,6 +169,19 @@ void TestCli::printErrors()
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"}).exitCode, 64);
     QCOMPARE(runCli({"print", EXAMPLES_DIR}).exitCode, 64);
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out"}).exitCode, 64);
+
+    // A full disk: the file that was there stays whole, and the command says why it failed.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("full");
+    QVERIFY(QDir().mkpath(folder));
+    FullDisk disk(folder);
+    writeBytes(folder + "/tonight.html", "<p>old</p>");
+    disk.fill();
+    r = runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out", folder + "/tonight.html"});
+    disk.release();
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.startsWith("could not write " + folder.toUtf8() + "/tonight.html: "));
+    QCOMPARE(readBytes(folder + "/tonight.html"), QByteArray("<p>old</p>"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,12 +3,12 @@
 #include "pages/home_page/home_page_logic.h"
 #include "services/create_html.h"
 #include "services/data_layer.h"
+#include "services/file_operations.h"
 #include "services/service_locator.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -228,10 +228,10 @@ int _print(const QStringList& args)
     const QByteArray html = createHTML(manager->printName(), manager->setlistRows).toUtf8();
     if (out.isEmpty())
         return _write(html);
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
+    QString why;
+    if (!writeWholeFile(out, html, &why)) {
         std::fprintf(stderr, "could not write %s: %s\n", out.toUtf8().constData(),
-                     file.errorString().toUtf8().constData());
+                     why.toUtf8().constData());
         return 1;
     }
     return 0;

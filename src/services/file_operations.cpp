@@ -55,27 +55,6 @@ int _setlistsFolder(QString* folder, QString* error)
     return FileResult::done;
 }
 
-bool _writeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    // commit() of Qt 6.4 does not notice that writing out its buffer failed (a full disk) and
-    // renames the short file over the old one: flush first and look.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Why a name would lead out of the Setlists folder, or "" when it stays inside.
 QString _escapeReason(const QString& name)
 {
@@ -136,6 +115,29 @@ bool _removeOtherSpellings(const QString& folder, const QString& name, QString* 
 }
 
 } // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = file.errorString();
+        return false;
+    }
+    // commit() of Qt 6.4 does not notice that writing out its buffer failed (a full disk) and
+    // renames the short file over the old one: flush first and look.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        why = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        why = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 QString unsafeNameReason(const QString& name)
 {
@@ -220,7 +222,7 @@ int saveSetlist(const Setlist& setlist, QString* error)
     if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    if (!_writeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
+    if (!writeWholeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
         !_removeOtherSpellings(folder, setlist.name, &why))
         return FileResult::writeFailed;
     return FileResult::done;
@@ -233,7 +235,7 @@ int saveHTMLFile(const QString& text, QString* error)
     QString folder;
     if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
-    if (!_writeFile(folder + QStringLiteral("/output.html"), text.toUtf8(), &why))
+    if (!writeWholeFile(folder + QStringLiteral("/output.html"), text.toUtf8(), &why))
         return FileResult::writeFailed;
     return FileResult::done;
 }

@@ -15,6 +15,10 @@ constexpr int unsafeName = -2;  // the name cannot be used as a file name; nothi
 constexpr int writeFailed = -3; // the file system refused; the old file is unchanged
 } // namespace FileResult
 
+// Writes the file whole or not at all: on failure the old file is unchanged and error (when
+// given) says why.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+
 // The rule for a new setlist name, when the name breaks it (a name that could lead out of the
 // Setlists folder, or that a file system of one of our platforms refuses), else "".
 QString unsafeNameReason(const QString& name);
