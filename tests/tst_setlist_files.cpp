@@ -171,6 +171,9 @@ void TestSetlistFiles::lookAlikeNames_data()
         << QStringList({"Autumn Leaves", "Blue"});
     QTest::newRow("prefix of a song with an earlier title")
         << QStringList({"1.cho=Zebra", "10.cho=Apple"}) << QStringList({"1.cho", "10"});
+    QTest::newRow("prefix of a longer name")
+        << QStringList({"Hello.cho=Zed", "Hello World.cho=Alpha"})
+        << QStringList({"Hello.cho", "Hello World"});
     QTest::newRow("same name, other extension")
         << QStringList({"Hello.cho=Zed", "Hello.chopro=Alpha"})
         << QStringList({"Hello.cho", "Hello"});

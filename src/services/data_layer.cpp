@@ -1061,6 +1061,8 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
 int DataLayer::loadSource(const QString& folderPath)
 {
     source = Source{};
+    songIndex_.reset();
+    indexedSongs_.clear();
     skipped.clear();
 
     if (!_isFolder(folderPath))
