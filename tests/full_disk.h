@@ -15,9 +15,10 @@
 
 class FullDisk {
 public:
-    // folder must exist; it is covered by the small file system until the object goes.
+    // Covers folder (made when missing) with the small file system until the object goes.
     explicit FullDisk(const QString& folder) : path_(QFile::encodeName(folder))
     {
+        QDir().mkpath(folder);
         mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=256k") == 0;
     }
     ~FullDisk()

@@ -20,6 +20,14 @@ struct LogicFixture {
     }
     ~LogicFixture() { ServiceLocator::reset(); }
 
+    // Makes folder the active source "Songs" (with preferences beside it) and loads it.
+    void loadFolder(const QString& folder)
+    {
+        global->settings.storeFile = folder + "/prefs.ini";
+        global->settings.sources = {{"Songs", folder}};
+        global->loadSource("Songs");
+    }
+
     SetlistItemPtr addSong(const QString& title, qint64 duration = 0, qint64 energy = 0,
                            qint64 tempo = 0, const QString& artist = QString(),
                            const QString& color = QString())

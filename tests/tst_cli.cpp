@@ -173,7 +173,6 @@ void TestCli::printErrors()
     // A full disk: the file that was there stays whole, and the command says why it failed.
     QTemporaryDir dir;
     const QString folder = dir.filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     FullDisk disk(folder);
     writeBytes(folder + "/tonight.html", "<p>old</p>");
     disk.fill();

@@ -408,9 +408,7 @@ void TestHomeLogic::droppedEditLeavesStoredSetlist()
     writeBytes(dir.filePath("Autumn.cho"), "{title: Autumn}\n");
     writeBytes(dir.filePath("Setlists/Gig.txt"), "--- Set 1 ---\n/loud\nAutumn\n- Talk -\n");
     LogicFixture f;
-    f.global->settings.storeFile = dir.filePath("prefs.ini");
-    f.global->settings.sources = {{"Songs", dir.path()}};
-    f.global->loadSource("Songs");
+    f.loadFolder(dir.path());
     for (int entry : {0, 2}) {
         f.manager->loadSetlist("Gig");
         f.manager->updateEntry(entry, "edited", "");
@@ -465,9 +463,7 @@ void TestHomeLogic::saveAndLoad()
     writeBytes(dir.filePath("Autumn.cho"), "{title: Autumn}\n{duration: 1:00}\n");
     writeBytes(dir.filePath("Blue.cho"), "{title: Blue}\n{duration: 2:00}\n");
     LogicFixture f;
-    f.global->settings.storeFile = dir.filePath("prefs.ini");
-    f.global->settings.sources = {{"Songs", dir.path()}};
-    f.global->loadSource("Songs");
+    f.loadFolder(dir.path());
     f.manager->loadSource("");
 
     QCOMPARE(f.manager->saveSetlist(), FileResult::noFolder); // never named

@@ -252,7 +252,6 @@ void TestSetlistFiles::lineBreaksInTitles()
 void TestSetlistFiles::otherCasesOfTheExtension()
 {
     const QString folder = dir_->filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     FullDisk disk(folder);
     // Gig.TXT beside Gig.Txt: both are read into one setlist Gig.
     writeBytes(folder + "/Setlists/Gig.TXT", "- upper -\n");
@@ -394,7 +393,6 @@ void TestSetlistFiles::fullDiskKeepsOldFiles()
     // A setlist far smaller than any write buffer: the failure shows only when the buffer is
     // written out.
     const QString folder = dir_->filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     FullDisk disk(folder);
     writeBytes(folder + "/Setlists/Gig.txt", "- old -\n");
     writeBytes(folder + "/Setlists/output.html", "<p>old</p>");

@@ -194,7 +194,6 @@ void TestSettings::saveAndLoadAgain()
 void TestSettings::fullDiskKeepsStore()
 {
     const QString folder = dir_->filePath("full");
-    QVERIFY(QDir().mkpath(folder));
     FullDisk disk(folder);
     Settings s;
     s.storeFile = folder + "/prefs.ini";
