@@ -75,6 +75,7 @@ private slots:
     void closeStoresGeometry();
     void skippedFilesAreShown();
     void emptySongListExplainsItself();
+    void damagedPreferencesAreKept();
 };
 
 // The same table holds for both lists, with their roles exchanged.
@@ -563,6 +564,28 @@ void TestMainWindow::emptySongListExplainsItself()
     // An empty setlist view says nothing.
     f.page->onListSelected(QString("Nothing"));
     QVERIFY(songs->placeholder().isEmpty());
+}
+
+void TestMainWindow::damagedPreferencesAreKept()
+{
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = dialogTitle(d) + ": " + d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    // A section line without its bracket, after the sources.
+    GuiFixture f({"[Broken", "timeBetween=20"});
+    QCOMPARE(f.gdm->settings.currentSource, "Songs");
+    QCOMPARE(f.hpm->sourceRows.size(), 6); // the sources were read
+    QTRY_VERIFY(message.startsWith("Preferences damaged: "));
+    QVERIFY(message.contains(f.ini + ".broken"));
+    // The load saved the settings: the file as it was is kept.
+    QVERIFY(readBytes(f.ini + ".broken").endsWith("winHeight=700\n[Broken\ntimeBetween=20\n"));
+    QVERIFY(readBytes(f.ini).contains("currentSource=Songs"));
+    // Said once.
+    f.page->doPostInit();
+    QTest::qWait(50);
+    QVERIFY(!TwoButtonDialog::current());
 }
 
 QTEST_MAIN(TestMainWindow)

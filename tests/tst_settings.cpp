@@ -39,6 +39,8 @@ private slots:
     void fullDiskKeepsStore();
     void unreadableValuesTakeDefaults();
     void unreadableStoreStartsWithDefaults();
+    void damagedStoreIsKept_data();
+    void damagedStoreIsKept();
     void demoPreferenceFile();
     void registryIsLazy();
     void loadSourceByName();
@@ -242,6 +244,49 @@ void TestSettings::unreadableStoreStartsWithDefaults()
     QCOMPARE(s.timeBetween, 0);
     QCOMPARE(s.storeFile, ini_);
     QCOMPARE(sourceNames(s.sources), QStringList({"Default="}));
+    QVERIFY(!s.loadProblem.isEmpty());
+    // A store that could not be read at all is never written over.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    QVERIFY(!s.save());
+    QVERIFY(QFileInfo(ini_).isDir());
+}
+
+void TestSettings::damagedStoreIsKept_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("source"); // the current source that load() gives
+    const QByteArray sources = "sources=\"{\\\"name\\\":\\\"Songs\\\",\\\"path\\\":\\\"/s\\\"}\"\n";
+    QTest::newRow("unterminated section first")
+        << "[General\ncurrentSource=Songs\n" + sources << "Songs";
+    QTest::newRow("unterminated section between")
+        << "[General]\ncurrentSource=Songs\n[Broken\n" + sources << "Songs";
+}
+
+void TestSettings::damagedStoreIsKept()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, source);
+    writeBytes(ini_, stored);
+    Settings s;
+    s.storeFile = ini_;
+    s.load();
+    // What could be read is used, and the user hears why the rest is not.
+    QCOMPARE(s.currentSource, source);
+    QVERIFY(!s.loadProblem.isEmpty());
+    QVERIFY(s.loadProblem.contains(ini_ + ".broken"));
+
+    s.timeBetween = 40;
+    QVERIFY(s.save());
+    // The file as it was is kept beside the new one, once.
+    QCOMPARE(readBytes(ini_ + ".broken"), stored);
+    QVERIFY(s.save());
+    QCOMPARE(readBytes(ini_ + ".broken"), stored);
+    Settings back;
+    back.storeFile = ini_;
+    back.load();
+    QVERIFY(back.loadProblem.isEmpty());
+    QCOMPARE(back.timeBetween, 40);
+    QCOMPARE(back.currentSource, source);
 }
 
 void TestSettings::demoPreferenceFile()

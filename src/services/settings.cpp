@@ -1,5 +1,8 @@
 #include "services/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -55,6 +58,15 @@ std::optional<QString> _member(const QJsonObject& o, const char* key)
     return v.toString();
 }
 
+// Where a damaged store is kept: NAME.broken, or NAME.broken-2 and so on when that is taken.
+QString _asideName(const QString& file)
+{
+    QString name = file + QStringLiteral(".broken");
+    for (int n = 2; QFileInfo::exists(name) && n < 1000; ++n)
+        name = file + QStringLiteral(".broken-%1").arg(n);
+    return name;
+}
+
 } // namespace
 
 QList<SourceRecord> _readSourcesList(const std::optional<QStringList>& stored)
@@ -99,13 +111,30 @@ bool Settings::load()
 {
     const Settings defaults;
     auto store = _openStore(storeFile);
-    if (store->status() != QSettings::NoError) {
+    const QString file = QDir::toNativeSeparators(store->fileName());
+    const QString aside = _asideName(store->fileName());
+    loadProblem.clear();
+    setAside_.clear();
+    if (store->status() == QSettings::AccessError) {
         qWarning("Could not read the preferences (%s); starting with the defaults",
-                 qPrintable(store->fileName()));
+                 qPrintable(file));
         const QString keep = storeFile;
         *this = defaults;
         storeFile = keep;
+        loadProblem = QStringLiteral("Your preferences in %1 could not be read, so Quillory "
+                                     "starts with the default preferences. Before it saves any, "
+                                     "the file is kept as %2.")
+                          .arg(file, QDir::toNativeSeparators(aside));
+        setAside_ = store->fileName();
         return false;
+    }
+    if (store->status() == QSettings::FormatError) {
+        // QSettings keeps what it could parse; the rest takes its defaults.
+        qWarning("The preferences in %s are damaged; using what could be read", qPrintable(file));
+        loadProblem = QStringLiteral("Part of your preferences in %1 could not be read. Quillory "
+                                     "uses what it could read; the file as it was is kept as %2.")
+                          .arg(file, QDir::toNativeSeparators(aside));
+        setAside_ = store->fileName();
     }
     const QSettings& s = *store;
     timeBetween = _readInt(s, "timeBetween", defaults.timeBetween);
@@ -136,6 +165,17 @@ bool Settings::load()
 
 bool Settings::save() const
 {
+    if (!setAside_.isEmpty() && QFileInfo::exists(setAside_)) {
+        // Never write over a store that was not read cleanly before it is kept.
+        const QString aside = _asideName(setAside_);
+        if (!QFile::copy(setAside_, aside)) {
+            qWarning("Could not save the preferences to %s: could not keep the damaged file as "
+                     "%s first",
+                     qPrintable(setAside_), qPrintable(aside));
+            return false;
+        }
+    }
+    setAside_.clear();
     auto store = _openStore(storeFile);
     QSettings& s = *store;
     s.setValue("timeBetween", timeBetween);

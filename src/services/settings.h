@@ -27,14 +27,24 @@ struct Settings {
 
     // The preference store: an INI file when set, the platform's own store when empty.
     QString storeFile;
+    // What went wrong when the store was read, in words for the user; "" when it was read
+    // cleanly.
+    QString loadProblem;
 
-    // Reads every key; absent or unreadable values take their defaults. False when the store
-    // itself could not be read, in which case the record holds the defaults.
+    // Reads every key; absent or unreadable values take their defaults. A store that is damaged
+    // gives what could be read of it. False when the store could not be read at all, in which
+    // case the record holds the defaults.
     bool load();
-    // Writes every key; false when the store could not be written.
+    // Writes every key; false when the store could not be written. The first save after a load
+    // that met a damaged store copies it aside (NAME.broken) first, and saves nothing when that
+    // copy cannot be made.
     bool save() const;
 
     QStringList _createSourcesList() const;
+
+private:
+    // The damaged store still to be copied aside before the first save.
+    mutable QString setAside_;
 };
 
 // Decodes the stored "sources" list; nothing (the key is absent) gives the default source.

@@ -986,6 +986,13 @@ void MyHomePage::doPostInit()
     reloadSource(gdm->settings.currentSource);
     refresh();
     emit sourceLoaded();
+    if (!gdm->settings.loadProblem.isEmpty() && !preferencesProblemShown_) {
+        // Once, when the window is there to show it.
+        preferencesProblemShown_ = true;
+        QTimer::singleShot(0, this, [this] {
+            showMessage(this, QStringLiteral("Preferences damaged"), gdm->settings.loadProblem);
+        });
+    }
 }
 
 void MyHomePage::closeEvent(QCloseEvent* event)

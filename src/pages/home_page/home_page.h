@@ -127,6 +127,7 @@ private:
     QToolButton* loadButton_ = nullptr;
     Drawer* drawer_;
     bool postInitScheduled_ = false;
+    bool preferencesProblemShown_ = false;
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go
     SettingsPage* settingsPage_ = nullptr;
