@@ -50,6 +50,7 @@ private slots:
     void reloadDetachesOldItems();
     void unreadableEntriesAreSkipped();
     void namedPipeIsNeverOpened();
+    void hugeFilesAreSkipped();
 };
 
 void TestLibrary::titleOrderIsByCodeUnits()
@@ -233,6 +234,35 @@ void TestLibrary::namedPipeIsNeverOpened()
     QCOMPARE(titles(d.source.allSongs.items), QStringList({"Song"}));
     QCOMPARE(d.skipped.size(), 1);
     QCOMPARE(QFileInfo(d.skipped[0].path).fileName(), "pipe.cho");
+}
+
+void TestLibrary::hugeFilesAreSkipped()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("song.cho"), songText("Song"));
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "song\n");
+    // Sparse files that claim 100 GB: nothing may be allocated for what they claim.
+    for (const char* name : {"huge.cho", "Setlists/Huge.txt"}) {
+        QFile huge(dir.filePath(name));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(100) << 30));
+    }
+    // Just above the limit, and just at it (a real file, read whole).
+    QFile above(dir.filePath("above.cho"));
+    QVERIFY(above.open(QIODevice::WriteOnly) && above.resize((16 << 20) + 1));
+    writeBytes(dir.filePath("at.cho"), "{title: At}\n" + QByteArray((16 << 20) - 12, ' '));
+
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(titles(d.source.allSongs.items), QStringList({"At", "Song"}));
+    QCOMPARE(d.getSetlistNames(), QStringList({"Gig"}));
+    QStringList skipped;
+    for (const SkippedEntry& e : std::as_const(d.skipped)) {
+        skipped << QFileInfo(e.path).fileName();
+        QVERIFY2(e.reason.contains("16 MB"), qPrintable(e.reason));
+    }
+    skipped.sort();
+    QCOMPARE(skipped, QStringList({"Huge.txt", "above.cho", "huge.cho"}));
 }
 
 QTEST_APPLESS_MAIN(TestLibrary)

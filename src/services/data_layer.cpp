@@ -610,6 +610,15 @@ QString _joinPath(const QString& folder, const QString& name)
 
 enum class ReadStatus { Ok, NotRegular, Failed };
 
+// Song and setlist files are a few kilobytes; anything beyond this is not one, and reading it
+// would only cost memory and time.
+constexpr qsizetype maxFileBytes = qsizetype(16) << 20;
+
+QString _tooLarge()
+{
+    return QStringLiteral("larger than 16 MB, far too large for a song or setlist file");
+}
+
 struct FileBytes {
     ReadStatus status = ReadStatus::Failed;
     QByteArray bytes;
@@ -764,12 +773,23 @@ private:
             ::close(fd);
             return ReadStatus::NotRegular; // replaced by something else since the listing
         }
+        if (st.st_size > maxFileBytes) {
+            ::close(fd);
+            *error = _tooLarge();
+            return ReadStatus::Failed;
+        }
         // One byte more than the size, so that a file read whole ends with a short read.
         QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype used = 0;
         for (;;) {
-            if (used == data.size())
-                data.resize(data.size() * 2);
+            if (used == data.size()) {
+                if (used > maxFileBytes) { // it grew since it was opened
+                    ::close(fd);
+                    *error = _tooLarge();
+                    return ReadStatus::Failed;
+                }
+                data.resize(std::min<qsizetype>(data.size() * 2, maxFileBytes + 1));
+            }
             const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -797,7 +817,15 @@ private:
         }
         if (f.isSequential())
             return ReadStatus::NotRegular;
-        *out = f.readAll();
+        if (f.size() > maxFileBytes) {
+            *error = _tooLarge();
+            return ReadStatus::Failed;
+        }
+        *out = f.read(maxFileBytes + 1);
+        if (out->size() > maxFileBytes) {
+            *error = _tooLarge();
+            return ReadStatus::Failed;
+        }
         if (f.error() != QFileDevice::NoError) {
             *error = f.errorString();
             return ReadStatus::Failed;
