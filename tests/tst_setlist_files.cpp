@@ -50,6 +50,7 @@ private slots:
     void storedNamesSaveBack();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFiles();
+    void linksAreReplacedNotWrittenThrough();
 
 private:
     std::shared_ptr<GlobalDataManager> global_;
@@ -416,6 +417,35 @@ void TestSetlistFiles::fullDiskKeepsOldFiles()
     QCOMPARE(saveSetlist(gig), FileResult::done);
     QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"),
              QByteArray("- a new entry, longer than the old -\n"));
+}
+
+void TestSetlistFiles::linksAreReplacedNotWrittenThrough()
+{
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath("precious.txt");
+    writeBytes(precious, "keep me\n");
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), ""); // makes the folder
+    QVERIFY(QFile::remove(dir_->filePath("Setlists/Gig.txt")));
+    QVERIFY(QFile::link(precious, dir_->filePath("Setlists/Gig.txt")));
+    QVERIFY(QFile::link(precious, dir_->filePath("Setlists/output.html")));
+
+    QCOMPARE(saveSetlist(Setlist{"Gig", {SetlistItem::nonSong("new", "", false)}}),
+             FileResult::done);
+    QCOMPARE(saveHTMLFile("<p>printout</p>"), FileResult::done);
+    QCOMPARE(readBytes(precious), QByteArray("keep me\n"));
+    for (const char* name : {"Setlists/Gig.txt", "Setlists/output.html"})
+        QVERIFY2(!QFileInfo(dir_->filePath(name)).isSymLink(), name);
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("- new -\n"));
+    QCOMPARE(readBytes(dir_->filePath("Setlists/output.html")), QByteArray("<p>printout</p>"));
+    QCOMPARE(QDir(dir_->filePath("Setlists")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"Gig.txt", "output.html"}));
+
+    // A Setlists folder that is a link is the user's own choice, and is followed.
+    QTemporaryDir other;
+    global_->sourcePath = other.path();
+    QVERIFY(QFile::link(elsewhere.path(), other.filePath("Setlists")));
+    QCOMPARE(saveSetlist(Setlist{"Late", {}}), FileResult::done);
+    QVERIFY(QFileInfo::exists(elsewhere.filePath("Late.txt")));
 }
 
 QTEST_APPLESS_MAIN(TestSetlistFiles)

@@ -229,7 +229,7 @@ int _print(const QStringList& args)
     if (out.isEmpty())
         return _write(html);
     QString why;
-    if (!writeWholeFile(out, html, &why)) {
+    if (!writeWholeFile(out, html, &why, LinkAtPath::follow)) {
         std::fprintf(stderr, "could not write %s: %s\n", out.toUtf8().constData(),
                      why.toUtf8().constData());
         return 1;

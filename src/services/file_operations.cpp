@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -114,12 +118,50 @@ bool _removeOtherSpellings(const QString& folder, const QString& name, QString* 
     return true;
 }
 
+// Writes the bytes to a new file beside path, then renames it over path: a link there is
+// replaced itself, and its target is left alone.
+bool _replaceLink(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+#else
+    file.close();
+    if (!QFile::remove(path) || !file.rename(path)) {
+        *error = file.errorString();
+        return false;
+    }
+#endif
+    file.setAutoRemove(false);
+    return true;
+}
+
 } // namespace
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error, LinkAtPath link)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
+    // QSaveFile writes through a link at the file's place, wherever it leads.
+    if (link == LinkAtPath::replace && QFileInfo(path).isSymLink())
+        return _replaceLink(path, bytes, &why);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         why = file.errorString();

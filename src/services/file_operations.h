@@ -15,9 +15,15 @@ constexpr int unsafeName = -2;  // the name cannot be used as a file name; nothi
 constexpr int writeFailed = -3; // the file system refused; the old file is unchanged
 } // namespace FileResult
 
+// What writing does with a symbolic link at the file's place: replace the link by the file (for
+// files in a song folder, where a link may have been planted), or write where it leads (a path
+// the user gave).
+enum class LinkAtPath { replace, follow };
+
 // Writes the file whole or not at all: on failure the old file is unchanged and error (when
 // given) says why.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error,
+                    LinkAtPath link = LinkAtPath::replace);
 
 // The rule for a new setlist name, when the name breaks it (a name that could lead out of the
 // Setlists folder, or that a file system of one of our platforms refuses), else "".
