@@ -17,9 +17,11 @@ struct Run {
     QByteArray err;
 };
 
-Run runCli(const QStringList& args)
+Run runCli(const QStringList& args, const QString& stdoutFile = QString())
 {
     QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
     p.start(QUILLORY_CLI, args);
     p.waitForFinished(30000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -37,6 +39,7 @@ private slots:
     void printOptions_data();
     void printOptions();
     void printErrors();
+    void outputErrors();
 };
 
 void TestCli::songsOfExamples()
@@ -181,6 +184,28 @@ void TestCli::printErrors()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("could not write " + folder.toUtf8() + "/tonight.html: "));
     QCOMPARE(readBytes(folder + "/tonight.html"), QByteArray("<p>old</p>"));
+}
+
+void TestCli::outputErrors()
+{
+    // Small and large outputs to a device that takes nothing: never a success.
+    QTemporaryDir big;
+    QByteArray setlist;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray name = "Song number " + QByteArray::number(i);
+        writeBytes(big.filePath(name + ".cho"), "{title: " + name + "}\n{book: All}\n");
+        setlist += name + "\n";
+    }
+    writeBytes(big.filePath("Setlists/Long.txt"), setlist);
+    const QList<QStringList> commands{{"songs", EXAMPLES_DIR},
+                                      {"songs", big.path()},
+                                      {"print", EXAMPLES_DIR, "Friday Pub"},
+                                      {"print", big.path(), "Long"}};
+    for (const QStringList& args : commands) {
+        const Run r = runCli(args, "/dev/full");
+        QVERIFY2(r.exitCode == 1, qPrintable(args.join(' ')));
+        QVERIFY2(r.err.startsWith("could not write the output: "), r.err.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

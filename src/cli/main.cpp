@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -168,8 +170,15 @@ bool _load(DataLayer& library, const QString& folder)
 
 int _write(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // A failed write may show in fwrite, in fflush or only in the stream's error flag.
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "could not write the output: %s\n",
+                 errno ? std::strerror(errno) : "write error");
+    return 1;
 }
 
 int _songs(const QString& folder)
