@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QPointer>
+#include <QScreen>
 #include <QTranslator>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,11 +57,34 @@ QWidget* MyApp::build()
     return new MyHomePage;
 }
 
+namespace {
+
+// A stored number as a window coordinate: any double may stand in the store.
+int _coordinate(double value, int low)
+{
+    return qRound(std::clamp(value, double(low), double(QWIDGETSIZE_MAX)));
+}
+
+} // namespace
+
 void placeWindow(QWidget* window, const Settings& settings)
 {
-    window->move(qRound(settings.winX), qRound(settings.winY));
-    window->resize(qRound(settings.winWidth), qRound(settings.winHeight));
     window->setMinimumSize(800, 600);
+    const QRect stored(_coordinate(settings.winX, -QWIDGETSIZE_MAX),
+                       _coordinate(settings.winY, -QWIDGETSIZE_MAX),
+                       _coordinate(settings.winWidth, 800), _coordinate(settings.winHeight, 600));
+    window->resize(stored.size());
+    // A place that no screen shows any more (another monitor, another resolution) would leave
+    // the window out of sight: it opens at the top left of the main screen then.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool seen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen* s) {
+        return s->availableGeometry().intersects(stored);
+    });
+    if (seen || !QGuiApplication::primaryScreen())
+        window->move(stored.topLeft());
+    else
+        window->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() +
+                     QPoint(10, 10));
 }
 
 QWidget* startUp(const QString& settingsFile)

@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<QWidget> window(startUp(parser.value(settingsOption)));
     if (parser.isSet(benchOption)) {
         auto* page = static_cast<MyHomePage*>(window.get());
-        QObject::connect(page, &MyHomePage::sourceLoaded, &app, [&] {
+        QObject::connect(page, &MyHomePage::sourceLoaded, &app, [page, &sinceStart, &app] {
             // Let the filled list paint before the clock stops.
             page->repaint();
             std::printf("%.1f\n", sinceStart.nsecsElapsed() / 1e6);

@@ -3,6 +3,10 @@
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
+#include "test_files.h"
+
+#include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -16,6 +20,8 @@ private slots:
     void windowFromSettings_data();
     void windowFromSettings();
     void startWithColorsApplies();
+    void geometryBeyondAnyScreen();
+    void startupBenchmarkRun();
 };
 
 void TestStartup::windowFromSettings_data()
@@ -64,6 +70,48 @@ void TestStartup::startWithColorsApplies()
     QSettings(ini, QSettings::IniFormat).setValue("startWithColors", false);
     std::unique_ptr<QWidget> window(startUp(ini));
     QCOMPARE(ServiceLocator::get<GlobalDataManager>()->showColors, false);
+}
+
+void TestStartup::geometryBeyondAnyScreen()
+{
+    // Numbers far beyond what a window can have: the window still opens where it can be seen.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("prefs.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("winX", 5e9);
+        s.setValue("winY", 1e300);
+        s.setValue("winWidth", 5e9);
+        s.setValue("winHeight", 700);
+    }
+    std::unique_ptr<QWidget> window(startUp(ini));
+    const QRect screen = window->screen()->availableGeometry();
+    QCOMPARE(window->pos(), screen.topLeft() + QPoint(10, 10));
+    QCOMPARE(window->height(), 700);
+    QVERIFY(window->width() >= 800);
+}
+
+void TestStartup::startupBenchmarkRun()
+{
+    // The program itself, as the start-up benchmark runs it: it loads, reports and quits.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("songs/a.cho"), "{title: A}\n");
+    const QString ini = dir.filePath("prefs.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("currentSource", "Songs");
+        s.setValue(
+            "sources",
+            QStringList(
+                {QString("{\"name\":\"Songs\",\"path\":\"%1\"}").arg(dir.filePath("songs"))}));
+    }
+    QProcess app;
+    app.start(QUILLORY_APP, {"--settings", ini, "--quit-after-load"});
+    QVERIFY(app.waitForFinished(30000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    bool ok = false;
+    QVERIFY(app.readAllStandardOutput().trimmed().toDouble(&ok) > 0 && ok);
 }
 
 QTEST_MAIN(TestStartup)
