@@ -382,9 +382,9 @@ void TestHomeLogic::nonSongEntries()
     f.manager->addNonSong(2, "Encore", "loud\nlong", true);
     f.manager->addNonSong(0, "Hello", "", false);
     QCOMPARE(titlesOf(f.manager->setlistRows), QStringList({"Hello", "a", "b", "Encore"}));
-    const SetlistItem& encore = *f.manager->setlistRows[3].item;
-    QVERIFY(encore.isDivider && !encore.isInstruction);
-    QCOMPARE(encore.details, "loud\nlong");
+    const SetlistItemPtr encore = f.manager->setlistRows[3].item; // as a stored setlist holds it
+    QVERIFY(encore->isDivider && !encore->isInstruction);
+    QCOMPARE(encore->details, "loud\nlong");
     QVERIFY(f.manager->setlistRows[0].item->isInstruction);
     QCOMPARE(f.manager->setlistRows[2].number, 2);
 
@@ -398,8 +398,8 @@ void TestHomeLogic::nonSongEntries()
     QVERIFY(f.manager->setlistRows[3].item->isDivider);
     QVERIFY(f.manager->modified);
     // The edit went into a copy: whoever else holds the entry keeps it as it was.
-    QCOMPARE(encore.title, "Encore");
-    QCOMPARE(encore.details, "loud\nlong");
+    QCOMPARE(encore->title, "Encore");
+    QCOMPARE(encore->details, "loud\nlong");
 }
 
 void TestHomeLogic::droppedEditLeavesStoredSetlist()
