@@ -76,6 +76,7 @@ private slots:
     void skippedFilesAreShown();
     void emptySongListExplainsItself();
     void damagedPreferencesAreKept();
+    void hugeTextsShowTheirStart();
 };
 
 // The same table holds for both lists, with their roles exchanged.
@@ -586,6 +587,35 @@ void TestMainWindow::damagedPreferencesAreKept()
     f.page->doPostInit();
     QTest::qWait(50);
     QVERIFY(!TwoButtonDialog::current());
+}
+
+void TestMainWindow::hugeTextsShowTheirStart()
+{
+    GuiFixture f;
+    // Texts of 15 MB: nothing in the window may look at more of them than can be seen.
+    const QByteArray huge(15 << 20, 'w');
+    writeBytes(f.dir.filePath("songs/0 huge.cho"),
+               "{title: 0" + huge + "}\n{artist: " + huge.left(1000) + "x}\n");
+    writeBytes(f.dir.filePath("songs/Setlists/Long.txt"), "--- " + huge + " ---\nA\n");
+    f.page->doPostInit();
+    QCOMPARE(f.hpm->sourceRows[0].item->title.size(), huge.size() + 1);
+    const auto shown = [](RowsModel* model, int row, int role) {
+        return model->index(row, 0).siblingAtColumn(model->columnCount() - 5).data(role).toString();
+    };
+    const QString title = shown(f.page->sourceModel(), 0, Qt::DisplayRole);
+    QVERIFY(title.size() <= 4096);
+    QVERIFY(title.startsWith("0www"));
+    QVERIFY(shown(f.page->sourceModel(), 0, Qt::ToolTipRole).size() <= 4096);
+    QVERIFY(f.page->sourceTitleWidth < 100000);
+    QVERIFY(f.page->sourceTitleWidth > 2000);
+
+    f.page->loadSetlist("Long");
+    QVERIFY(shown(f.page->setlistModel(), 0, Qt::DisplayRole).size() <= 4096);
+    QVERIFY(f.page->setlistTitleWidth < 100000);
+    f.click(f.page->sourceView(), 0);
+    f.page->addSelectedToList();
+    QVERIFY(shown(f.page->setlistModel(), 2, Qt::DisplayRole).size() <= 4096);
+    QVERIFY(!f.page->grab().isNull()); // and it paints
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -24,6 +24,17 @@ QFont cellFont()
     return f;
 }
 
+QString visiblePart(const QString& text)
+{
+    constexpr qsizetype visibleLength = 2000;
+    if (text.size() <= visibleLength)
+        return text;
+    qsizetype n = visibleLength;
+    if (text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.first(n);
+}
+
 double measureColumn(const QStringList& texts)
 {
     // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
@@ -43,7 +54,7 @@ double measureColumn(const QStringList& texts)
     bounds.reserve(texts.size());
     for (int i = 0; i < int(texts.size()); ++i) {
         double bound = 0;
-        for (QChar c : texts[i]) {
+        for (QChar c : QStringView(texts[i]).first(std::min<qsizetype>(texts[i].size(), 2000))) {
             const char16_t u = c.unicode();
             if (u < 0x20 || u >= 0x100) {
                 bound = unbounded;
@@ -58,7 +69,7 @@ double measureColumn(const QStringList& texts)
     for (const auto& [bound, i] : bounds) {
         if (bound + 25 <= width)
             break; // no text after this one can be wider
-        width = std::max(width, metrics.horizontalAdvance(texts[i]) + 25);
+        width = std::max(width, metrics.horizontalAdvance(visiblePart(texts[i])) + 25);
     }
     return width;
 }
@@ -114,10 +125,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         case number:
             return row.number ? QString::number(*row.number) : QStringLiteral(" ");
         case title:
-            return item.title;
+            return visiblePart(item.title);
         case artist:
             return item.isDivider ? QString::number(row.sectionSongs) + QStringLiteral(" songs")
-                                  : item.artist;
+                                  : visiblePart(item.artist);
         case duration:
             if (item.isDivider)
                 return int2Duration(row.sectionTime);
@@ -165,7 +176,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ToolTipRole:
         if ((column == title || column == artist) && !item.isDivider)
-            return column == title ? item.title : item.artist;
+            return visiblePart(column == title ? item.title : item.artist);
         return QVariant();
     default:
         return QVariant();

@@ -24,6 +24,9 @@ constexpr int rowHeight = 22;
 QFont cellFont();
 // The width of a Title or Artist column for these texts: 100, or the longest text plus 25.
 double measureColumn(const QStringList& texts);
+// The start of a text that a cell can show: its first 2,000 characters. No column is wide
+// enough for more, and measuring or painting a text of megabytes would freeze the window.
+QString visiblePart(const QString& text);
 // Seconds as m:ss, or h:mm:ss from one hour up.
 QString int2Duration(qint64 seconds);
 
