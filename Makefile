@@ -3,11 +3,16 @@
 # make bench builds and runs the benchmarks
 # make test-sanitize builds into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 #                    and runs every test there
+# make fuzz  builds the libFuzzer targets with clang into build-fuzz and runs each for
+#            FUZZ_SECONDS (default 60) on its seed corpus in fuzz/corpus
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS := song_text setlist settings sources_json
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
-.PHONY: all setup build run test test-sanitize bench screenshot format clean
+.PHONY: all setup build run test test-sanitize fuzz bench screenshot format clean
 
 all: build
 
@@ -35,6 +40,22 @@ test-sanitize: setup
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure
 
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLORY_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target $(addprefix fuzz_,$(FUZZERS))
+	@mkdir -p $(FUZZ_BUILD)/crashes
+	@for f in $(FUZZERS); do \
+		echo "fuzz_$$f: $(FUZZ_SECONDS) s"; \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
+		QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) \
+			-max_len=65536 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/crashes/$$f- \
+			$(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f 2>$(FUZZ_BUILD)/fuzz_$$f.log \
+			|| { tail -n 40 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
+		grep -E "^stat::number_of_executed_units" $(FUZZ_BUILD)/fuzz_$$f.log || true; \
+	done
+
 bench: build
 	$(BUILD)/bench/quillory-bench-load --app $(BUILD)/quillory
 	$(BUILD)/bench/quillory-bench-logic
@@ -46,4 +67,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

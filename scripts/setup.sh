@@ -5,11 +5,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Debian packages the build, the tests and the screenshots need.
+# Debian packages the build, the tests and the screenshots need (clang and its runtime for the
+# fuzzers).
 packages=(
     cmake ninja-build g++ make git pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
     fonts-roboto-unhinted clang-format
+    clang libclang-rt-14-dev
 )
 
 # The icon set is an npm package; the version is pinned so that every build draws the same icons.

@@ -1063,6 +1063,17 @@ std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const
     return name;
 }
 
+QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text) const
+{
+    const SongIndex& index = songIndex();
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    QList<SetlistItemPtr> items;
+    _readSetlist(songfile::splitLines(text), index, [&](ReadEntry&& e) {
+        items.append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
+    });
+    return items;
+}
+
 std::optional<QStringList> songfile::_readFile(const QString& path, QString* error)
 {
     const QFileInfo info(path);

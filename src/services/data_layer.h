@@ -84,6 +84,8 @@ public:
     // extension where that names it, else the whole file name. Nothing for a file name that
     // holds a line break, which no line can carry.
     std::optional<QString> lineForSong(const SetlistItem& song) const;
+    // The entries that the text of a setlist file gives with the songs of this library.
+    QList<SetlistItemPtr> readSetlistText(QStringView text) const;
 
 private:
     // The index of the song list for reading setlist lines, made when first needed.
