@@ -1,0 +1,131 @@
+// A song folder built to break the reader: the load ends, reports what it could not read and
+// keeps everything else.
+#include "services/data_layer.h"
+#include "test_files.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <fcntl.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+void writeNative(const QByteArray& path, const QByteArray& bytes)
+{
+    QFile f(QFile::decodeName(path));
+    // The name may not survive decoding: open it by its bytes.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        qFatal("cannot write %s", path.constData());
+    f.write(bytes);
+}
+
+QStringList titles(const QList<SetlistItemPtr>& items)
+{
+    QStringList t;
+    for (const auto& i : items)
+        t << i->title;
+    return t;
+}
+
+} // namespace
+
+class TestHostileFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void loadSurvivesEverything();
+};
+
+void TestHostileFolder::loadSurvivesEverything()
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+
+    // Contents nobody wrote as a song.
+    QByteArray garbage(64 << 10, Qt::Uninitialized);
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    writeBytes(at("garbage.cho"), garbage);
+    static const char nul[] = "{title: Nul\0in\0it}\n\0\0\0";
+    writeBytes(at("nul bytes.cho"), QByteArray(nul, sizeof(nul) - 1));
+    writeBytes(at("bom8.cho"), "\xEF\xBB\xBF{title: Bom8}\n");
+    writeBytes(at("bom16.cho"), QByteArray("\xFF\xFE{\0t\0:\0 \0x\0}\0", 14));
+    writeBytes(at("bom32.cho"), QByteArray("\0\0\xFE\xFF\0\0\0{", 8));
+    writeBytes(at("one long line.cho"), "{title: Long}\n" + QByteArray(15 << 20, 'x'));
+    writeBytes(at("fifty megabytes.cho"), QByteArray(50 << 20, 'y'));
+    QFile sparse(at("sparse.cho")); // claims 100 GB
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(100) << 30));
+    sparse.close();
+    for (int i = 0; i < 10000; ++i)
+        writeBytes(dir.filePath(QString("tiny%1.cho").arg(i)), "{title: t}\n");
+    // Names that are no UTF-8, and one with a line break.
+    writeNative(root + "bad \xFF\xFE name.cho", "{title: Bad name}\n");
+    writeNative(root + "line\nbreak.cho", "{title: Line break}\n");
+    // Entries that are no files to read.
+    QVERIFY(QFile::link(at("loop b.cho"), at("loop a.cho")));
+    QVERIFY(QFile::link(at("loop a.cho"), at("loop b.cho")));
+    QVERIFY(QFile::link("/dev/zero", at("zero.cho")));
+    QCOMPARE(::mkfifo(QFile::encodeName(at("fifo.cho")).constData(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(at("socket.cho"));
+    QVERIFY(socketPath.size() < qsizetype(sizeof(address.sun_path)));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    QVERIFY(QDir(dir.path()).mkdir("x.cho"));
+    // A setlist of a million lines, and setlists that are no files either.
+    QByteArray million;
+    million.reserve(12 << 20);
+    for (int i = 0; i < 1000000; ++i)
+        million += i % 1000 == 0 ? QByteArray("--- Set ---\n")
+                                 : "tiny" + QByteArray::number(i % 7) + ".cho\n";
+    writeBytes(at("Setlists/Million.txt"), million);
+    QVERIFY(QFile::link("/dev/zero", at("Setlists/Zero.txt")));
+    writeBytes(at("Setlists/Garbage.txt"), garbage);
+
+    DataLayer d;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(d.loadSource(dir.path()), 0);
+    // A bound for a hang, not a speed: the load takes a few seconds here.
+    QVERIFY2(clock.elapsed() < 120000, qPrintable(QString::number(clock.elapsed())));
+    ::close(sock);
+    // Names that QTemporaryDir could not remove, as it decodes them.
+    ::unlink((root + "bad \xFF\xFE name.cho").constData());
+
+    // What could not be read is reported, each with a reason.
+    QStringList skipped;
+    for (const SkippedEntry& e : std::as_const(d.skipped)) {
+        skipped << QFileInfo(e.path).fileName();
+        QVERIFY2(!e.reason.isEmpty(), qPrintable(e.path));
+    }
+    skipped.sort();
+    QCOMPARE(skipped, QStringList({"Zero.txt", "fifo.cho", "fifty megabytes.cho", "loop a.cho",
+                                   "loop b.cho", "socket.cho", "sparse.cho", "zero.cho"}));
+
+    // Everything else is there.
+    const QStringList read = titles(d.source.allSongs.items);
+    QCOMPARE(read.size(), 10000 + 8);
+    QCOMPARE(read.count("t"), 10000);
+    for (const char* title :
+         {"Bad name", "Line break", "Long", "Bom8", "bom16", "bom32", "garbage"})
+        QVERIFY2(read.contains(QString::fromUtf8(title)), title);
+    QVERIFY(read.contains(QString::fromUtf8("Nul\0in\0it", 9)));
+    const Setlist big = d.getSetlist("Million");
+    QCOMPARE(big.items.size(), 1000000);
+    QVERIFY(big.items[0]->isDivider);
+    QCOMPARE(big.items[1]->fileName, "tiny1.cho");
+    QVERIFY(d.setlistExists("Garbage"));
+}
+
+QTEST_APPLESS_MAIN(TestHostileFolder)
+#include "tst_hostile_folder.moc"
