@@ -16,44 +16,54 @@
 
 namespace {
 
+// A JSON string in UTF-8, written straight into out: this runs for every character of the output.
 void _appendJsonString(QByteArray& out, const QString& s)
 {
+    static const char hex[] = "0123456789abcdef";
     out += '"';
+    const char16_t* const text = reinterpret_cast<const char16_t*>(s.utf16());
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        switch (c) {
-        case u'"':
-            out += "\\\"";
-            continue;
-        case u'\\':
-            out += "\\\\";
-            continue;
-        case u'\n':
-            out += "\\n";
-            continue;
-        case u'\r':
-            out += "\\r";
-            continue;
-        case u'\t':
-            out += "\\t";
-            continue;
-        default:
-            break;
-        }
-        const bool high = QChar::isHighSurrogate(c);
-        const bool paired = high && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode());
-        if (c < 0x20 || (QChar::isSurrogate(c) && !paired)) {
-            // Control characters and lone surrogates (which UTF-8 cannot carry) as escapes.
-            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toLatin1();
+        const char16_t c = text[i];
+        if (c >= 0x20 && c < 0x80) {
+            if (c == u'"' || c == u'\\')
+                out += '\\';
+            out += char(c);
             continue;
         }
-        if (paired) {
-            out += QStringView(s).sliced(i, 2).toUtf8();
-            ++i;
+        if (c == u'\n' || c == u'\r' || c == u'\t') {
+            out += '\\';
+            out += c == u'\n' ? 'n' : c == u'\r' ? 'r' : 't';
             continue;
         }
-        out += QStringView(s).sliced(i, 1).toUtf8();
+        if (c < 0x20) {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            out.append(escape, sizeof escape);
+            continue;
+        }
+        if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i]);
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // A lone surrogate, which UTF-8 cannot carry, as an escape.
+            const char escape[] = {'\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF],
+                                   hex[(c >> 4) & 0xF], hex[c & 0xF]};
+            out.append(escape, sizeof escape);
+            continue;
+        }
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
     }
     out += '"';
 }
