@@ -37,6 +37,7 @@ private slots:
     void sourcesAreCompactJson();
     void saveAndLoadAgain();
     void fullDiskKeepsStore();
+    void savesOnlyChanges();
     void unreadableValuesTakeDefaults();
     void unreadableStoreStartsWithDefaults();
     void damagedStoreIsKept_data();
@@ -218,6 +219,38 @@ void TestSettings::fullDiskKeepsStore()
     QVERIFY(back.load());
     QCOMPARE(back.timeBetween, 40);
     QCOMPARE(back.sources, s.sources);
+}
+
+void TestSettings::savesOnlyChanges()
+{
+    Settings s;
+    s.storeFile = ini_;
+    QVERIFY(s.save()); // nothing stored yet: written
+    QVERIFY(readBytes(ini_).contains("currentSource=Default"));
+    writeBytes(ini_ + ".mark", "");
+    // Nothing changed since: the file is left alone (the mark shows it was not rewritten).
+    QFile::remove(ini_);
+    QVERIFY(QFile::rename(ini_ + ".mark", ini_));
+    QVERIFY(s.save());
+    QCOMPARE(readBytes(ini_), QByteArray());
+
+    Settings loaded;
+    loaded.storeFile = ini_;
+    writeBytes(ini_, "[General]\ntimeBetween=20\n");
+    loaded.load();
+    QVERIFY(loaded.save()); // keys were missing: written whole
+    QVERIFY(readBytes(ini_).contains("currentSource=Default"));
+    writeBytes(ini_, "[General]\ntimeBetween=40\ncurrentSource=Default\n"
+                     "sources=\"{\\\"name\\\":\\\"Default\\\",\\\"path\\\":\\\"\\\"}\"\n"
+                     "startWithColors=true\nresetNumbersPerSection=true\n"
+                     "winX=10\nwinY=10\nwinWidth=800\nwinHeight=600\n");
+    loaded.load();
+    const QByteArray stored = readBytes(ini_);
+    QVERIFY(loaded.save());
+    QCOMPARE(readBytes(ini_), stored);
+    loaded.winX = 12;
+    QVERIFY(loaded.save());
+    QVERIFY(readBytes(ini_).contains("winX=12"));
 }
 
 void TestSettings::unreadableValuesTakeDefaults()

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -107,6 +109,20 @@ QStringList Settings::_createSourcesList() const
     return list;
 }
 
+Settings::Values Settings::values() const
+{
+    return {storeFile,
+            timeBetween,
+            startWithColors,
+            resetNumbersPerSection,
+            currentSource,
+            sources,
+            winX,
+            winY,
+            winWidth,
+            winHeight};
+}
+
 bool Settings::load()
 {
     const Settings defaults;
@@ -115,6 +131,7 @@ bool Settings::load()
     const QString aside = _asideName(store->fileName());
     loadProblem.clear();
     setAside_.clear();
+    stored_.reset();
     if (store->status() == QSettings::AccessError) {
         qWarning("Could not read the preferences (%s); starting with the defaults",
                  qPrintable(file));
@@ -160,6 +177,12 @@ bool Settings::load()
         winWidth = 800;
     if (winHeight < 600)
         winHeight = 600;
+    static const char* const keys[] = {"timeBetween",   "startWithColors", "resetNumbersPerSection",
+                                       "currentSource", "sources",         "winX",
+                                       "winY",          "winWidth",        "winHeight"};
+    if (setAside_.isEmpty() &&
+        std::all_of(std::begin(keys), std::end(keys), [&](const char* k) { return s.contains(k); }))
+        stored_ = values();
     return true;
 }
 
@@ -176,6 +199,8 @@ bool Settings::save() const
         }
     }
     setAside_.clear();
+    if (stored_ && *stored_ == values())
+        return true; // the store holds these values already
     auto store = _openStore(storeFile);
     QSettings& s = *store;
     s.setValue("timeBetween", timeBetween);
@@ -192,5 +217,6 @@ bool Settings::save() const
         qWarning("Could not save the preferences to %s", qPrintable(s.fileName()));
         return false;
     }
+    stored_ = values();
     return true;
 }

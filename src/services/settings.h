@@ -45,6 +45,20 @@ struct Settings {
 private:
     // The damaged store still to be copied aside before the first save.
     mutable QString setAside_;
+    // The values as the store holds them (after a load that found every key, or a save): a save
+    // without a change writes nothing.
+    struct Values {
+        QString storeFile;
+        int timeBetween;
+        bool startWithColors;
+        bool resetNumbersPerSection;
+        QString currentSource;
+        QList<SourceRecord> sources;
+        double winX, winY, winWidth, winHeight;
+        bool operator==(const Values&) const = default;
+    };
+    Values values() const;
+    mutable std::optional<Values> stored_;
 };
 
 // Decodes the stored "sources" list; nothing (the key is absent) gives the default source.
