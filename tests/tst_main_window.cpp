@@ -77,6 +77,7 @@ private slots:
     void emptySongListExplainsItself();
     void damagedPreferencesAreKept();
     void hugeTextsShowTheirStart();
+    void modelsAnnounceExactChanges();
 };
 
 // The same table holds for both lists, with their roles exchanged.
@@ -616,6 +617,69 @@ void TestMainWindow::hugeTextsShowTheirStart()
     f.page->addSelectedToList();
     QVERIFY(shown(f.page->setlistModel(), 2, Qt::DisplayRole).size() <= 4096);
     QVERIFY(!f.page->grab().isNull()); // and it paints
+}
+
+void TestMainWindow::modelsAnnounceExactChanges()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    RowsModel* songs = f.page->sourceModel();
+    RowsModel* setlist = f.page->setlistModel();
+    struct Spies {
+        QSignalSpy changed, inserted, removed, moved, layout;
+        explicit Spies(RowsModel* m)
+            : changed(m, &QAbstractItemModel::dataChanged),
+              inserted(m, &QAbstractItemModel::rowsInserted),
+              removed(m, &QAbstractItemModel::rowsRemoved),
+              moved(m, &QAbstractItemModel::rowsMoved),
+              layout(m, &QAbstractItemModel::layoutChanged)
+        {
+        }
+        // Each signal as "name first-last".
+        QStringList seen()
+        {
+            QStringList out;
+            for (const auto& a : std::as_const(changed))
+                out << QString("changed %1-%2")
+                           .arg(a[0].toModelIndex().row())
+                           .arg(a[1].toModelIndex().row());
+            for (const auto& a : std::as_const(inserted))
+                out << QString("inserted %1-%2").arg(a[1].toInt()).arg(a[2].toInt());
+            for (const auto& a : std::as_const(removed))
+                out << QString("removed %1-%2").arg(a[1].toInt()).arg(a[2].toInt());
+            for (const auto& a : std::as_const(moved))
+                out << QString("moved %1 to %2").arg(a[1].toInt()).arg(a[4].toInt());
+            if (!layout.isEmpty())
+                out << "layout";
+            for (QSignalSpy* s : {&changed, &inserted, &removed, &moved, &layout})
+                s->clear();
+            return out;
+        }
+    } left(songs), right(setlist);
+
+    f.click(f.page->sourceView(), 3);
+    QCOMPARE(left.seen(), QStringList({"changed 3-3"}));
+    QCOMPARE(right.seen(), QStringList());
+    f.click(f.page->sourceView(), 5, Qt::ShiftModifier);
+    QCOMPARE(left.seen(), QStringList({"changed 4-5"}));
+    f.page->addSelectedToList();                         // D, E, F at the end
+    QCOMPARE(left.seen(), QStringList({"changed 3-5"})); // unselected and marked as used
+    QCOMPARE(right.seen(),
+             QStringList({"changed 0-0", "inserted 4-6"})); // and the divider's figures
+    f.page->onDragAndDrop(0, 3);                            // One behind Talk
+    // One moved, and the numbers and figures from there on changed.
+    QCOMPARE(right.seen(), QStringList({"changed 2-6", "moved 0 to 3"}));
+    // A sort: the same rows in a new order.
+    for (int i = 0; i < 6; ++i)
+        f.hpm->sourceRows[i].item->tempo = 200 - i;
+    f.page->onColumnClicked(Sort::tempo);
+    QCOMPARE(left.seen(), QStringList({"layout"}));
+    QCOMPARE(right.seen(), QStringList());
+    f.click(f.page->setlistView(), 4, {}, 2);
+    f.click(f.page->setlistView(), 5, Qt::ShiftModifier, 2);
+    right.seen();
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    QCOMPARE(right.seen(), QStringList({"changed 2-2", "changed 4-4", "removed 4-5"}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -17,4 +17,7 @@ struct ListViewItem {
     double avgEnergy = 0.0;
     qint64 sectionSongs = 0;
     qint64 sectionTime = 0;
+
+    // The same entry, shown the same way.
+    bool operator==(const ListViewItem&) const = default;
 };

@@ -405,15 +405,21 @@ QString MyHomePage::emptySongListText() const
 
 void MyHomePage::calcSourceWidths()
 {
-    sourceTitleWidth = measureColumn(hpm->getSourceTitles());
-    sourceArtistWidth = measureColumn(hpm->getSourceArtists());
+    const QList<ListViewItem>& rows = hpm->sourceRows;
+    sourceTitleWidth =
+        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->title); });
+    sourceArtistWidth =
+        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->artist); });
     sourceView_->setTextWidths(sourceTitleWidth, sourceArtistWidth);
 }
 
 void MyHomePage::calcSetlistWidths()
 {
-    setlistTitleWidth = measureColumn(hpm->getSetlistTitles());
-    setlistArtistWidth = measureColumn(hpm->getSetlistArtists());
+    const QList<ListViewItem>& rows = hpm->setlistRows;
+    setlistTitleWidth =
+        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->title); });
+    setlistArtistWidth =
+        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->artist); });
     setlistView_->setTextWidths(setlistTitleWidth, setlistArtistWidth);
 }
 

@@ -35,13 +35,14 @@ QString visiblePart(const QString& text)
     return text.first(n);
 }
 
-double measureColumn(const QStringList& texts)
+double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt)
 {
     // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
     // may be the widest are measured. The bound of a Latin-1 text is the sum of its characters'
     // own advances plus a quarter pixel each (kerning adds less than a tenth of a pixel per
-    // character in these fonts, ligatures make texts narrower); any other
-    // text is always measured.
+    // character in these fonts, ligatures make texts narrower); any other text is always
+    // measured. The text with the largest bound is measured first; after it, only texts whose
+    // bound exceeds the width found so far can change it.
     const QFontMetricsF metrics(cellFont());
     static const std::array<double, 256> advance = [&metrics] {
         std::array<double, 256> a{};
@@ -49,12 +50,17 @@ double measureColumn(const QStringList& texts)
             a[c] = metrics.horizontalAdvance(QChar(c));
         return a;
     }();
+    const auto measure = [&](qsizetype i) {
+        return metrics.horizontalAdvance(visiblePart(textAt(i).toString())) + 25;
+    };
     constexpr double unbounded = std::numeric_limits<double>::infinity();
-    std::vector<std::pair<double, int>> bounds;
-    bounds.reserve(texts.size());
-    for (int i = 0; i < int(texts.size()); ++i) {
+    std::vector<double> bounds(size_t(count), 0.0);
+    double width = 100;
+    qsizetype widest = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView text = textAt(i);
         double bound = 0;
-        for (QChar c : QStringView(texts[i]).first(std::min<qsizetype>(texts[i].size(), 2000))) {
+        for (QChar c : text.first(std::min<qsizetype>(text.size(), 2000))) {
             const char16_t u = c.unicode();
             if (u < 0x20 || u >= 0x100) {
                 bound = unbounded;
@@ -62,16 +68,24 @@ double measureColumn(const QStringList& texts)
             }
             bound += advance[u] + 0.25;
         }
-        bounds.emplace_back(bound, i);
+        if (bound == unbounded)
+            width = std::max(width, measure(i));
+        else if (widest < 0 || bound > bounds[size_t(widest)])
+            widest = i;
+        bounds[size_t(i)] = bound;
     }
-    std::sort(bounds.begin(), bounds.end(), std::greater<>());
-    double width = 100;
-    for (const auto& [bound, i] : bounds) {
-        if (bound + 25 <= width)
-            break; // no text after this one can be wider
-        width = std::max(width, metrics.horizontalAdvance(visiblePart(texts[i])) + 25);
+    if (widest >= 0 && bounds[size_t(widest)] + 25 > width)
+        width = std::max(width, measure(widest));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (bounds[size_t(i)] != unbounded && bounds[size_t(i)] + 25 > width && i != widest)
+            width = std::max(width, measure(i));
     }
     return width;
+}
+
+double measureColumn(const QStringList& texts)
+{
+    return measureColumn(texts.size(), [&](qsizetype i) { return QStringView(texts[i]); });
 }
 
 QString int2Duration(qint64 seconds)
@@ -91,7 +105,7 @@ QString int2Duration(qint64 seconds)
 RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
                      std::shared_ptr<GlobalDataManager> global, bool setlist, QObject* parent)
     : QAbstractTableModel(parent), manager_(std::move(manager)), global_(std::move(global)),
-      setlist_(setlist), shown_(int(rows().size()))
+      setlist_(setlist), shown_(rows()), colors_(global_->showColors)
 {
 }
 
@@ -102,7 +116,7 @@ const QList<ListViewItem>& RowsModel::rows() const
 
 int RowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : shown_;
+    return parent.isValid() ? 0 : int(shown_.size());
 }
 
 int RowsModel::columnCount(const QModelIndex& parent) const
@@ -112,9 +126,9 @@ int RowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows().size())
+    if (!index.isValid() || index.row() >= shown_.size())
         return QVariant();
-    const ListViewItem& row = rows()[index.row()];
+    const ListViewItem& row = shown_[index.row()];
     const SetlistItem& item = *row.item;
     const Column column = columnAt(index.column());
 
@@ -200,18 +214,102 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void RowsModel::refresh()
 {
-    const int now = int(rows().size());
-    if (now > shown_) {
-        beginInsertRows(QModelIndex(), shown_, now - 1);
+    const QList<ListViewItem>& now = rows();
+    const qsizetype before = shown_.size();
+    const qsizetype after = now.size();
+    // The rows that kept their entries at both ends; what lies between changed its structure.
+    const qsizetype common = std::min(before, after);
+    qsizetype head = 0;
+    while (head < common && shown_[head].item == now[head].item)
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown_[before - 1 - tail].item == now[after - 1 - tail].item)
+        ++tail;
+    const qsizetype oldMiddle = before - head - tail;
+    const qsizetype newMiddle = after - head - tail;
+    const auto sameEntries = [&](qsizetype oldFrom, qsizetype newFrom, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (shown_[oldFrom + i].item != now[newFrom + i].item)
+                return false;
+        }
+        return true;
+    };
+    const auto sameSetOfEntries = [&] {
+        std::vector<const SetlistItem*> a, b;
+        a.reserve(size_t(oldMiddle));
+        b.reserve(size_t(newMiddle));
+        for (qsizetype i = 0; i < oldMiddle; ++i) {
+            a.push_back(shown_[head + i].item.get());
+            b.push_back(now[head + i].item.get());
+        }
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        return a == b;
+    };
+
+    if (oldMiddle == 0 && newMiddle == 0) {
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
+               sameEntries(head + 1, head, oldMiddle - 1) &&
+               shown_[head].item == now[head + oldMiddle - 1].item) {
+        // One row moved down, behind the others of the middle.
+        beginMoveRows({}, int(head), int(head), {}, int(head + oldMiddle));
+        shown_.move(head, head + oldMiddle - 1);
+        endMoveRows();
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
+               sameEntries(head, head + 1, oldMiddle - 1) &&
+               shown_[head + oldMiddle - 1].item == now[head].item) {
+        // One row moved up, in front of the others.
+        beginMoveRows({}, int(head + oldMiddle - 1), int(head + oldMiddle - 1), {}, int(head));
+        shown_.move(head + oldMiddle - 1, head);
+        endMoveRows();
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && sameSetOfEntries()) {
+        // The same rows in another order: a sort.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         shown_ = now;
-        endInsertRows();
-    } else if (now < shown_) {
-        beginRemoveRows(QModelIndex(), now, shown_ - 1);
-        shown_ = now;
-        endRemoveRows();
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    } else {
+        if (oldMiddle > 0) {
+            beginRemoveRows({}, int(head), int(head + oldMiddle - 1));
+            shown_.remove(head, oldMiddle);
+            endRemoveRows();
+        }
+        if (newMiddle > 0) {
+            beginInsertRows({}, int(head), int(head + newMiddle - 1));
+            shown_.insert(head, newMiddle, now[head]);
+            std::copy(now.begin() + head, now.begin() + head + newMiddle, shown_.begin() + head);
+            endInsertRows();
+        }
+        announceChangedRows(now, 0, after);
     }
-    if (shown_ > 0)
-        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+    shown_ = now; // shares the logic's list until one of them changes
+    colors_ = global_->showColors;
+}
+
+void RowsModel::announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to)
+{
+    const int lastColumn = columnCount() - 1;
+    if (colors_ != global_->showColors) {
+        shown_ = now;
+        if (to > from)
+            emit dataChanged(index(int(from), 0), index(int(to - 1), lastColumn));
+        return;
+    }
+    // Runs of rows whose marks or figures differ, one signal each.
+    for (qsizetype i = from; i < to;) {
+        if (shown_[i] == now[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < to && !(shown_[end] == now[end]))
+            ++end;
+        std::copy(now.begin() + i, now.begin() + end, shown_.begin() + i);
+        emit dataChanged(index(int(i), 0), index(int(end - 1), lastColumn));
+        i = end;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 class HomePageManager;
@@ -24,15 +25,19 @@ constexpr int rowHeight = 22;
 QFont cellFont();
 // The width of a Title or Artist column for these texts: 100, or the longest text plus 25.
 double measureColumn(const QStringList& texts);
+// The same for count texts, each read where it stands.
+double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt);
 // The start of a text that a cell can show: its first 2,000 characters. No column is wide
 // enough for more, and measuring or painting a text of megabytes would freeze the window.
 QString visiblePart(const QString& text);
 // Seconds as m:ss, or h:mm:ss from one hour up.
 QString int2Duration(qint64 seconds);
 
-// The rows of one list of the main window, read from the window's logic object. The model keeps
-// its own row count so that growing and shrinking lists are announced as insertions and removals,
-// which keeps the views' scroll positions.
+// The rows of one list of the main window, read from the window's logic object. The model shows
+// the rows as they stood at its last refresh (a shared copy, so keeping it costs nothing until the
+// logic changes its rows); a refresh compares them with the logic's rows and tells the views
+// exactly what changed: rows inserted, removed or moved, a new order, or the rows whose marks or
+// figures changed.
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -51,16 +56,18 @@ public:
     Column columnAt(int position) const { return Column(setlist_ ? position : position + 1); }
     bool isSetlist() const { return setlist_; }
 
-    // Tells the views that the rows changed.
+    // Takes the logic's rows and tells the views what changed since the last refresh.
     void refresh();
 
 private:
     const QList<ListViewItem>& rows() const;
+    void announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to);
 
     std::shared_ptr<HomePageManager> manager_;
     std::shared_ptr<GlobalDataManager> global_;
     bool setlist_;
-    int shown_ = 0;
+    QList<ListViewItem> shown_;
+    bool colors_;
 };
 
 // Draws one cell: background, text with an ellipsis when it does not fit, and the cell lines.
