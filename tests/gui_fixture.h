@@ -141,6 +141,18 @@ struct GuiFixture {
         ServiceLocator::reset();
     }
 
+    // Runs what reloads the song folder and waits until the lists are filled again.
+    void reload(const std::function<void()>& action)
+    {
+        QSignalSpy loaded(page.get(), &MyHomePage::sourceLoaded);
+        action();
+        QVERIFY2(loaded.wait(10000), "the folder was not read");
+    }
+    void reload()
+    {
+        reload([this] { page->doPostInit(); });
+    }
+
     QPoint cellCenter(ListView* view, int row, int column) const
     {
         return view->visualRect(view->model()->index(row, column)).center();

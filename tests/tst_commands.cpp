@@ -261,7 +261,7 @@ void TestCommands::loadMenu()
 {
     GuiFixture f;
     writeBytes(f.dir.filePath("songs/Setlists/Another.txt"), "C\n");
-    f.page->doPostInit();
+    f.reload();
     f.click(f.page->sourceView(), 4);
     f.page->addSelectedToList();
     whenDialogOpens(
@@ -289,7 +289,7 @@ void TestCommands::loadWithoutSetlists()
 {
     GuiFixture f;
     QVERIFY(QFile::remove(f.dir.filePath("songs/Setlists/Gig.txt")));
-    f.page->doPostInit();
+    f.reload();
     QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
     QVERIFY(!QApplication::activePopupWidget());
 }

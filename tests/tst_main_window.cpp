@@ -1,6 +1,7 @@
 // The main window driven with mouse and key events: selection rules, double clicks, keys,
 // dragging, column widths, sorting, the source selector, start and close.
 #include "gui_fixture.h"
+#include "pages/home_page/drawer.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -78,6 +79,8 @@ private slots:
     void damagedPreferencesAreKept();
     void hugeTextsShowTheirStart();
     void modelsAnnounceExactChanges();
+    void folderLoadsInTheBackground();
+    void laterLoadTakesThePlace();
 };
 
 // The same table holds for both lists, with their roles exchanged.
@@ -534,7 +537,7 @@ void TestMainWindow::skippedFilesAreShown()
     auto* label = f.page->findChild<QLabel*>("skippedFiles");
     QVERIFY(label->isHidden());
     QVERIFY(QFile::link(f.dir.filePath("songs/gone.cho"), f.dir.filePath("songs/broken.cho")));
-    f.page->doPostInit();
+    f.reload();
     QVERIFY(label->isVisible());
     QVERIFY(label->text().startsWith("1 file"));
     QVERIFY(label->toolTip().contains("broken.cho"));
@@ -553,15 +556,15 @@ void TestMainWindow::emptySongListExplainsItself()
     // A first start: the default source has no folder.
     f.gdm->settings.sources = {{"Default", ""}};
     f.gdm->settings.currentSource = "Default";
-    f.page->doPostInit();
+    f.reload();
     QVERIFY(songs->placeholder().startsWith("No song folder is chosen yet."));
     QVERIFY(songs->placeholder().contains("Settings"));
     f.gdm->settings.sources = {{"Default", f.dir.filePath("gone")}};
-    f.page->doPostInit();
+    f.reload();
     QVERIFY(songs->placeholder().startsWith("The song folder"));
     QDir(f.dir.path()).mkdir("empty");
     f.gdm->settings.sources = {{"Default", f.dir.filePath("empty")}};
-    f.page->doPostInit();
+    f.reload();
     QVERIFY(songs->placeholder().startsWith("No songs in"));
     // An empty setlist view says nothing.
     f.page->onListSelected(QString("Nothing"));
@@ -585,7 +588,7 @@ void TestMainWindow::damagedPreferencesAreKept()
     QVERIFY(readBytes(f.ini + ".broken").endsWith("winHeight=700\n[Broken\ntimeBetween=20\n"));
     QVERIFY(readBytes(f.ini).contains("currentSource=Songs"));
     // Said once.
-    f.page->doPostInit();
+    f.reload();
     QTest::qWait(50);
     QVERIFY(!TwoButtonDialog::current());
 }
@@ -598,7 +601,7 @@ void TestMainWindow::hugeTextsShowTheirStart()
     writeBytes(f.dir.filePath("songs/0 huge.cho"),
                "{title: 0" + huge + "}\n{artist: " + huge.left(1000) + "x}\n");
     writeBytes(f.dir.filePath("songs/Setlists/Long.txt"), "--- " + huge + " ---\nA\n");
-    f.page->doPostInit();
+    f.reload();
     QCOMPARE(f.hpm->sourceRows[0].item->title.size(), huge.size() + 1);
     const auto shown = [](RowsModel* model, int row, int role) {
         return model->index(row, 0).siblingAtColumn(model->columnCount() - 5).data(role).toString();
@@ -680,6 +683,55 @@ void TestMainWindow::modelsAnnounceExactChanges()
     right.seen();
     QTest::keyClick(f.page.get(), Qt::Key_Delete);
     QCOMPARE(right.seen(), QStringList({"changed 2-2", "changed 4-4", "removed 4-5"}));
+}
+
+void TestMainWindow::folderLoadsInTheBackground()
+{
+    GuiFixture f;
+    QTemporaryDir big;
+    for (int i = 0; i < 3000; ++i)
+        writeBytes(big.filePath(QString("s%1.cho").arg(i)), "{title: Song}\n{book: Big}\n");
+    f.gdm->settings.sources.append({"Big", big.path()});
+    QSignalSpy loaded(f.page.get(), &MyHomePage::sourceLoaded);
+    f.page->switchSource("Big");
+    // The call returns at once; the window is usable and says what it does.
+    QVERIFY(f.page->isLoading());
+    QVERIFY(f.hpm->sourceRows.isEmpty());
+    QVERIFY(f.page->sourceView()->placeholder().startsWith("Reading the song folder"));
+    f.page->drawer()->open();
+    QVERIFY(f.page->drawer()->isOpen());
+    f.page->drawer()->close();
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(!f.page->isLoading());
+    QCOMPARE(f.hpm->sourceRows.size(), 3000);
+    QCOMPARE(f.gdm->settings.currentSource, "Big");
+    QVERIFY(f.page->sourceView()->placeholder().isEmpty());
+
+    // Closing while a folder is read does not wait for it.
+    f.page->refreshSource();
+    QVERIFY(f.page->isLoading());
+    QVERIFY(f.page->close());
+}
+
+void TestMainWindow::laterLoadTakesThePlace()
+{
+    GuiFixture f;
+    QTemporaryDir b, c;
+    for (int i = 0; i < 2000; ++i)
+        writeBytes(b.filePath(QString("b%1.cho").arg(i)), "{title: B song}\n");
+    writeBytes(c.filePath("c.cho"), "{title: C song}\n{book: C book}\n");
+    f.gdm->settings.sources.append({"B", b.path()});
+    f.gdm->settings.sources.append({"C", c.path()});
+    QSignalSpy loaded(f.page.get(), &MyHomePage::sourceLoaded);
+    f.page->switchSource("B");
+    f.page->switchSource("C");
+    QVERIFY(loaded.wait(10000));
+    QTest::qWait(300); // time enough for B's load to end as well
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"C song"}));
+    QCOMPARE(f.gdm->settings.currentSource, "C");
+    QCOMPARE(f.gdm->getAllSongs().items.size(), 1);
+    QCOMPARE(f.gdm->dataLayer.getBookNames(), QStringList({"C book"}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -269,7 +269,7 @@ void TestSettingsPage::drawerEntriesAndSwitching()
         asked = dialogTitle(d);
         d->findChild<QPushButton*>("discardButton")->click();
     });
-    clickDrawerEntry(f, "B");
+    f.reload([&f] { clickDrawerEntry(f, "B"); });
     QCOMPARE(asked, "Save changes?");
     QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"Zed"}));
     QVERIFY(f.hpm->setlistRows.isEmpty());
@@ -318,7 +318,7 @@ void TestSettingsPage::refreshData()
     QTest::keyClick(f.page.get(), Qt::Key_Delete);
     f.click(f.page->sourceView(), 3);
     writeBytes(f.dir.filePath("songs/AA new.cho"), "{title: AA new}\n");
-    clickDrawerEntry(f, "Refresh Data");
+    f.reload([&f] { clickDrawerEntry(f, "Refresh Data"); });
     QCOMPARE(f.hpm->sourceRows.size(), 7);
     QCOMPARE(f.hpm->sourceRows[1].item->title, "AA new");
     QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
@@ -342,7 +342,7 @@ void TestSettingsPage::returnFromSettings()
     SettingsPage* s = f.page->settingsPage();
     s->slider()->setValue(1); // 20 seconds
     QTest::mouseClick(s->findChild<ToggleSwitch*>("numberingSwitch"), Qt::LeftButton);
-    QTest::keyClick(s, Qt::Key_Escape); // the back arrow's key
+    f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); }); // the back arrow's key
     QVERIFY(!f.page->settingsPage());
 
     QSettings stored(f.ini, QSettings::IniFormat);

@@ -1097,8 +1097,19 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
     return lines;
 }
 
-int DataLayer::loadSource(const QString& folderPath)
+int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
 {
+    const auto cancelled = [control] {
+        return control && control->cancelled.load(std::memory_order_relaxed);
+    };
+    const auto found = [control](qsizetype n) {
+        if (control)
+            control->filesFound.fetch_add(n, std::memory_order_relaxed);
+    };
+    const auto read = [control] {
+        if (control)
+            control->filesRead.fetch_add(1, std::memory_order_relaxed);
+    };
     source = Source{};
     songIndex_.reset();
     indexedSongs_.clear();
@@ -1113,14 +1124,20 @@ int DataLayer::loadSource(const QString& folderPath)
         songFolder.list({QLatin1StringView(".txt"), QLatin1StringView(".cho"),
                          QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
                         &skipped);
+    found(songFiles.size());
     std::vector<FileBytes> texts(songFiles.size());
     std::vector<songfile::SongFields> fields(songFiles.size());
     _parallelFor(songFiles.size(), [&](qsizetype i) {
+        if (cancelled())
+            return;
         texts[i] = songFolder.read(songFiles[i]);
         if (texts[i].status == ReadStatus::Ok)
             fields[i] = songfile::parseSong(QByteArrayView(texts[i].bytes));
         texts[i].bytes.clear();
+        read();
     });
+    if (cancelled())
+        return loadCancelled;
 
     QList<SetlistItemPtr>& songs = source.allSongs.items;
     songs.reserve(songFiles.size());
@@ -1156,18 +1173,24 @@ int DataLayer::loadSource(const QString& folderPath)
         return 0;
     FolderReader listFolder(setlistFolder);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
+    found(setlistFiles.size());
     const SongIndex& index = songIndex();
     // Each file is read and turned into entries on its own; the setlists are then assembled in
     // listing order.
     std::vector<FileBytes> setlistTexts(setlistFiles.size());
     std::vector<std::vector<ReadEntry>> entries(setlistFiles.size());
     _parallelFor(setlistFiles.size(), [&](qsizetype i) {
+        if (cancelled())
+            return;
         setlistTexts[i] = listFolder.read(setlistFiles[i]);
         const QString text = songfile::decodeUtf8(setlistTexts[i].bytes);
         setlistTexts[i].bytes.clear();
         _readSetlist(songfile::splitLines(text), index,
                      [&](ReadEntry&& entry) { entries[i].push_back(std::move(entry)); });
+        read();
     });
+    if (cancelled())
+        return loadCancelled;
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
         if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped) || entries[i].empty())

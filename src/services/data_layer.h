@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -63,14 +64,24 @@ struct SkippedEntry {
 
 class SongIndex;
 
+// Watches and stops a load that runs on another thread.
+struct LoadControl {
+    std::atomic<bool> cancelled{false};
+    std::atomic<qint64> filesRead{0};
+    std::atomic<qint64> filesFound{0}; // grows as the folder and its Setlists are listed
+};
+
 class DataLayer {
 public:
     Source source;
     // What the last load skipped because it could not be read; empty after a clean load.
     QList<SkippedEntry> skipped;
 
-    // Empties the library and reads the folder: 0 when it exists, -1 when it does not.
-    int loadSource(const QString& folderPath);
+    // Empties the library and reads the folder: 0 when it exists, -1 when it does not. With a
+    // control, the load reports its progress there and stops early once it is cancelled (the
+    // library is then incomplete and the result is -2).
+    int loadSource(const QString& folderPath, LoadControl* control = nullptr);
+    static constexpr int loadCancelled = -2;
 
     Setlist getSetlist(const QString& name) const;
     Setlist getBook(const QString& name) const;

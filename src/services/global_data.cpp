@@ -9,17 +9,31 @@ bool GlobalDataManager::initGlobals()
     return ok;
 }
 
-void GlobalDataManager::loadSource(const QString& name)
+QString GlobalDataManager::sourceFolder(const QString& name) const
 {
     // When several records share the name, the last one's path is used.
     QString path;
-    for (const SourceRecord& r : std::as_const(settings.sources)) {
+    for (const SourceRecord& r : settings.sources) {
         if (r.name == name)
             path = r.path;
     }
+    return path;
+}
+
+void GlobalDataManager::loadSource(const QString& name)
+{
+    const QString path = sourceFolder(name);
     dataLayer.loadSource(path);
     settings.currentSource = name;
     sourcePath = path;
+    settings.save();
+}
+
+void GlobalDataManager::adoptSource(const QString& name, const QString& folder, DataLayer&& library)
+{
+    dataLayer = std::move(library);
+    settings.currentSource = name;
+    sourcePath = folder;
     settings.save();
 }
 

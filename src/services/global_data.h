@@ -30,6 +30,10 @@ public:
     bool initGlobals();
     // Makes the named source the active one and loads it.
     void loadSource(const QString& name);
+    // The folder of the named source ("" when there is none; the last record of a name counts).
+    QString sourceFolder(const QString& name) const;
+    // Makes the named source the active one with a library read elsewhere from its folder.
+    void adoptSource(const QString& name, const QString& folder, DataLayer&& library);
     void storeScreenToSettings(const WindowGeometry& window);
 
     QList<SourceRecord>& getSources();

@@ -7,6 +7,7 @@
 #include "pages/theme.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
+#include "services/source_loader.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -118,6 +121,13 @@ MyHomePage::MyHomePage(QWidget* parent)
 
     drawer_ = new Drawer(this);
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
+
+    loader_ = new SourceLoader(this);
+    connect(loader_, &SourceLoader::loaded, this,
+            [this](const std::shared_ptr<DataLayer>& library) { onFolderLoaded(library); });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
 
     // Keyboard ways to the commands, besides the buttons.
     const struct {
@@ -369,19 +379,37 @@ void MyHomePage::refresh()
         summary += u'(' + int2Duration(hpm->totalDuration) + u')';
     summary_->setText(summary);
 
-    sourceView_->setPlaceholder(hpm->sourceRows.isEmpty() ? emptySongListText() : QString());
+    updateStatusLines();
+    if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
+        setFocus();
+}
+
+void MyHomePage::updateStatusLines()
+{
+    const bool loading = loader_->isLoading();
+    sourceView_->setPlaceholder(!hpm->sourceRows.isEmpty() ? QString()
+                                : loading                  ? loadingText()
+                                                           : emptySongListText());
 
     const qsizetype skipped = gdm->dataLayer.skipped.size();
-    skipped_->setVisible(skipped > 0);
-    if (skipped > 0) {
+    // While the list still shows the songs read before, the line under it tells of the reading,
+    // once it takes more than a moment.
+    if (loading && !hpm->sourceRows.isEmpty() && loadStarted_.elapsed() > 150) {
+        skipped_->setVisible(true);
+        skipped_->setText(loadingText());
+        skipped_->setToolTip(QString());
+        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    } else {
+        skipped_->setVisible(!loading && skipped > 0);
+        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
+    }
+    if (!loading && skipped > 0) {
         skipped_->setText(skipped == 1
                               ? QStringLiteral("1 file of the folder could not be read (details)")
                               : QStringLiteral("%1 files of the folder could not be read (details)")
                                     .arg(skipped));
         skipped_->setToolTip(skippedText());
     }
-    if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
-        setFocus();
 }
 
 QString MyHomePage::emptySongListText() const
@@ -907,12 +935,44 @@ void MyHomePage::buildDrawer()
     col->addStretch();
 }
 
-void MyHomePage::reloadSource(const QString& name)
+void MyHomePage::reloadSource(const QString& name, std::function<void()> then)
 {
-    gdm->loadSource(name);
+    // Read on a worker thread; a reload started meanwhile takes this one's place.
+    loadingName_ = name;
+    loadingFolder_ = gdm->sourceFolder(name);
+    afterLoad_ = std::move(then);
+    loader_->start(loadingFolder_);
+    loadStarted_.start();
+    progressTimer_->start();
+    refresh();
+}
+
+void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
+{
+    progressTimer_->stop();
+    gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
     hpm->loadSourceAll();
     calcSourceWidths();
     lastSourceIndex = -1;
+    if (const auto then = std::exchange(afterLoad_, {}))
+        then();
+    refresh();
+    emit sourceLoaded();
+}
+
+bool MyHomePage::isLoading() const
+{
+    return loader_->isLoading();
+}
+
+QString MyHomePage::loadingText() const
+{
+    const qint64 found = loader_->filesFound();
+    if (found == 0)
+        return QStringLiteral("Reading the song folder\u2026");
+    return QStringLiteral("Reading the song folder\u2026 %L1 of %L2 files")
+        .arg(loader_->filesRead())
+        .arg(found);
 }
 
 void MyHomePage::switchSource(const QString& name)
@@ -920,23 +980,20 @@ void MyHomePage::switchSource(const QString& name)
     // The setlist belongs to the folder being left; it is emptied, so its work must be settled.
     if (!saveOrDiscardChanges())
         return;
-    reloadSource(name);
     hpm->clearSetlist();
-    hpm->checkUsed();
     calcSetlistWidths();
     lastSetlistIndex = -1;
-    refresh();
-    sourceView_->scrollToTop();
-    emit sourceLoaded();
+    // The songs of the folder being left are gone at once, not after the load.
+    hpm->sourceRows.clear();
+    reloadSource(name, [this] { sourceView_->scrollToTop(); });
 }
 
 void MyHomePage::refreshSource()
 {
-    reloadSource(gdm->settings.currentSource);
-    hpm->sourceUnselectAll();
-    hpm->checkUsed();
-    refresh();
-    emit sourceLoaded();
+    reloadSource(gdm->settings.currentSource, [this] {
+        hpm->sourceUnselectAll();
+        hpm->checkUsed();
+    });
 }
 
 void MyHomePage::openSettings()
@@ -957,14 +1014,14 @@ void MyHomePage::onSettingsClosed()
     settingsPage_->deleteLater();
     settingsPage_ = nullptr;
     gdm->settings.save();
-    reloadSource(gdm->settings.currentSource);
-    hpm->sourceUnselectAll();
+    // The setlist's figures follow the settings at once; the songs follow when read.
     hpm->songUnselectAll();
     lastSetlistIndex = -1;
     hpm->updateSetlistContent();
-    hpm->checkUsed();
-    refresh();
-    emit sourceLoaded();
+    reloadSource(gdm->settings.currentSource, [this] {
+        hpm->sourceUnselectAll();
+        hpm->checkUsed();
+    });
 }
 
 void MyHomePage::resizeEvent(QResizeEvent* event)
@@ -989,16 +1046,15 @@ void MyHomePage::paintEvent(QPaintEvent* event)
 
 void MyHomePage::doPostInit()
 {
-    reloadSource(gdm->settings.currentSource);
-    refresh();
-    emit sourceLoaded();
-    if (!gdm->settings.loadProblem.isEmpty() && !preferencesProblemShown_) {
-        // Once, when the window is there to show it.
-        preferencesProblemShown_ = true;
-        QTimer::singleShot(0, this, [this] {
-            showMessage(this, QStringLiteral("Preferences damaged"), gdm->settings.loadProblem);
-        });
-    }
+    reloadSource(gdm->settings.currentSource, [this] {
+        if (!gdm->settings.loadProblem.isEmpty() && !preferencesProblemShown_) {
+            // Once, when the window is there to show it.
+            preferencesProblemShown_ = true;
+            QTimer::singleShot(0, this, [this] {
+                showMessage(this, QStringLiteral("Preferences damaged"), gdm->settings.loadProblem);
+            });
+        }
+    });
 }
 
 void MyHomePage::closeEvent(QCloseEvent* event)

@@ -2,7 +2,10 @@
 
 #include "pages/home_page/home_page_logic.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -13,7 +16,9 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class RowsModel;
+class QTimer;
 class SettingsPage;
+class SourceLoader;
 
 // The main window: the song list on the left, the setlist being built on the right.
 class MyHomePage : public QWidget {
@@ -79,6 +84,8 @@ public:
     void refreshSource();
     void openSettings();
     SettingsPage* settingsPage() const { return settingsPage_; }
+    // A song folder is being read.
+    bool isLoading() const;
 
     ListView* sourceView() const { return sourceView_; }
     ListView* setlistView() const { return setlistView_; }
@@ -108,8 +115,13 @@ private:
     void reportSaveFailure(int result, const QString& why);
     void showSkipped();
     QString skippedText() const;
-    // Loads the named source and fills the song list with all its songs.
-    void reloadSource(const QString& name);
+    // Loads the named source on a worker thread; when it is read, fills the song list with all
+    // its songs, runs then and redraws. A reload started meanwhile takes this one's place.
+    void reloadSource(const QString& name, std::function<void()> then);
+    void onFolderLoaded(const std::shared_ptr<DataLayer>& library);
+    QString loadingText() const;
+    // The empty list's text and the line under the song list: skipped files or the reading.
+    void updateStatusLines();
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     QString emptySongListText() const;
     void onSettingsClosed();
@@ -126,6 +138,12 @@ private:
     QLabel* skipped_;
     QToolButton* loadButton_ = nullptr;
     Drawer* drawer_;
+    SourceLoader* loader_;
+    QTimer* progressTimer_;
+    QElapsedTimer loadStarted_;
+    QString loadingName_;
+    QString loadingFolder_;
+    std::function<void()> afterLoad_;
     bool postInitScheduled_ = false;
     bool preferencesProblemShown_ = false;
     bool closing_ = false;      // the close request is being answered

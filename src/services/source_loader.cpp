@@ -1,0 +1,70 @@
+#include "services/source_loader.h"
+
+#include <QMetaObject>
+
+struct SourceLoader::Job {
+    QString path;
+    LoadControl control;
+    std::atomic<bool> finished{false};
+};
+
+SourceLoader::SourceLoader(QObject* parent) : QObject(parent) {}
+
+SourceLoader::~SourceLoader()
+{
+    if (current_)
+        current_->control.cancelled = true;
+    for (auto& [job, thread] : threads_) {
+        job->control.cancelled = true;
+        thread.join();
+    }
+}
+
+void SourceLoader::start(const QString& folderPath)
+{
+    if (current_)
+        current_->control.cancelled = true;
+    reapFinished();
+    auto job = std::make_shared<Job>();
+    job->path = folderPath;
+    current_ = job;
+    threads_.emplace_back(job, std::thread([this, job] {
+                              auto library = std::make_shared<DataLayer>();
+                              const int result = library->loadSource(job->path, &job->control);
+                              job->finished = true;
+                              // Delivered on this object's thread; dropped when this object is gone
+                              // by then.
+                              QMetaObject::invokeMethod(
+                                  this,
+                                  [this, job, library, result] {
+                                      if (job != current_ || job->control.cancelled)
+                                          return; // superseded
+                                      current_.reset();
+                                      reapFinished();
+                                      emit loaded(library, result);
+                                  },
+                                  Qt::QueuedConnection);
+                          }));
+}
+
+qint64 SourceLoader::filesRead() const
+{
+    return current_ ? current_->control.filesRead.load() : 0;
+}
+
+qint64 SourceLoader::filesFound() const
+{
+    return current_ ? current_->control.filesFound.load() : 0;
+}
+
+void SourceLoader::reapFinished()
+{
+    for (auto it = threads_.begin(); it != threads_.end();) {
+        if (it->first->finished) {
+            it->second.join();
+            it = threads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
