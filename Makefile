@@ -57,7 +57,7 @@ fuzz: setup
 	done
 
 bench: build
-	$(BUILD)/bench/quillory-bench-load --app $(BUILD)/quillory
+	$(BUILD)/bench/quillory-bench-load --cli $(BUILD)/quillory-cli --app $(BUILD)/quillory
 	$(BUILD)/bench/quillory-bench-logic
 
 screenshot: build

@@ -1,28 +1,44 @@
-// Time of loading a large song folder, next to the time of merely reading its files' bytes.
+// Whole processes on a large song folder, each next to a bare read of the same files.
 //
-//   quillory-bench-load [--songs N] [--setlists N] [--rounds N] [--app PATH]
+//   quillory-bench-load [--songs N[,N...]] [--setlists N] [--rounds N] [--cli PATH] [--app PATH]
+//   quillory-bench-load --make FOLDER [--songs N] [--setlists N]   generate a folder and stop
+//   quillory-bench-load --bare-read FOLDER                         the baseline process
 //
-// With --app, the program at PATH is also started on the folder (offscreen) until its song list
-// is filled, and that time is reported.
-// The folder is generated in a temporary folder: songs of about 2 KB with the directives a real
-// library has, and setlists of 25 lines. Both measurements run on warm files (just written),
-// alternately, and the median of the rounds is reported.
-#include "services/data_layer.h"
-
+// For each size (default 20,000 and 100,000 songs, and a tenth as many setlists of 25 lines) a
+// folder is generated in a temporary folder: songs of about 2 KB with the directives of a real
+// library, named apart from their titles (so that title order is not listing order). Then these
+// processes run in turn, A B C A B C ..., warm (the files were just written and read once), and
+// the median of the rounds is reported with its ratio to the bare read of the same round:
+//   bare read   this program with --bare-read: lists the folder and Setlists, and opens, reads
+//               and closes every song and setlist file relative to the open folder, on 2 threads,
+//               as the loader does
+//   cli songs   quillory-cli songs FOLDER, its JSON written to /dev/null
+//   window      quillory --quit-after-load: from the start of the process to the first paint of
+//               the filled song list and the process's end (on the display when there is one,
+//               offscreen otherwise)
+// Peak memory is each process's own maximum resident size.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <strings.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -70,68 +86,21 @@ void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Open, read and close every file, nothing else.
-qint64 plainRead(const std::vector<QByteArray>& paths)
+// A library as people have them: file names that do not follow the titles.
+qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
 {
-    qint64 total = 0;
-    std::vector<char> buffer(1 << 16);
-    for (const QByteArray& p : paths) {
-        const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            qFatal("cannot open %s", p.constData());
-        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
-            total += n;
-        ::close(fd);
-    }
-    return total;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-long rssKiB()
-{
-    QFile f("/proc/self/statm");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int songCount = argValue(args, "--songs", 20000);
-    const int setlistCount = argValue(args, "--setlists", 2000);
-    const int rounds = argValue(args, "--rounds", 5);
-
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir("Setlists");
+    QDir().mkpath(folder + "/Setlists");
     QRandomGenerator rng(42);
-    std::vector<QByteArray> paths;
-    QStringList baseNames;
+    QStringList names;
     qint64 bytes = 0;
     for (int i = 0; i < songCount; ++i) {
         const QByteArray title = word(rng) + " " + word(rng) + " " + QByteArray::number(i);
-        const QString base = QString::fromLatin1(title);
-        const QString path = dir.filePath(base + (i % 4 == 0 ? ".pro" : ".cho"));
+        const QString name =
+            QStringLiteral("%1 %2").arg(rng.generate() % 100000000, 8, 10, QLatin1Char('0')).arg(i);
         const QByteArray text = songFile(rng, title);
-        writeFile(path, text);
+        writeFile(folder + "/" + name + (i % 4 == 0 ? ".pro" : ".cho"), text);
         bytes += text.size();
-        paths.push_back(QFile::encodeName(path));
-        baseNames << base;
+        names << name;
     }
     for (int i = 0; i < setlistCount; ++i) {
         QByteArray text = "--- Set 1 ---\n/Start gentle\n";
@@ -141,71 +110,192 @@ int main(int argc, char* argv[])
             else if (line == 13)
                 text += "--- Set 2 ---\n";
             else
-                text += baseNames[rng.bounded(int(baseNames.size()))].toUtf8() + "\n";
+                text += names[rng.bounded(int(names.size()))].toUtf8() + "\n";
         }
-        const QString path = dir.filePath(QStringLiteral("Setlists/Setlist %1.txt").arg(i));
-        writeFile(path, text);
+        writeFile(folder + QStringLiteral("/Setlists/Setlist %1.txt").arg(i), text);
         bytes += text.size();
-        paths.push_back(QFile::encodeName(path));
     }
+    return bytes;
+}
 
-    std::vector<double> readTimes, loadTimes;
-    DataLayer library;
-    const long rssBefore = rssKiB();
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer t;
-        t.start();
-        plainRead(paths);
-        readTimes.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        library.loadSource(dir.path());
-        loadTimes.push_back(t.nsecsElapsed() / 1e6);
+bool hasExtension(const char* name, std::initializer_list<const char*> exts)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || dot == name)
+        return false;
+    return std::any_of(exts.begin(), exts.end(),
+                       [&](const char* e) { return ::strcasecmp(dot, e) == 0; });
+}
+
+// Lists a folder and reads the files with one of the extensions, on 2 threads. Returns the bytes.
+qint64 bareReadFolder(const QByteArray& path, std::initializer_list<const char*> exts)
+{
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return 0;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        if (hasExtension(e->d_name, exts))
+            names.emplace_back(e->d_name);
     }
-    const long rssAfter = rssKiB();
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
+    std::atomic<size_t> next{0};
+    std::atomic<qint64> total{0};
+    auto work = [&] {
+        std::vector<char> buffer(1 << 16);
+        for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+            const int fd = ::openat(::dirfd(dir), names[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+                total += n;
+            ::close(fd);
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+    ::closedir(dir);
+    return total;
+}
 
-    if (library.source.allSongs.items.size() != songCount ||
-        library.source.setlists.size() != setlistCount || !library.skipped.isEmpty())
-        qFatal("the load did not read the whole folder");
+int bareRead(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const qint64 bytes = bareReadFolder(path, {".txt", ".cho", ".pro", ".chopro"}) +
+                         bareReadFolder(path + "/Setlists", {".txt"});
+    return bytes > 0 ? 0 : 1;
+}
 
-    const double read = median(readTimes);
-    const double load = median(loadTimes);
-    std::printf("folder: %d songs, %d setlists, %.1f MB\n", songCount, setlistCount, bytes / 1e6);
-    std::printf("plain read (open, read, close): %8.1f ms (median of %d)\n", read, rounds);
-    std::printf("loadSource:                     %8.1f ms (median of %d)\n", load, rounds);
-    std::printf("ratio load / plain read:        %8.2f\n", load / read);
-    std::printf("library in memory:              %8.1f MB (resident, after the load)\n",
-                (rssAfter - rssBefore) / 1024.0);
-    std::printf("peak resident memory:           %8.1f MB (whole benchmark)\n",
-                usage.ru_maxrss / 1024.0);
+struct Run {
+    double ms;
+    double peakMB;
+};
 
-    const qsizetype appArg = args.indexOf("--app");
-    if (appArg >= 0 && appArg + 1 < args.size()) {
-        const QString ini = dir.filePath("bench-settings.ini");
+// Runs a program to its end with its output thrown away; its time and its own peak memory.
+Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {})
+{
+    std::vector<QByteArray> args;
+    for (const QString& a : command)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QByteArray& e : extraEnv)
+        env.push_back(e);
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        qFatal("cannot start %s", argv[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    const double ms = t.nsecsElapsed() / 1e6;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s failed", argv[0]);
+    return {ms, usage.ru_maxrss / 1024.0};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QString argValue(const QStringList& args, const QString& name, const QString& fallback = {})
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.contains("--bare-read"))
+        return bareRead(argValue(args, "--bare-read"));
+
+    const QStringList sizes = argValue(args, "--songs", "20000,100000").split(',');
+    const int setlistArg = argValue(args, "--setlists", "0").toInt();
+    const int rounds = argValue(args, "--rounds", "5").toInt();
+    if (args.contains("--make")) {
+        const int songs = sizes.first().toInt();
+        makeFolder(argValue(args, "--make"), songs, setlistArg ? setlistArg : songs / 10);
+        return 0;
+    }
+    const QString cli = argValue(args, "--cli");
+    const QString window = argValue(args, "--app");
+    const bool display = qEnvironmentVariableIsSet("DISPLAY");
+
+    std::printf("Whole processes, warm files, median of %d rounds run in turn; ratios to the bare\n"
+                "read of the same round. Window: %s.\n",
+                rounds, display ? "on the display" : "offscreen");
+    double perSongFirst = 0;
+    for (const QString& size : sizes) {
+        const int songs = size.toInt();
+        const int setlists = setlistArg ? setlistArg : songs / 10;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("songs");
+        const qint64 bytes = makeFolder(folder, songs, setlists);
+        const QString ini = dir.filePath("bench.ini");
         {
             QSettings prefs(ini, QSettings::IniFormat);
             prefs.setValue("currentSource", "Bench");
             prefs.setValue(
                 "sources",
-                QStringList{
-                    QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(dir.path())});
+                QStringList{QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(folder)});
         }
-        std::vector<double> starts;
-        for (int r = 0; r < 3; ++r) {
-            QProcess app;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            app.setProcessEnvironment(env);
-            QElapsedTimer t;
-            t.start();
-            app.start(args[appArg + 1], {"--settings", ini, "--quit-after-load"});
-            if (!app.waitForFinished(60000) || app.exitCode() != 0)
-                qFatal("the program did not start and load");
-            starts.push_back(t.nsecsElapsed() / 1e6);
+        const QStringList bare{args[0], "--bare-read", folder};
+        runProcess(bare); // warm the files
+        std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak;
+        for (int r = 0; r < rounds; ++r) {
+            const Run base = runProcess(bare);
+            read.push_back(base.ms);
+            if (!cli.isEmpty()) {
+                const Run run = runProcess({cli, "songs", folder});
+                cliMs.push_back(run.ms);
+                cliRatio.push_back(run.ms / base.ms);
+                cliPeak.push_back(run.peakMB);
+            }
+            if (!window.isEmpty()) {
+                const Run run = runProcess(
+                    {window, "--settings", ini, "--quit-after-load"},
+                    display ? QList<QByteArray>{} : QList<QByteArray>{"QT_QPA_PLATFORM=offscreen"});
+                appMs.push_back(run.ms);
+                appRatio.push_back(run.ms / base.ms);
+                appPeak.push_back(run.peakMB);
+            }
         }
-        std::printf("program start to a filled song list: %6.1f ms (median of 3, whole process)\n",
-                    median(starts));
+        std::printf("\n%d songs, %d setlists, %.0f MB\n", songs, setlists, bytes / 1e6);
+        std::printf("  bare read                  %8.1f ms\n", median(read));
+        if (!cliMs.empty()) {
+            const double perSong = median(cliMs) * 1000 / songs;
+            if (perSongFirst == 0)
+                perSongFirst = perSong;
+            std::printf("  cli songs                  %8.1f ms  ratio %5.2f  %5.1f us/song"
+                        "  (%+.0f%% per song against the first size)  peak %5.1f MB\n",
+                        median(cliMs), median(cliRatio), perSong,
+                        (perSong / perSongFirst - 1) * 100, median(cliPeak));
+        }
+        if (!appMs.empty())
+            std::printf("  window to filled list      %8.1f ms  ratio %5.2f  peak %5.1f MB\n",
+                        median(appMs), median(appRatio), median(appPeak));
     }
     return 0;
 }

@@ -608,6 +608,43 @@ QString _joinPath(const QString& folder, const QString& name)
     return folder + u'/' + name;
 }
 
+// The positions 0 to n - 1 in the order of their texts (UTF-16 code units), equal texts in the
+// order of their positions, which is what a stable sort gives. The first eight code units of each
+// text are packed into two integers first, so most comparisons never follow a text.
+template <typename TextAt> std::vector<int> _orderByText(qsizetype n, TextAt&& textAt)
+{
+    struct Key {
+        quint64 high = 0;
+        quint64 low = 0;
+        int index = 0;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView text = textAt(i);
+        Key& k = keys[size_t(i)];
+        k.index = int(i);
+        for (qsizetype u = 0; u < 8 && u < text.size(); ++u)
+            (u < 4 ? k.high : k.low) |= quint64(text[u].unicode()) << (16 * (3 - u % 4));
+    }
+    const auto view = [&](int i) {
+        const QStringView t = textAt(i);
+        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (const int c = view(a.index).compare(view(b.index)); c != 0)
+            return c < 0;
+        return a.index < b.index;
+    });
+    std::vector<int> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = keys[size_t(i)].index;
+    return order;
+}
+
 enum class ReadStatus { Ok, NotRegular, Failed };
 
 // Song and setlist files are a few kilobytes; anything beyond this is not one, and reading it
@@ -625,10 +662,9 @@ struct FileBytes {
     QString error;
 };
 
-// A file of a folder listing that is worth opening.
+// A file of a folder listing that is worth opening. Its path is made only when it is needed.
 struct Candidate {
     QString name;
-    QString path;
 #ifdef Q_OS_UNIX
     QByteArray nativeName;
 #endif
@@ -685,11 +721,6 @@ public:
             skipped->append({path_, QStringLiteral("the folder could not be read: ") + error_});
             return files;
         }
-        auto wanted = [&](const QString& name) {
-            const QString ext = songfile::extension(name);
-            return std::any_of(exts.begin(), exts.end(),
-                               [&](QLatin1StringView e) { return ext == e; });
-        };
 #ifdef Q_OS_UNIX
         for (;;) {
             errno = 0;
@@ -706,10 +737,9 @@ public:
             // passed over before they are decoded.
             if (!_mayHaveExtension(entry->d_name, exts))
                 continue;
+            // The byte test above is the whole test: the extension is ASCII.
             const QByteArray native(entry->d_name);
             const QString name = QFile::decodeName(native);
-            if (!wanted(name))
-                continue;
             unsigned char type = entry->d_type;
             if (type == DT_LNK || type == DT_UNKNOWN) {
                 struct stat st;
@@ -727,7 +757,7 @@ public:
                 skipped->append({_joinPath(path_, name), QStringLiteral("not a regular file")});
                 continue;
             }
-            files.append({name, _joinPath(path_, name), native});
+            files.append({name, native});
         }
 #else
         QDirIterator it(path_,
@@ -742,24 +772,34 @@ public:
             else if (!info.isFile())
                 skipped->append({info.filePath(), QStringLiteral("not a regular file")});
             else
-                files.append({info.fileName(), info.filePath()});
+                files.append({info.fileName()});
         }
 #endif
-        std::sort(files.begin(), files.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
-        return files;
+        const std::vector<int> order =
+            _orderByText(files.size(), [&](qsizetype i) { return QStringView(files[i].name); });
+        QList<Candidate> sorted;
+        sorted.reserve(files.size());
+        for (int i : order)
+            sorted.append(std::move(files[i]));
+        return sorted;
+    }
+
+    QString pathOf(const Candidate& file) const
+    {
+        return _joinPath(path_, file.name);
     }
 
     // The file's bytes. May run on several threads at once.
     FileBytes read(const Candidate& file) const
     {
         FileBytes r;
-        r.status = _readBytes(file, &r.bytes, &r.error);
+        r.status = readInto(file, &r.bytes, &r.error);
         return r;
     }
 
-private:
-    ReadStatus _readBytes(const Candidate& file, QByteArray* out, QString* error) const
+    // The file's bytes into out, whose memory is used again when it is large enough. May run on
+    // several threads at once.
+    ReadStatus readInto(const Candidate& file, QByteArray* out, QString* error) const
     {
 #ifdef Q_OS_UNIX
         const int fd =
@@ -779,7 +819,8 @@ private:
             return ReadStatus::Failed;
         }
         // One byte more than the size, so that a file read whole ends with a short read.
-        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        QByteArray& data = *out;
+        data.resize(qsizetype(st.st_size) + 1);
         qsizetype used = 0;
         for (;;) {
             if (used == data.size()) {
@@ -807,10 +848,9 @@ private:
         }
         ::close(fd);
         data.truncate(used);
-        *out = std::move(data);
         return ReadStatus::Ok;
 #else
-        QFile f(file.path);
+        QFile f(pathOf(file));
         if (!f.open(QIODevice::ReadOnly)) {
             *error = f.errorString();
             return ReadStatus::Failed;
@@ -834,6 +874,7 @@ private:
 #endif
     }
 
+private:
     QString path_;
     QString error_;
 #ifdef Q_OS_UNIX
@@ -868,13 +909,35 @@ template <typename F> void _parallelFor(qsizetype n, F&& f)
         t.join();
 }
 
-bool _recordFailure(const QString& path, const FileBytes& r, QList<SkippedEntry>* skipped)
+// How the read of one file went; its bytes are gone once they were parsed.
+struct ReadOutcome {
+    ReadStatus status = ReadStatus::Failed;
+    QString error;
+};
+
+bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
     skipped->append({path, r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file")
                                                               : r.error});
     return true;
+}
+
+// Bytes of one file at a time for each thread, so that a folder of small files is read without
+// an allocation for each.
+QByteArray& _threadBuffer()
+{
+    static thread_local QByteArray buffer;
+    return buffer;
+}
+
+// Gives back the memory of a buffer that a large file made large.
+void _trimThreadBuffer()
+{
+    QByteArray& buffer = _threadBuffer();
+    if (buffer.capacity() > (qsizetype(1) << 20))
+        buffer = QByteArray();
 }
 
 bool _isFolder(const QString& path)
@@ -890,13 +953,16 @@ bool _isFolder(const QString& path)
 class SongIndex {
 public:
     explicit SongIndex(const QList<SetlistItemPtr>& songs)
+        : SongIndex(songs, _orderByText(songs.size(), [&](qsizetype i) {
+                        return QStringView(songs[i]->fileName);
+                    }))
+    {
+    }
+
+    // byName: the title positions of the songs in the order of their file names.
+    SongIndex(const QList<SetlistItemPtr>& songs, std::vector<int> byName)
     {
         const int n = int(songs.size());
-        std::vector<int> byName(n);
-        for (int i = 0; i < n; ++i)
-            byName[i] = i;
-        std::sort(byName.begin(), byName.end(),
-                  [&](int a, int b) { return songs[a]->fileName < songs[b]->fileName; });
         // The names in one buffer, in search order: a search touches little memory.
         size_t total = 0;
         for (const SetlistItemPtr& song : songs)
@@ -1080,7 +1146,6 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
     FolderReader folder(info.absolutePath());
     Candidate file;
     file.name = info.fileName();
-    file.path = path;
 #ifdef Q_OS_UNIX
     file.nativeName = QFile::encodeName(file.name);
 #endif
@@ -1125,47 +1190,64 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
                          QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
                         &skipped);
     found(songFiles.size());
-    std::vector<FileBytes> texts(songFiles.size());
+    std::vector<ReadOutcome> texts(songFiles.size());
     std::vector<songfile::SongFields> fields(songFiles.size());
     _parallelFor(songFiles.size(), [&](qsizetype i) {
         if (cancelled())
             return;
-        texts[i] = songFolder.read(songFiles[i]);
+        QByteArray& bytes = _threadBuffer();
+        texts[i].status = songFolder.readInto(songFiles[i], &bytes, &texts[i].error);
         if (texts[i].status == ReadStatus::Ok)
-            fields[i] = songfile::parseSong(QByteArrayView(texts[i].bytes));
-        texts[i].bytes.clear();
+            fields[i] = songfile::parseSong(QByteArrayView(bytes));
         read();
     });
+    _trimThreadBuffer();
     if (cancelled())
         return loadCancelled;
 
-    QList<SetlistItemPtr>& songs = source.allSongs.items;
-    songs.reserve(songFiles.size());
+    // The songs read, in listing order, which is file name order.
+    QList<SetlistItemPtr> readSongs;
+    readSongs.reserve(songFiles.size());
     QHash<QString, qsizetype> bookIndex;
+    std::vector<std::pair<int, int>> membership; // (position in read, book)
     for (qsizetype i = 0; i < songFiles.size(); ++i) {
-        if (_recordFailure(songFiles[i].path, texts[i], &skipped))
+        if (_recordFailure(songFolder.pathOf(songFiles[i]), texts[i], &skipped))
             continue;
         songfile::SongFields& f = fields[i];
         const QString& name = songFiles[i].name;
         if (f.title.isEmpty())
             f.title = songfile::baseName(name);
-        auto item =
-            SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
-        songs.append(item);
+        const int position = int(readSongs.size());
+        readSongs.append(
+            SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo));
         for (const QString& book : std::as_const(f.books)) {
-            const auto found = bookIndex.constFind(book);
+            auto found = bookIndex.constFind(book);
             if (found == bookIndex.cend()) {
-                bookIndex.insert(book, source.books.size());
-                source.books.append(Setlist{book, {item}});
-            } else {
-                source.books[*found].items.append(item);
+                found = bookIndex.insert(book, source.books.size());
+                source.books.append(Setlist{book, {}});
             }
+            membership.emplace_back(position, int(*found));
         }
     }
-    // Sorting once, stably, gives the order that inserting one by one in title order gives.
-    std::stable_sort(songs.begin(), songs.end(), _byTitle);
-    for (Setlist& book : source.books)
-        std::stable_sort(book.items.begin(), book.items.end(), _byTitle);
+    // One stable sort by title gives the order that inserting one by one in title order gives.
+    const std::vector<int> order = _orderByText(
+        readSongs.size(), [&](qsizetype i) { return QStringView(readSongs[i]->title); });
+    QList<SetlistItemPtr>& songs = source.allSongs.items;
+    songs.reserve(readSongs.size());
+    std::vector<int> titlePosition(readSongs.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        songs.append(readSongs[order[k]]);
+        titlePosition[size_t(order[k])] = int(k);
+    }
+    // The books take their songs in title order as well, equal titles in listing order.
+    std::stable_sort(membership.begin(), membership.end(), [&](const auto& a, const auto& b) {
+        return titlePosition[size_t(a.first)] < titlePosition[size_t(b.first)];
+    });
+    for (const auto& [position, book] : membership)
+        source.books[book].items.append(readSongs[position]);
+    // The index for setlist lines needs the songs in file name order: the order they were read.
+    songIndex_ = std::make_shared<const SongIndex>(songs, std::move(titlePosition));
+    indexedSongs_ = songs;
 
     // Setlists, matched against the complete song list.
     const QString setlistFolder = _joinPath(folderPath, QStringLiteral("Setlists"));
@@ -1177,23 +1259,28 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     const SongIndex& index = songIndex();
     // Each file is read and turned into entries on its own; the setlists are then assembled in
     // listing order.
-    std::vector<FileBytes> setlistTexts(setlistFiles.size());
+    std::vector<ReadOutcome> setlistTexts(setlistFiles.size());
     std::vector<std::vector<ReadEntry>> entries(setlistFiles.size());
     _parallelFor(setlistFiles.size(), [&](qsizetype i) {
         if (cancelled())
             return;
-        setlistTexts[i] = listFolder.read(setlistFiles[i]);
-        const QString text = songfile::decodeUtf8(setlistTexts[i].bytes);
-        setlistTexts[i].bytes.clear();
+        QByteArray& bytes = _threadBuffer();
+        setlistTexts[i].status =
+            listFolder.readInto(setlistFiles[i], &bytes, &setlistTexts[i].error);
+        read();
+        if (setlistTexts[i].status != ReadStatus::Ok)
+            return;
+        const QString text = songfile::decodeUtf8(bytes);
         _readSetlist(songfile::splitLines(text), index,
                      [&](ReadEntry&& entry) { entries[i].push_back(std::move(entry)); });
-        read();
     });
+    _trimThreadBuffer();
     if (cancelled())
         return loadCancelled;
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
-        if (_recordFailure(setlistFiles[i].path, setlistTexts[i], &skipped) || entries[i].empty())
+        if (_recordFailure(listFolder.pathOf(setlistFiles[i]), setlistTexts[i], &skipped) ||
+            entries[i].empty())
             continue;
         QList<SetlistItemPtr> items;
         items.reserve(qsizetype(entries[i].size()));
