@@ -997,16 +997,14 @@ public:
     // song in title order whose file name begins with it. Empty lines and detail lines name none.
     int resolve(QStringView raw) const
     {
-        if (const int song = exact(raw); song >= 0)
-            return song;
         const QStringView line = songfile::trimmed(raw);
-        if (line.isEmpty() || line.front() == u'/')
-            return -1;
         if (line.size() != raw.size()) {
-            if (const int song = exact(line); song >= 0)
+            if (const int song = exact(raw); song >= 0)
                 return song;
         }
-        return firstWithPrefix(line);
+        if (line.isEmpty() || line.front() == u'/')
+            return -1;
+        return exactOrFirstWithPrefix(line);
     }
 
 private:
@@ -1025,10 +1023,14 @@ private:
         return minPos_[0][size_t(it - names_.begin())];
     }
 
-    int firstWithPrefix(QStringView line) const
+    // One search serves both: the run of names that begin with the line starts with the name
+    // that equals it, if there is one.
+    int exactOrFirstWithPrefix(QStringView line) const
     {
         const std::u16string_view prefix = _view(line);
         const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
+        if (lo != names_.end() && *lo == prefix)
+            return minPos_[0][size_t(lo - names_.begin())];
         const auto hi = std::partition_point(
             lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
         if (lo == hi)
