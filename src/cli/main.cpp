@@ -10,62 +10,60 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-// A JSON string in UTF-8, written straight into out: this runs for every character of the output.
+// A JSON string in UTF-8, written straight into out: this runs for every character of the
+// output, so each string is encoded through a pointer into room made for its longest form.
 void _appendJsonString(QByteArray& out, const QString& s)
 {
     static const char hex[] = "0123456789abcdef";
-    out += '"';
     const char16_t* const text = reinterpret_cast<const char16_t*>(s.utf16());
     const qsizetype n = s.size();
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 6 * n); // no character takes more than six bytes
+    char* p = out.data() + start;
+    *p++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i];
         if (c >= 0x20 && c < 0x80) {
             if (c == u'"' || c == u'\\')
-                out += '\\';
-            out += char(c);
-            continue;
-        }
-        if (c == u'\n' || c == u'\r' || c == u'\t') {
-            out += '\\';
-            out += c == u'\n' ? 'n' : c == u'\r' ? 'r' : 't';
-            continue;
-        }
-        if (c < 0x20) {
+                *p++ = '\\';
+            *p++ = char(c);
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            *p++ = '\\';
+            *p++ = c == u'\n' ? 'n' : c == u'\r' ? 'r' : 't';
+        } else if (c < 0x20) {
             const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            out.append(escape, sizeof escape);
-            continue;
-        }
-        if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+            p = std::copy(std::begin(escape), std::end(escape), p);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
             const char32_t code = QChar::surrogateToUcs4(c, text[++i]);
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
             // A lone surrogate, which UTF-8 cannot carry, as an escape.
-            const char escape[] = {'\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF],
-                                   hex[(c >> 4) & 0xF], hex[c & 0xF]};
-            out.append(escape, sizeof escape);
-            continue;
+            const char escape[] = {
+                '\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+            p = std::copy(std::begin(escape), std::end(escape), p);
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
     }
-    out += '"';
+    *p++ = '"';
+    out.truncate(p - out.constData());
 }
 
 void _appendMember(QByteArray& out, const char* key, const QString& value)
@@ -81,12 +79,16 @@ void _appendMember(QByteArray& out, const char* key, qint64 value)
     out += '"';
     out += key;
     out += "\": ";
-    out += QByteArray::number(value);
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end - digits);
 }
 
 QByteArray _libraryJson(const Source& source)
 {
-    QByteArray out = "{\"songs\": [";
+    QByteArray out;
+    out.reserve(source.allSongs.items.size() * 200 + source.setlists.size() * 1000 + 64);
+    out += "{\"songs\": [";
     bool first = true;
     for (const SetlistItemPtr& s : source.allSongs.items) {
         out += first ? "\n  {" : ",\n  {";
