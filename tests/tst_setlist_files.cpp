@@ -40,6 +40,7 @@ private slots:
     void reading();
     void songsAreSharedWithTheLibrary();
     void roundTrip();
+    void longPrefixRuns();
     void lookAlikeNames_data();
     void lookAlikeNames();
     void lineBreaksInTitles();
@@ -159,6 +160,34 @@ void TestSetlistFiles::roundTrip()
     QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")), QByteArray());
     d.loadSource(dir_->path());
     QVERIFY(!d.setlistExists("Friday"));
+}
+
+void TestSetlistFiles::longPrefixRuns()
+{
+    // 300 songs share the prefix "Song"; the first in title order stands at the start, in the
+    // middle or at the end of the run of names, and the run spans many blocks of the index.
+    for (int first : {0, 150, 299, 37}) {
+        QTemporaryDir folder;
+        for (int i = 0; i < 300; ++i) {
+            const int rank = i == first ? 0 : 1 + (i * 7919) % 1000;
+            writeBytes(folder.filePath(QString("Song %1.cho").arg(i, 3, 10, QChar('0'))),
+                       QString("{title: T%1}\n").arg(rank, 4, 10, QChar('0')).toUtf8());
+        }
+        writeBytes(folder.filePath("Setlists/Gig.txt"), "Song\nSong 1\nSong 29\n");
+        DataLayer d;
+        d.loadSource(folder.path());
+        const auto title = [&](int i) { return d.getSetlist("Gig").items[i]->title; };
+        QCOMPARE(title(0), "T0000");
+        // Shorter runs inside it have their own first, found by walking all songs here.
+        for (const auto& [line, entry] : {std::pair{QString("Song 1"), 1}, {QString("Song 29"), 2}}) {
+            QString best;
+            for (const SetlistItemPtr& song : std::as_const(d.source.allSongs.items)) {
+                if (song->fileName.startsWith(line) && (best.isEmpty() || song->title < best))
+                    best = song->title;
+            }
+            QCOMPARE(title(entry), best);
+        }
+    }
 }
 
 void TestSetlistFiles::lookAlikeNames_data()

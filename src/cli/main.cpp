@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -84,10 +85,17 @@ void _appendMember(QByteArray& out, const char* key, qint64 value)
     out.append(digits, end - digits);
 }
 
-QByteArray _libraryJson(const Source& source)
+// The library as JSON, handed to flush a megabyte at a time: the whole text of a large library
+// would be tens of megabytes.
+void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& flush)
 {
+    constexpr qsizetype chunk = 1 << 20;
     QByteArray out;
-    out.reserve(source.allSongs.items.size() * 200 + source.setlists.size() * 1000 + 64);
+    out.reserve(chunk + (64 << 10));
+    const auto maybeFlush = [&] {
+        if (out.size() >= chunk)
+            flush(out);
+    };
     out += "{\"songs\": [";
     bool first = true;
     for (const SetlistItemPtr& s : source.allSongs.items) {
@@ -107,6 +115,7 @@ QByteArray _libraryJson(const Source& source)
         out += ", ";
         _appendMember(out, "color", s->color);
         out += '}';
+        maybeFlush();
     }
     out += "],\n\"books\": [";
     first = true;
@@ -119,6 +128,7 @@ QByteArray _libraryJson(const Source& source)
             if (i)
                 out += ", ";
             _appendJsonString(out, book.items[i]->fileName);
+            maybeFlush();
         }
         out += "]}";
     }
@@ -140,11 +150,12 @@ QByteArray _libraryJson(const Source& source)
                 _appendMember(out, "details", e.details);
             }
             out += '}';
+            maybeFlush();
         }
         out += "]}";
     }
     out += "]}\n";
-    return out;
+    flush(out);
 }
 
 int _usage()
@@ -180,12 +191,18 @@ bool _load(DataLayer& library, const QString& folder)
     return true;
 }
 
-int _write(const QByteArray& bytes)
+// Writes to standard output; false, with errno telling why, once any write failed.
+bool _put(const QByteArray& bytes)
 {
-    // A failed write may show in fwrite, in fflush or only in the stream's error flag.
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
+               size_t(bytes.size()) &&
+           !std::ferror(stdout);
+}
+
+// Ends the output: 0, or 1 with a message when any write failed (a failed write may show in
+// fwrite, in fflush or only in the stream's error flag).
+int _finishOutput(bool written)
+{
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
         return 0;
     std::fprintf(stderr, "could not write the output: %s\n",
@@ -193,12 +210,24 @@ int _write(const QByteArray& bytes)
     return 1;
 }
 
+int _write(const QByteArray& bytes)
+{
+    errno = 0;
+    return _finishOutput(_put(bytes));
+}
+
 int _songs(const QString& folder)
 {
     DataLayer library;
     if (!_load(library, folder))
         return 2;
-    return _write(_libraryJson(library.source));
+    errno = 0;
+    bool written = true;
+    _libraryJson(library.source, [&written](QByteArray& chunk) {
+        written = written && _put(chunk);
+        chunk.resize(0); // keeps its room for the next megabyte
+    });
+    return _finishOutput(written);
 }
 
 int _print(const QStringList& args)

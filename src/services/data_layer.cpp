@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
@@ -883,28 +884,36 @@ private:
 };
 
 // Runs f(0) to f(n - 1) on all cores; each call must touch only its own slot of the results.
-template <typename F> void _parallelFor(qsizetype n, F&& f)
+// How many threads _parallelFor uses for n items.
+qsizetype _workerCount(qsizetype n)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype workers = std::min<qsizetype>(cores, n / 32);
+    return std::max<qsizetype>(1, std::min<qsizetype>(cores, n / 32));
+}
+
+// Runs f(i, worker) for i from 0 to n - 1 on _workerCount(n) threads, worker being the number of
+// the thread that runs it; each call must touch only its own slot of the results, or its worker's.
+template <typename F> void _parallelFor(qsizetype n, F&& f)
+{
+    const qsizetype workers = _workerCount(n);
     if (workers <= 1) {
         for (qsizetype i = 0; i < n; ++i)
-            f(i);
+            f(i, 0);
         return;
     }
     std::atomic<qsizetype> next{0};
-    auto run = [&] {
+    auto run = [&](qsizetype worker) {
         constexpr qsizetype chunk = 16;
         for (qsizetype begin; (begin = next.fetch_add(chunk)) < n;) {
             const qsizetype end = std::min(n, begin + chunk);
             for (qsizetype i = begin; i < end; ++i)
-                f(i);
+                f(i, worker);
         }
     };
     std::vector<std::thread> threads;
     for (qsizetype w = 1; w < workers; ++w)
-        threads.emplace_back(run);
-    run();
+        threads.emplace_back(run, w);
+    run(0);
     for (std::thread& t : threads)
         t.join();
 }
@@ -981,13 +990,21 @@ public:
             names_.push_back(
                 std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
 
-        minPos_.push_back(std::move(byName));
-        for (int width = 1; 2 * width <= n; width *= 2) {
-            const std::vector<int>& prev = minPos_.back();
-            std::vector<int> level(n - 2 * width + 1);
+        // The smallest title position of each block of names, and a sparse table over the
+        // blocks: a few hundred kilobytes for 100,000 songs instead of a table over every name.
+        const int blocks = (n + blockSize - 1) / blockSize;
+        std::vector<int> firstLevel(size_t(blocks), std::numeric_limits<int>::max());
+        for (int i = 0; i < n; ++i)
+            firstLevel[size_t(i / blockSize)] =
+                std::min(firstLevel[size_t(i / blockSize)], byName[size_t(i)]);
+        byName_ = std::move(byName);
+        blockMin_.push_back(std::move(firstLevel));
+        for (int width = 1; 2 * width <= blocks; width *= 2) {
+            const std::vector<int>& prev = blockMin_.back();
+            std::vector<int> level(size_t(blocks - 2 * width + 1));
             for (size_t i = 0; i < level.size(); ++i)
                 level[i] = std::min(prev[i], prev[i + width]);
-            minPos_.push_back(std::move(level));
+            blockMin_.push_back(std::move(level));
         }
     }
 
@@ -1020,7 +1037,7 @@ private:
         const auto it = std::lower_bound(names_.begin(), names_.end(), key);
         if (it == names_.end() || *it != key)
             return -1;
-        return minPos_[0][size_t(it - names_.begin())];
+        return byName_[size_t(it - names_.begin())];
     }
 
     // One search serves both: the run of names that begin with the line starts with the name
@@ -1030,28 +1047,47 @@ private:
         const std::u16string_view prefix = _view(line);
         const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
         if (lo != names_.end() && *lo == prefix)
-            return minPos_[0][size_t(lo - names_.begin())];
+            return byName_[size_t(lo - names_.begin())];
         const auto hi = std::partition_point(
             lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
         if (lo == hi)
             return -1;
-        const size_t from = lo - names_.begin();
-        const size_t count = hi - lo;
-        const int level = std::bit_width(count) - 1;
-        const std::vector<int>& row = minPos_[level];
-        return std::min(row[from], row[from + count - (size_t(1) << level)]);
+        return smallestIn(size_t(lo - names_.begin()), size_t(hi - names_.begin()));
     }
 
     std::u16string text_;
+    // The smallest title position among the names from begin to end (not included).
+    int smallestIn(size_t begin, size_t end) const
+    {
+        int best = std::numeric_limits<int>::max();
+        const auto scan = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                best = std::min(best, byName_[i]);
+        };
+        const size_t firstFull = (begin + blockSize - 1) / blockSize;
+        const size_t endFull = end / blockSize;
+        if (firstFull >= endFull) { // within a block or two: a short walk
+            scan(begin, end);
+            return best;
+        }
+        scan(begin, firstFull * blockSize);
+        scan(endFull * blockSize, end);
+        const size_t count = endFull - firstFull;
+        const int level = std::bit_width(count) - 1;
+        const std::vector<int>& row = blockMin_[size_t(level)];
+        return std::min({best, row[firstFull], row[endFull - (size_t(1) << level)]});
+    }
+
+    static constexpr int blockSize = 32;
     std::vector<std::u16string_view> names_;
-    std::vector<std::vector<int>> minPos_;
+    std::vector<int> byName_;                // title positions in name order
+    std::vector<std::vector<int>> blockMin_; // sparse table over blocks of byName_
 };
 
 namespace {
 
-// One entry of a setlist file as read on a worker thread: a song by its position in the
-// all-songs list (sharing the item happens on the loading thread, which keeps the items'
-// reference counts off the other cores), or a new divider or instruction.
+// One entry of a setlist file: a song by its position in the all-songs list, or a new divider or
+// instruction.
 struct ReadEntry {
     int song = -1;
     SetlistItemPtr other;
@@ -1185,52 +1221,69 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     if (!_isFolder(folderPath))
         return -1;
 
-    // Songs: read and parsed on all cores, then added in listing order.
+    // Songs: read and parsed on all cores, each into its item; then put in order here.
     FolderReader songFolder(folderPath);
-    const QList<Candidate> songFiles =
-        songFolder.list({QLatin1StringView(".txt"), QLatin1StringView(".cho"),
-                         QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
-                        &skipped);
-    found(songFiles.size());
-    std::vector<ReadOutcome> texts(songFiles.size());
-    std::vector<songfile::SongFields> fields(songFiles.size());
-    _parallelFor(songFiles.size(), [&](qsizetype i) {
-        if (cancelled())
-            return;
-        QByteArray& bytes = _threadBuffer();
-        texts[i].status = songFolder.readInto(songFiles[i], &bytes, &texts[i].error);
-        if (texts[i].status == ReadStatus::Ok)
-            fields[i] = songfile::parseSong(QByteArrayView(bytes));
-        read();
-    });
-    _trimThreadBuffer();
-    if (cancelled())
-        return loadCancelled;
-
-    // The songs read, in listing order, which is file name order.
-    QList<SetlistItemPtr> readSongs;
-    readSongs.reserve(songFiles.size());
+    QList<SetlistItemPtr> readSongs; // in listing order, which is file name order
     QHash<QString, qsizetype> bookIndex;
-    std::vector<std::pair<int, int>> membership; // (position in read, book)
-    for (qsizetype i = 0; i < songFiles.size(); ++i) {
-        if (_recordFailure(songFolder.pathOf(songFiles[i]), texts[i], &skipped))
-            continue;
-        songfile::SongFields& f = fields[i];
-        const QString& name = songFiles[i].name;
-        if (f.title.isEmpty())
-            f.title = songfile::baseName(name);
-        const int position = int(readSongs.size());
-        readSongs.append(
-            SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo));
-        for (const QString& book : std::as_const(f.books)) {
-            auto found = bookIndex.constFind(book);
-            if (found == bookIndex.cend()) {
-                found = bookIndex.insert(book, source.books.size());
-                source.books.append(Setlist{book, {}});
+    std::vector<std::pair<int, int>> membership; // (position in readSongs, book)
+    {
+        QList<Candidate> songFiles =
+            songFolder.list({QLatin1StringView(".txt"), QLatin1StringView(".cho"),
+                             QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
+                            &skipped);
+        found(songFiles.size());
+        std::vector<ReadOutcome> outcomes(size_t(songFiles.size()));
+        std::vector<SetlistItemPtr> items(size_t(songFiles.size()));
+        std::vector<QStringList> bookNames(size_t(songFiles.size()));
+        // Songs of one artist, the few colour codes and the books share one text each (per
+        // thread): a large library repeats them thousands of times.
+        std::vector<QSet<QString>> texts(size_t(_workerCount(songFiles.size())));
+        _parallelFor(songFiles.size(), [&](qsizetype i, qsizetype worker) {
+            if (cancelled())
+                return;
+            QByteArray& bytes = _threadBuffer();
+            outcomes[i].status = songFolder.readInto(songFiles[i], &bytes, &outcomes[i].error);
+            read();
+            if (outcomes[i].status != ReadStatus::Ok)
+                return;
+            songfile::SongFields f = songfile::parseSong(QByteArrayView(bytes));
+            const QString& name = songFiles[i].name;
+            if (f.title.isEmpty())
+                f.title = songfile::baseName(name);
+            QSet<QString>& known = texts[size_t(worker)];
+            const auto shared = [&known](QString& text) {
+                if (!text.isEmpty())
+                    text = *known.insert(text);
+            };
+            shared(f.artist);
+            shared(f.color);
+            for (QString& book : f.books)
+                shared(book);
+            items[i] =
+                SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
+            bookNames[i] = std::move(f.books);
+        });
+        texts.clear();
+        _trimThreadBuffer();
+        if (cancelled())
+            return loadCancelled;
+        readSongs.reserve(songFiles.size());
+        for (qsizetype i = 0; i < songFiles.size(); ++i) {
+            if (_recordFailure(songFolder.pathOf(songFiles[i]), outcomes[i], &skipped))
+                continue;
+            const int position = int(readSongs.size());
+            readSongs.append(std::move(items[i]));
+            for (const QString& book : std::as_const(bookNames[i])) {
+                auto found = bookIndex.constFind(book);
+                if (found == bookIndex.cend()) {
+                    found = bookIndex.insert(book, source.books.size());
+                    source.books.append(Setlist{book, {}});
+                }
+                membership.emplace_back(position, int(*found));
             }
-            membership.emplace_back(position, int(*found));
+            bookNames[i] = QStringList();
         }
-    }
+    } // the listing is not needed any more
     // One stable sort by title gives the order that inserting one by one in title order gives.
     const std::vector<int> order = _orderByText(
         readSongs.size(), [&](qsizetype i) { return QStringView(readSongs[i]->title); });
@@ -1262,8 +1315,8 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     // Each file is read and turned into entries on its own; the setlists are then assembled in
     // listing order.
     std::vector<ReadOutcome> setlistTexts(setlistFiles.size());
-    std::vector<std::vector<ReadEntry>> entries(setlistFiles.size());
-    _parallelFor(setlistFiles.size(), [&](qsizetype i) {
+    std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
+    _parallelFor(setlistFiles.size(), [&](qsizetype i, qsizetype) {
         if (cancelled())
             return;
         QByteArray& bytes = _threadBuffer();
@@ -1273,8 +1326,9 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
         if (setlistTexts[i].status != ReadStatus::Ok)
             return;
         const QString text = songfile::decodeUtf8(bytes);
-        _readSetlist(songfile::splitLines(text), index,
-                     [&](ReadEntry&& entry) { entries[i].push_back(std::move(entry)); });
+        _readSetlist(songfile::splitLines(text), index, [&](ReadEntry&& e) {
+            entries[i].append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
+        });
     });
     _trimThreadBuffer();
     if (cancelled())
@@ -1284,10 +1338,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
         if (_recordFailure(listFolder.pathOf(setlistFiles[i]), setlistTexts[i], &skipped) ||
             entries[i].empty())
             continue;
-        QList<SetlistItemPtr> items;
-        items.reserve(qsizetype(entries[i].size()));
-        for (ReadEntry& e : entries[i])
-            items.append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
+        QList<SetlistItemPtr> items = std::move(entries[i]);
         // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.
         const QString name = songfile::baseName(setlistFiles[i].name);
         const auto found = setlistIndex.constFind(name);

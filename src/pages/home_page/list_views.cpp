@@ -278,8 +278,13 @@ void RowsModel::refresh()
         }
         if (newMiddle > 0) {
             beginInsertRows({}, int(head), int(head + newMiddle - 1));
-            shown_.insert(head, newMiddle, now[head]);
-            std::copy(now.begin() + head, now.begin() + head + newMiddle, shown_.begin() + head);
+            if (shown_.isEmpty()) {
+                shown_ = now; // nothing to keep: share the logic's rows
+            } else {
+                shown_.insert(head, newMiddle, now[head]);
+                std::copy(now.begin() + head, now.begin() + head + newMiddle,
+                          shown_.begin() + head);
+            }
             endInsertRows();
         }
         announceChangedRows(now, 0, after);
