@@ -58,6 +58,7 @@ fuzz: setup
 
 bench: build
 	$(BUILD)/bench/quillory-bench-load --cli $(BUILD)/quillory-cli --app $(BUILD)/quillory
+	$(BUILD)/bench/quillory-bench-window
 	$(BUILD)/bench/quillory-bench-logic
 
 screenshot: build

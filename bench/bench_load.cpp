@@ -17,6 +17,8 @@
 //               the filled song list and the process's end (on the display when there is one,
 //               offscreen otherwise)
 // Peak memory is each process's own maximum resident size.
+#include "library_maker.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,82 +43,6 @@
 extern char** environ;
 
 namespace {
-
-const char* const words[] = {"night",   "river",  "golden", "road",  "heart", "blue",   "fire",
-                             "morning", "shadow", "dance",  "home",  "wild",  "silver", "rain",
-                             "highway", "summer", "echo",   "stone", "moon",  "lonely"};
-const char* const chords[] = {"G", "D", "Em", "C", "Am", "F", "A7", "E", "Bm", "D/F#"};
-const char* const colors[] = {"r", "g", "b", "y", "c", "p", "", "", ""};
-const char* const books[] = {"Rock", "Ballads", "Covers", "Originals", "Wedding", "Jazz"};
-
-QByteArray word(QRandomGenerator& rng)
-{
-    return words[rng.bounded(int(std::size(words)))];
-}
-
-QByteArray songFile(QRandomGenerator& rng, const QByteArray& title)
-{
-    QByteArray s;
-    s += "{title: " + title + "}\n";
-    s += "{artist: The " + word(rng) + " " + word(rng) + "s}\n";
-    s += "{duration: " + QByteArray::number(2 + rng.bounded(5)) + ":" +
-         QByteArray::number(10 + rng.bounded(50)) + "}\n";
-    s += "{tempo: " + QByteArray::number(60 + rng.bounded(110)) + "}\n";
-    s += "{energy: " + QByteArray::number(1 + rng.bounded(5)) + "}\n";
-    const QByteArray color = colors[rng.bounded(int(std::size(colors)))];
-    if (!color.isEmpty())
-        s += "{color: " + color + "}\n";
-    for (int b = rng.bounded(3); b > 0; --b)
-        s += QByteArray("{book: ") + books[rng.bounded(int(std::size(books)))] + "}\n";
-    s += "{key: G}\n\n{start_of_verse}\n";
-    while (s.size() < 2000) {
-        for (int i = 0; i < 6; ++i)
-            s += "[" + QByteArray(chords[rng.bounded(int(std::size(chords)))]) + "]" + word(rng) +
-                 " ";
-        s += "\n";
-    }
-    s += "{end_of_verse}\n";
-    return s;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// A library as people have them: file names that do not follow the titles.
-qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
-{
-    QDir().mkpath(folder + "/Setlists");
-    QRandomGenerator rng(42);
-    QStringList names;
-    qint64 bytes = 0;
-    for (int i = 0; i < songCount; ++i) {
-        const QByteArray title = word(rng) + " " + word(rng) + " " + QByteArray::number(i);
-        const QString name =
-            QStringLiteral("%1 %2").arg(rng.generate() % 100000000, 8, 10, QLatin1Char('0')).arg(i);
-        const QByteArray text = songFile(rng, title);
-        writeFile(folder + "/" + name + (i % 4 == 0 ? ".pro" : ".cho"), text);
-        bytes += text.size();
-        names << name;
-    }
-    for (int i = 0; i < setlistCount; ++i) {
-        QByteArray text = "--- Set 1 ---\n/Start gentle\n";
-        for (int line = 2; line < 25; ++line) {
-            if (line == 12)
-                text += "- Introduce the band -\n";
-            else if (line == 13)
-                text += "--- Set 2 ---\n";
-            else
-                text += names[rng.bounded(int(names.size()))].toUtf8() + "\n";
-        }
-        writeFile(folder + QStringLiteral("/Setlists/Setlist %1.txt").arg(i), text);
-        bytes += text.size();
-    }
-    return bytes;
-}
 
 bool hasExtension(const char* name, std::initializer_list<const char*> exts)
 {
@@ -236,7 +162,7 @@ int main(int argc, char* argv[])
     const int rounds = argValue(args, "--rounds", "5").toInt();
     if (args.contains("--make")) {
         const int songs = sizes.first().toInt();
-        makeFolder(argValue(args, "--make"), songs, setlistArg ? setlistArg : songs / 10);
+        benchlib::makeFolder(argValue(args, "--make"), songs, setlistArg ? setlistArg : songs / 10);
         return 0;
     }
     const QString cli = argValue(args, "--cli");
@@ -252,7 +178,7 @@ int main(int argc, char* argv[])
         const int setlists = setlistArg ? setlistArg : songs / 10;
         QTemporaryDir dir;
         const QString folder = dir.filePath("songs");
-        const qint64 bytes = makeFolder(folder, songs, setlists);
+        const qint64 bytes = benchlib::makeFolder(folder, songs, setlists);
         const QString ini = dir.filePath("bench.ini");
         {
             QSettings prefs(ini, QSettings::IniFormat);

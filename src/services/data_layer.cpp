@@ -1152,6 +1152,31 @@ const SongIndex& DataLayer::songIndex() const
     return *songIndex_;
 }
 
+void DataLayer::makeSortRanks() const
+{
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    const std::vector<int> byArtist =
+        _orderByText(songs.size(), [&](qsizetype i) { return QStringView(songs[i]->artist); });
+    ranks_.clear();
+    ranks_.reserve(songs.size());
+    for (qsizetype i = 0; i < songs.size(); ++i)
+        ranks_.insert(songs[i].get(), {int(i), 0}); // the song list is in title order
+    for (size_t k = 0; k < byArtist.size(); ++k)
+        ranks_[songs[byArtist[k]].get()].second = int(k);
+    rankedSongs_ = songs;
+}
+
+std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song) const
+{
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    if (rankedSongs_.constData() != songs.constData() || rankedSongs_.size() != songs.size())
+        makeSortRanks();
+    const auto found = ranks_.constFind(song);
+    if (found == ranks_.cend())
+        return std::nullopt;
+    return *found;
+}
+
 std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const
 {
     const QString& name = song.fileName;
@@ -1216,6 +1241,8 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     source = Source{};
     songIndex_.reset();
     indexedSongs_.clear();
+    ranks_.clear();
+    rankedSongs_.clear();
     skipped.clear();
 
     if (!_isFolder(folderPath))
@@ -1303,6 +1330,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     // The index for setlist lines needs the songs in file name order: the order they were read.
     songIndex_ = std::make_shared<const SongIndex>(songs, std::move(titlePosition));
     indexedSongs_ = songs;
+    makeSortRanks();
 
     // Setlists, matched against the complete song list.
     const QString setlistFolder = _joinPath(folderPath, QStringLiteral("Setlists"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -98,7 +99,16 @@ public:
     // The entries that the text of a setlist file gives with the songs of this library.
     QList<SetlistItemPtr> readSetlistText(QStringView text) const;
 
+    // The place of a song of this library in title order and in artist order (equal texts in
+    // the order of the song list), for sorting rows by number instead of by text; nothing for an
+    // entry that is no song of this library. Made with the library, or when first asked for.
+    std::optional<std::pair<int, int>> sortRanks(const SetlistItem* song) const;
+
 private:
+    void makeSortRanks() const;
+    mutable QHash<const SetlistItem*, std::pair<int, int>> ranks_;
+    mutable QList<SetlistItemPtr> rankedSongs_; // as indexedSongs_, for ranks_
+
     // The index of the song list for reading setlist lines, made when first needed.
     const SongIndex& songIndex() const;
     // The song list the index was made from. Sharing it means that any change of the library's

@@ -475,32 +475,53 @@ void MyHomePage::onColumnClicked(Sort sort)
     refresh();
 }
 
-void MyHomePage::openSourceSelector()
+void MyHomePage::prepareSourceSelector()
 {
-    QMenu* menu = newMenu();
-    menu->setObjectName(QStringLiteral("sourceSelectorMenu"));
-    for (const SelectorItem& item : hpm->getSelectorList()) {
-        QString icon = QStringLiteral("list");
-        QString text = item.listName;
-        if (item.listName.isEmpty()) {
-            icon = QStringLiteral("inventory");
-            text = QStringLiteral("All Songs");
-        } else if (item.isBook) {
-            icon = QStringLiteral("menu_book");
-        }
+    // A library of thousands of setlists makes a menu of thousands of entries: it is made once
+    // for each library and laid out ahead, when nothing else happens.
+    const QList<SelectorItem> items = hpm->getSelectorList();
+    if (selectorMenu_ && items == selectorItems_)
+        return;
+    delete selectorMenu_;
+    selectorMenu_ = newMenu();
+    selectorMenu_->setAttribute(Qt::WA_DeleteOnClose, false);
+    selectorMenu_->setObjectName(QStringLiteral("sourceSelectorMenu"));
+    const QIcon all = theme::icon(QStringLiteral("inventory"));
+    const QIcon book = theme::icon(QStringLiteral("menu_book"));
+    const QIcon setlist = theme::icon(QStringLiteral("list"));
+    for (const SelectorItem& item : items) {
         const QString value = selectorValue(item);
-        QAction* action = menu->addAction(theme::icon(icon), text);
+        QAction* action =
+            item.listName.isEmpty()
+                ? selectorMenu_->addAction(all, QStringLiteral("All Songs"))
+                : selectorMenu_->addAction(item.isBook ? book : setlist, item.listName);
         action->setData(value);
         connect(action, &QAction::triggered, this, [this, value] { onListSelected(value); });
     }
-    menu->popup(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())));
+    selectorItems_ = items;
+    selectorMenu_->ensurePolished();
+    selectorMenu_->adjustSize(); // lays the entries out now
+}
+
+void MyHomePage::openSourceSelector()
+{
+    prepareSourceSelector();
+    selectorMenu_->popup(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())));
 }
 
 void MyHomePage::onListSelected(const std::optional<QString>& value)
 {
     hpm->loadSource(value.value_or(QString()));
     lastSourceIndex = -1;
-    calcSourceWidths();
+    // The widths of a view stay as they are until the library changes.
+    const auto known = viewWidths_.constFind(value.value_or(QString()));
+    if (known != viewWidths_.cend()) {
+        sourceTitleWidth = known->first;
+        sourceArtistWidth = known->second;
+    } else {
+        calcSourceWidths();
+        viewWidths_.insert(value.value_or(QString()), {sourceTitleWidth, sourceArtistWidth});
+    }
     refresh();
     sourceView_->scrollToTop();
 }
@@ -789,6 +810,7 @@ void MyHomePage::onSaveButtonClick()
     }
     QString why;
     const int result = hpm->saveSetlist(QString(), &why);
+    viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
     refresh();
     reportSaveFailure(result, why);
 }
@@ -806,6 +828,7 @@ void MyHomePage::onSaveAsButtonClick()
             return;
         QString why;
         const int result = hpm->saveSetlist(*name, &why);
+        viewWidths_.remove(hpm->setlistName);
         refresh();
         if (result == FileResult::unsafeName) {
             reportSaveFailure(result, why);
@@ -953,6 +976,9 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
     gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
     hpm->loadSourceAll();
     calcSourceWidths();
+    viewWidths_.clear();
+    viewWidths_.insert(QString(), {sourceTitleWidth, sourceArtistWidth});
+    QTimer::singleShot(0, this, &MyHomePage::prepareSourceSelector);
     lastSourceIndex = -1;
     if (const auto then = std::exchange(afterLoad_, {}))
         then();

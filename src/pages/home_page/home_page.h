@@ -3,6 +3,7 @@
 #include "pages/home_page/home_page_logic.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,8 @@ public:
     // A choice in the source selector; nothing means all songs.
     void onListSelected(const std::optional<QString>& value);
     void openSourceSelector();
+    // Makes the selector's menu for the library as it is now, unless it is made already.
+    void prepareSourceSelector();
 
     // Pointer and keyboard.
     void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
@@ -145,6 +148,9 @@ private:
     QString loadingFolder_;
     std::function<void()> afterLoad_;
     bool postInitScheduled_ = false;
+    QMenu* selectorMenu_ = nullptr;
+    QList<SelectorItem> selectorItems_;
+    QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
     bool preferencesProblemShown_ = false;
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go

@@ -97,6 +97,22 @@ void _sortByText(QList<ListViewItem>& rows, QString SetlistItem::*field)
     _reorder(rows, keyed, std::less<TextKey>());
 }
 
+// Sorts by the places the library gives its songs in title or artist order: numbers instead of
+// texts. False, and nothing changed, when a row's entry is no song of the library.
+bool _sortByRank(QList<ListViewItem>& rows, const DataLayer& library, bool byArtist)
+{
+    std::vector<std::pair<int, int>> keyed;
+    keyed.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const auto ranks = library.sortRanks(rows[i].item.get());
+        if (!ranks)
+            return false;
+        keyed.emplace_back(byArtist ? ranks->second : ranks->first, i);
+    }
+    _reorder(rows, keyed, std::less<int>());
+    return true;
+}
+
 void _sortByNumber(QList<ListViewItem>& rows, qint64 SetlistItem::*field, bool descending)
 {
     std::vector<std::pair<qint64, int>> keyed;
@@ -162,11 +178,13 @@ void HomePageManager::sourceSort(Sort request)
 {
     switch (request) {
     case Sort::title:
-        _sortByText(sourceRows, &SetlistItem::title);
+        if (!_sortByRank(sourceRows, globalData->dataLayer, false))
+            _sortByText(sourceRows, &SetlistItem::title);
         sortState = Sort::title;
         break;
     case Sort::artist:
-        _sortByText(sourceRows, &SetlistItem::artist);
+        if (!_sortByRank(sourceRows, globalData->dataLayer, true))
+            _sortByText(sourceRows, &SetlistItem::artist);
         sortState = Sort::artist;
         break;
     case Sort::tempo: {
@@ -238,6 +256,9 @@ void HomePageManager::checkUsed()
 
 void HomePageManager::addSelectedToList()
 {
+    setlistRows.reserve(setlistRows.size() +
+                        std::count_if(sourceRows.cbegin(), sourceRows.cend(),
+                                      [](const ListViewItem& r) { return r.selected; }));
     for (ListViewItem& row : sourceRows) {
         if (!row.selected)
             continue;

@@ -234,17 +234,23 @@ void RowsModel::refresh()
         }
         return true;
     };
+    // Whether the middle holds the same entries in another order. Sums and mixes of the entries'
+    // addresses decide it without sorting; two different sets that agree on all three would only
+    // be announced as a new order instead of a removal and an insertion, which the views handle
+    // alike.
     const auto sameSetOfEntries = [&] {
-        std::vector<const SetlistItem*> a, b;
-        a.reserve(size_t(oldMiddle));
-        b.reserve(size_t(newMiddle));
+        quint64 sumA = 0, sumB = 0, xorA = 0, xorB = 0, mixA = 0, mixB = 0;
         for (qsizetype i = 0; i < oldMiddle; ++i) {
-            a.push_back(shown_[head + i].item.get());
-            b.push_back(now[head + i].item.get());
+            const auto a = quint64(quintptr(shown_[head + i].item.get()));
+            const auto b = quint64(quintptr(now[head + i].item.get()));
+            sumA += a;
+            sumB += b;
+            xorA ^= a;
+            xorB ^= b;
+            mixA += a * 0x9E3779B97F4A7C15ull ^ (a >> 29);
+            mixB += b * 0x9E3779B97F4A7C15ull ^ (b >> 29);
         }
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        return a == b;
+        return sumA == sumB && xorA == xorB && mixA == mixB;
     };
 
     if (oldMiddle == 0 && newMiddle == 0) {

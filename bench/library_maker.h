@@ -1,0 +1,91 @@
+#pragma once
+
+// A song folder as people have them, for the benchmarks: songs of about 2 KB with the
+// directives of a real library, file names that do not follow the titles (so that title order is
+// not listing order), and setlists of 25 lines.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace benchlib {
+
+inline const char* const words[] = {
+    "night", "river", "golden", "road", "heart",   "blue",   "fire", "morning", "shadow", "dance",
+    "home",  "wild",  "silver", "rain", "highway", "summer", "echo", "stone",   "moon",   "lonely"};
+inline const char* const chords[] = {"G", "D", "Em", "C", "Am", "F", "A7", "E", "Bm", "D/F#"};
+inline const char* const colors[] = {"r", "g", "b", "y", "c", "p", "", "", ""};
+inline const char* const books[] = {"Rock", "Ballads", "Covers", "Originals", "Wedding", "Jazz"};
+
+inline QByteArray word(QRandomGenerator& rng)
+{
+    return words[rng.bounded(int(std::size(words)))];
+}
+
+inline QByteArray songFile(QRandomGenerator& rng, const QByteArray& title)
+{
+    QByteArray s;
+    s += "{title: " + title + "}\n";
+    s += "{artist: The " + word(rng) + " " + word(rng) + "s}\n";
+    s += "{duration: " + QByteArray::number(2 + rng.bounded(5)) + ":" +
+         QByteArray::number(10 + rng.bounded(50)) + "}\n";
+    s += "{tempo: " + QByteArray::number(60 + rng.bounded(110)) + "}\n";
+    s += "{energy: " + QByteArray::number(1 + rng.bounded(5)) + "}\n";
+    const QByteArray color = colors[rng.bounded(int(std::size(colors)))];
+    if (!color.isEmpty())
+        s += "{color: " + color + "}\n";
+    for (int b = rng.bounded(3); b > 0; --b)
+        s += QByteArray("{book: ") + books[rng.bounded(int(std::size(books)))] + "}\n";
+    s += "{key: G}\n\n{start_of_verse}\n";
+    while (s.size() < 2000) {
+        for (int i = 0; i < 6; ++i)
+            s += "[" + QByteArray(chords[rng.bounded(int(std::size(chords)))]) + "]" + word(rng) +
+                 " ";
+        s += "\n";
+    }
+    s += "{end_of_verse}\n";
+    return s;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Writes the folder and its Setlists; the bytes written.
+inline qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
+{
+    QDir().mkpath(folder + "/Setlists");
+    QRandomGenerator rng(42);
+    QStringList names;
+    qint64 bytes = 0;
+    for (int i = 0; i < songCount; ++i) {
+        const QByteArray title = word(rng) + " " + word(rng) + " " + QByteArray::number(i);
+        const QString name =
+            QStringLiteral("%1 %2").arg(rng.generate() % 100000000, 8, 10, QLatin1Char('0')).arg(i);
+        const QByteArray text = songFile(rng, title);
+        writeFile(folder + "/" + name + (i % 4 == 0 ? ".pro" : ".cho"), text);
+        bytes += text.size();
+        names << name;
+    }
+    for (int i = 0; i < setlistCount; ++i) {
+        QByteArray text = "--- Set 1 ---\n/Start gentle\n";
+        for (int line = 2; line < 25; ++line) {
+            if (line == 12)
+                text += "- Introduce the band -\n";
+            else if (line == 13)
+                text += "--- Set 2 ---\n";
+            else
+                text += names[rng.bounded(int(names.size()))].toUtf8() + "\n";
+        }
+        writeFile(folder + QStringLiteral("/Setlists/Setlist %1.txt").arg(i), text);
+        bytes += text.size();
+    }
+    return bytes;
+}
+
+} // namespace benchlib
