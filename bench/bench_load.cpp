@@ -13,9 +13,9 @@
 //               and closes every song and setlist file relative to the open folder, on 2 threads,
 //               as the loader does
 //   cli songs   quillory-cli songs FOLDER, its JSON written to /dev/null
-//   window      quillory --quit-after-load: from the start of the process to the first paint of
-//               the filled song list and the process's end (on the display when there is one,
-//               offscreen otherwise)
+//   window      quillory --quit-after-load: from starting the process to the end of the first
+//               paint of the filled song list, which the program reports on its standard output
+//               (on the display when there is one, offscreen otherwise)
 // Peak memory is each process's own maximum resident size.
 #include "library_maker.h"
 
@@ -97,8 +97,11 @@ struct Run {
     double peakMB;
 };
 
-// Runs a program to its end with its output thrown away; its time and its own peak memory.
-Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {})
+// Runs a program to its end with its output thrown away; its time and its own peak memory. With
+// untilLine, the time runs until the program writes its first line (the window writes one when
+// its filled song list is painted), and the program still runs to its end for its peak memory.
+Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {},
+               bool untilLine = false)
 {
     std::vector<QByteArray> args;
     for (const QString& a : command)
@@ -117,19 +120,39 @@ Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    int pipeEnds[2] = {-1, -1};
+    if (untilLine && ::pipe(pipeEnds) != 0)
+        qFatal("no pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (untilLine) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     QElapsedTimer t;
     t.start();
     pid_t pid;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         qFatal("cannot start %s", argv[0]);
+    double ms = 0;
+    if (untilLine) {
+        ::close(pipeEnds[1]);
+        char c;
+        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+        }
+        ms = t.nsecsElapsed() / 1e6;
+        while (::read(pipeEnds[0], &c, 1) == 1) {
+        }
+        ::close(pipeEnds[0]);
+    }
     int status = 0;
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
-    const double ms = t.nsecsElapsed() / 1e6;
+    if (!untilLine)
+        ms = t.nsecsElapsed() / 1e6;
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("%s failed", argv[0]);
@@ -200,9 +223,10 @@ int main(int argc, char* argv[])
                 cliPeak.push_back(run.peakMB);
             }
             if (!window.isEmpty()) {
-                const Run run = runProcess(
-                    {window, "--settings", ini, "--quit-after-load"},
-                    display ? QList<QByteArray>{} : QList<QByteArray>{"QT_QPA_PLATFORM=offscreen"});
+                const Run run = runProcess({window, "--settings", ini, "--quit-after-load"},
+                                           display ? QList<QByteArray>{}
+                                                   : QList<QByteArray>{"QT_QPA_PLATFORM=offscreen"},
+                                           true);
                 appMs.push_back(run.ms);
                 appRatio.push_back(run.ms / base.ms);
                 appPeak.push_back(run.peakMB);

@@ -978,7 +978,8 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
     calcSourceWidths();
     viewWidths_.clear();
     viewWidths_.insert(QString(), {sourceTitleWidth, sourceArtistWidth});
-    QTimer::singleShot(0, this, &MyHomePage::prepareSourceSelector);
+    // Once the filled window is on the screen.
+    QTimer::singleShot(250, this, &MyHomePage::prepareSourceSelector);
     lastSourceIndex = -1;
     if (const auto then = std::exchange(afterLoad_, {}))
         then();
