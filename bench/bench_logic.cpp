@@ -1,7 +1,7 @@
 // Time of one call of each operation of the window logic that a click or key press runs, on a
 // song list of 20,000 rows and a setlist of 500 entries. The target is well under one frame
 // (16 ms) each.
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 #include "services/create_html.h"
 #include "services/service_locator.h"
 

@@ -4,7 +4,7 @@
 
 #include "app.h"
 #include "logic_fixture.h"
-#include "pages/home_page/dialogs.h"
+#include "pages/dialogs.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
 #include "services/service_locator.h"

@@ -2,7 +2,7 @@
 
 // A fresh service registry with a library built in memory, for tests of the window logic.
 
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 #include "services/service_locator.h"
 
 #include <QStringList>

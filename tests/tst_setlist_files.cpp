@@ -179,7 +179,8 @@ void TestSetlistFiles::longPrefixRuns()
         const auto title = [&](int i) { return d.getSetlist("Gig").items[i]->title; };
         QCOMPARE(title(0), "T0000");
         // Shorter runs inside it have their own first, found by walking all songs here.
-        for (const auto& [line, entry] : {std::pair{QString("Song 1"), 1}, {QString("Song 29"), 2}}) {
+        for (const auto& [line, entry] :
+             {std::pair{QString("Song 1"), 1}, {QString("Song 29"), 2}}) {
             QString best;
             for (const SetlistItemPtr& song : std::as_const(d.source.allSongs.items)) {
                 if (song->fileName.startsWith(line) && (best.isEmpty() || song->title < best))

@@ -1,7 +1,7 @@
 // The settings record against a real preference file, the global data and the service registry.
 #include "full_disk.h"
-#include "pages/home_page/home_page_logic.h"
 #include "services/global_data.h"
+#include "services/home_page_logic.h"
 #include "services/service_locator.h"
 #include "test_files.h"
 

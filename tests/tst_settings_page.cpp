@@ -3,6 +3,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/links.h"
 #include "pages/settings_page/settings_page.h"
+#include "pages/widgets.h"
 #include "services/file_operations.h"
 
 #include <QLineEdit>

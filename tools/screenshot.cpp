@@ -3,7 +3,7 @@
 // Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
 // on the machine.
 #include "app.h"
-#include "pages/home_page/dialogs.h"
+#include "pages/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "services/service_locator.h"

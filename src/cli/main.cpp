@@ -1,6 +1,6 @@
 // quillory-cli: the library of a song folder and printouts of its setlists, for terminals and
 // scripts.
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 #include "services/create_html.h"
 #include "services/data_layer.h"
 #include "services/file_operations.h"

@@ -1,6 +1,6 @@
 #include "services/service_locator.h"
 
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 #include "services/global_data.h"
 
 std::unordered_map<std::type_index, ServiceLocator::Entry>& ServiceLocator::entries()

@@ -1,10 +1,11 @@
 #include "pages/home_page/home_page.h"
 
-#include "pages/home_page/dialogs.h"
+#include "pages/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
+#include "pages/widgets.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
 #include "services/source_loader.h"
@@ -56,25 +57,9 @@ public:
     }
 };
 
-// A label that reports clicks.
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
-        : QLabel(text, parent), onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { onClick_(); }
-
-private:
-    std::function<void()> onClick_;
-};
-
-QLabel* _hintLine(const QString& text, std::function<void()> onClick, QWidget* parent)
+ClickLabel* _hintLine(const QString& text, QWidget* parent)
 {
-    auto* hint = new ClickLabel(text, std::move(onClick), parent);
+    auto* hint = new ClickLabel(text, parent);
     hint->setFont(theme::condensed(10, QFont::Normal, true));
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
     hint->setAlignment(Qt::AlignCenter);
@@ -232,11 +217,12 @@ QWidget* MyHomePage::buildLeftSide()
             });
     col->addWidget(sourceView_, 1);
     col->addSpacing(5);
-    col->addWidget(_hintLine(
-        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
-        [this] { onSourceHintClick(); }, side));
-    skipped_ = new ClickLabel(
-        QString(), [this] { showSkipped(); }, side);
+    ClickLabel* hint = _hintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"), side);
+    connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSourceHintClick);
+    col->addWidget(hint);
+    skipped_ = new ClickLabel(QString(), side);
+    connect(skipped_, &ClickLabel::clicked, this, &MyHomePage::showSkipped);
     skipped_->setObjectName(QStringLiteral("skippedFiles"));
     skipped_->setFont(theme::condensed(10));
     skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
@@ -270,9 +256,10 @@ QWidget* MyHomePage::buildRightSide()
     connect(setlistView_, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
     col->addWidget(setlistView_, 1);
     col->addSpacing(5);
-    col->addWidget(_hintLine(
-        QStringLiteral("--- move songs by dragging number column, remove with DEL ---"),
-        [this] { onSetlistHintClick(); }, side));
+    ClickLabel* hint = _hintLine(
+        QStringLiteral("--- move songs by dragging number column, remove with DEL ---"), side);
+    connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSetlistHintClick);
+    col->addWidget(hint);
     col->addSpacing(8);
     summary_ = new QLabel(side);
     summary_->setObjectName(QStringLiteral("summary"));

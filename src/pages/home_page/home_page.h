@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ClickLabel;
 class Drawer;
 class ListView;
 class QLabel;
@@ -138,7 +139,7 @@ private:
     QLabel* title_;
     QToolButton* selectorFace_;
     QLabel* summary_;
-    QLabel* skipped_;
+    ClickLabel* skipped_;
     QToolButton* loadButton_ = nullptr;
     Drawer* drawer_;
     SourceLoader* loader_;

@@ -1,7 +1,7 @@
 #include "pages/home_page/list_views.h"
 
-#include "pages/home_page/home_page_logic.h"
 #include "pages/theme.h"
+#include "services/home_page_logic.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -2,7 +2,6 @@
 
 #include "services/global_data.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
@@ -11,18 +10,8 @@
 
 class QLabel;
 class QSlider;
+class ToggleSwitch;
 class QVBoxLayout;
-
-// An on/off switch.
-class ToggleSwitch : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ToggleSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return QSize(52, 32); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The folder chooser of the source dialog: given the dialog and the start folder, the folder
 // picked, or "" when the user cancels. Tests replace it.

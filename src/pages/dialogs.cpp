@@ -1,4 +1,4 @@
-#include "pages/home_page/dialogs.h"
+#include "pages/dialogs.h"
 
 #include "pages/theme.h"
 

@@ -1,4 +1,4 @@
-#include "pages/home_page/home_page_logic.h"
+#include "services/home_page_logic.h"
 
 #include "services/create_html.h"
 #include "services/file_operations.h"
