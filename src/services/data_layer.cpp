@@ -1,29 +1,15 @@
 #include "services/data_layer.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include "services/folder_reader.h"
+
 #include <QHash>
 #include <QSet>
-#include <QtDebug>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // Library model
@@ -155,768 +141,9 @@ void DataLayer::saveSetlist(const Setlist& setlist)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Numbers
-
-qint64 addSaturating(qint64 a, qint64 b)
-{
-    qint64 r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return r;
-}
-
-qint64 mulSaturating(qint64 a, qint64 b)
-{
-    qint64 r;
-    if (__builtin_mul_overflow(a, b, &r))
-        return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min()
-                                  : std::numeric_limits<qint64>::max();
-    return r;
-}
-
-qint64 toInt(QStringView text)
-{
-    const QStringView t = songfile::trimmed(text);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
-        negative = t[i] == u'-';
-        ++i;
-    }
-    unsigned base = 10;
-    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i == t.size())
-        return 0;
-    quint64 magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return 0;
-        if (__builtin_mul_overflow(magnitude, quint64(base), &magnitude) ||
-            __builtin_add_overflow(magnitude, quint64(digit), &magnitude))
-            return 0;
-    }
-    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    if (magnitude > limit)
-        return 0;
-    return negative ? qint64(0 - magnitude) : qint64(magnitude);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Song and setlist text
-
-namespace songfile {
-
-bool isTrimSpace(char16_t c)
-{
-    if (c <= 0x20)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    switch (c) {
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isTrimSpace(text[end - 1].unicode()))
-        --end;
-    return text.sliced(begin, end - begin);
-}
+// Setlist lines and loading a folder
 
 namespace {
-
-// The white space of \s in ECMAScript regular expressions. Unlike the trimming set it does not
-// hold U+0085.
-bool _isEcmaSpace(char16_t c)
-{
-    if (c <= 0x20)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    switch (c) {
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-// The characters that "." of an ECMAScript regular expression does not accept.
-bool _isLineTerminator(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
-
-bool _hasLineTerminator(QStringView s)
-{
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return _isLineTerminator(c.unicode()); });
-}
-
-template <typename F> void _forEachLine(QStringView text, F&& f)
-{
-    const qsizetype n = text.size();
-    const QChar* data = text.data();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\n' && c != u'\r')
-            continue;
-        f(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        f(text.sliced(start));
-}
-
-// The keyword (between the brace and the first colon) and the text between the colon and the
-// closing brace, of a trimmed line shaped like a directive.
-bool _splitDirective(QStringView line, QStringView* keyword, QStringView* body)
-{
-    if (line.size() < 4 || line.front() != u'{' || line.back() != u'}')
-        return false;
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 2)
-        return false;
-    *keyword = line.sliced(1, colon - 1);
-    *body = line.sliced(colon + 1, line.size() - colon - 2);
-    return true;
-}
-
-bool _keywordIs(QStringView keyword, QLatin1StringView lower)
-{
-    if (keyword.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < keyword.size(); ++i) {
-        char16_t c = keyword[i].unicode();
-        // Case-insensitive matching never maps a character beyond ASCII onto an ASCII letter.
-        if (c >= u'A' && c <= u'Z')
-            c += u'a' - u'A';
-        if (c != char16_t(lower[i].unicode()))
-            return false;
-    }
-    return true;
-}
-
-// The value that "\s*(.+?)\s*}$" captures from the text between the colon and the closing
-// brace: the shortest text of at least one character after the leading white space, followed
-// only by white space. With nothing but white space there, the value is the last character
-// that "." accepts; a line terminator inside the value means no match at all.
-std::optional<QStringView> _directiveBody(QStringView body)
-{
-    const qsizetype m = body.size();
-    qsizetype start = 0;
-    while (start < m && _isEcmaSpace(body[start].unicode()))
-        ++start;
-    if (start == m) {
-        for (qsizetype k = m - 1; k >= 0; --k) {
-            if (!_isLineTerminator(body[k].unicode()))
-                return body.sliced(k, 1);
-        }
-        return std::nullopt;
-    }
-    qsizetype end = m;
-    while (_isEcmaSpace(body[end - 1].unicode()))
-        --end;
-    const QStringView value = body.sliced(start, end - start);
-    if (_hasLineTerminator(value))
-        return std::nullopt;
-    return value;
-}
-
-enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
-
-Directive _directive(QStringView keyword)
-{
-    switch (keyword.size()) {
-    case 1:
-        return _keywordIs(keyword, QLatin1StringView("t")) ? Directive::Title : Directive::None;
-    case 2:
-        return _keywordIs(keyword, QLatin1StringView("st")) ? Directive::Artist : Directive::None;
-    case 4:
-        return _keywordIs(keyword, QLatin1StringView("book")) ? Directive::Book : Directive::None;
-    case 5:
-        if (_keywordIs(keyword, QLatin1StringView("title")))
-            return Directive::Title;
-        if (_keywordIs(keyword, QLatin1StringView("color")))
-            return Directive::Color;
-        if (_keywordIs(keyword, QLatin1StringView("tempo")))
-            return Directive::Tempo;
-        return Directive::None;
-    case 6:
-        if (_keywordIs(keyword, QLatin1StringView("artist")))
-            return Directive::Artist;
-        if (_keywordIs(keyword, QLatin1StringView("energy")))
-            return Directive::Energy;
-        return Directive::None;
-    case 8:
-        if (_keywordIs(keyword, QLatin1StringView("subtitle")))
-            return Directive::Artist;
-        if (_keywordIs(keyword, QLatin1StringView("duration")))
-            return Directive::Duration;
-        return Directive::None;
-    default:
-        return Directive::None;
-    }
-}
-
-} // namespace
-
-namespace {
-
-// UTF-8 decoding that replaces each maximal subpart of an ill-formed sequence (a lead byte and
-// the continuation bytes that could still have made a character with it) by one U+FFFD, as the
-// Unicode standard recommends.
-QString _decodeReplacingSubparts(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    while (p < end) {
-        const unsigned char lead = *p++;
-        if (lead < 0x80) {
-            text += QChar(lead);
-            continue;
-        }
-        int length;
-        char32_t code;
-        unsigned char low = 0x80, high = 0xBF; // the range of the first continuation byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 2;
-            code = lead & 0x0F;
-            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 3;
-            code = lead & 0x07;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-        } else {
-            text += QChar::ReplacementCharacter;
-            continue;
-        }
-        int taken = 0;
-        while (taken < length && p < end && *p >= low && *p <= high) {
-            code = (code << 6) | (*p++ & 0x3F);
-            ++taken;
-            low = 0x80;
-            high = 0xBF;
-        }
-        if (taken < length) {
-            text += QChar::ReplacementCharacter;
-        } else if (code >= 0x10000) {
-            text += QChar(QChar::highSurrogate(code));
-            text += QChar(QChar::lowSurrogate(code));
-        } else {
-            text += QChar(char16_t(code));
-        }
-    }
-    return text;
-}
-
-} // namespace
-
-QString decodeUtf8(QByteArrayView bytes)
-{
-    // Qt's own decoder is fast, but it gives a truncated sequence one U+FFFD per byte; its result
-    // is taken only when it replaced nothing.
-    QString text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter))
-        return text;
-    return _decodeReplacingSubparts(bytes);
-}
-
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    _forEachLine(text, [&](QStringView line) { lines.append(line); });
-    return lines;
-}
-
-std::optional<QStringView> directiveValue(QStringView line,
-                                          std::initializer_list<QLatin1StringView> keywords)
-{
-    QStringView keyword, body;
-    if (!_splitDirective(line, &keyword, &body))
-        return std::nullopt;
-    if (std::none_of(keywords.begin(), keywords.end(),
-                     [&](QLatin1StringView k) { return _keywordIs(keyword, k); }))
-        return std::nullopt;
-    return _directiveBody(body);
-}
-
-qint64 parseDuration(QStringView value)
-{
-    const qsizetype colon = value.indexOf(u':');
-    if (colon < 0)
-        return toInt(value);
-    return addSaturating(mulSaturating(toInt(value.first(colon)), 60),
-                         toInt(value.sliced(colon + 1)));
-}
-
-namespace {
-
-void _applyDirective(SongFields& f, QStringView raw)
-{
-    const QStringView line = trimmed(raw);
-    QStringView keyword, body;
-    if (!_splitDirective(line, &keyword, &body))
-        return;
-    const Directive d = _directive(keyword);
-    if (d == Directive::None)
-        return;
-    const std::optional<QStringView> value = _directiveBody(body);
-    if (!value)
-        return;
-    switch (d) {
-    case Directive::Title:
-        f.title = value->toString();
-        break;
-    case Directive::Artist:
-        f.artist = value->toString();
-        break;
-    case Directive::Duration:
-        f.duration = parseDuration(*value);
-        break;
-    case Directive::Color:
-        f.color = value->toString();
-        break;
-    case Directive::Tempo:
-        f.tempo = toInt(*value);
-        break;
-    case Directive::Energy:
-        f.energy = toInt(*value);
-        break;
-    case Directive::Book:
-        f.books.append(value->toString());
-        break;
-    case Directive::None:
-        break;
-    }
-}
-
-bool _isAsciiSpace(unsigned char c)
-{
-    return c == ' ' || (c >= 0x09 && c <= 0x0D);
-}
-
-// Whether a line, still in UTF-8, may be a directive once decoded and trimmed: its first and
-// last characters past ASCII white space must be the braces, or bytes of a character beyond
-// ASCII (which may be white space of the trimming set).
-bool _mayBeDirective(const char* begin, const char* end)
-{
-    while (begin < end && _isAsciiSpace(*begin))
-        ++begin;
-    while (end > begin && _isAsciiSpace(end[-1]))
-        --end;
-    if (end - begin < 4)
-        return false;
-    const auto first = static_cast<unsigned char>(*begin);
-    const auto last = static_cast<unsigned char>(end[-1]);
-    return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
-}
-
-} // namespace
-
-// Songs are scanned in UTF-8 and only the lines that may be directives are decoded. Line ends
-// are ASCII bytes that no multi-byte sequence holds, so this reads exactly what decoding the
-// whole file first would read, malformed sequences included.
-SongFields parseSong(QByteArrayView utf8)
-{
-    SongFields f;
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!eol)
-            eol = end;
-        if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
-            eol = static_cast<const char*>(cr);
-        if (_mayBeDirective(p, eol))
-            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)));
-        p = eol + 1;
-        if (eol < end && *eol == '\r' && p < end && *p == '\n')
-            ++p;
-    }
-    return f;
-}
-
-SongFields parseSong(QStringView text)
-{
-    return parseSong(QByteArrayView(text.toUtf8()));
-}
-
-QString extension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0)
-        return QString();
-    return fileName.sliced(dot).toLower();
-}
-
-QString baseName(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot <= 0 ? fileName : fileName.first(dot);
-}
-
-} // namespace songfile
-
-// ---------------------------------------------------------------------------------------------
-// Reading the folder
-
-namespace {
-
-QString _joinPath(const QString& folder, const QString& name)
-{
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
-        return folder + name;
-    return folder + u'/' + name;
-}
-
-// The positions 0 to n - 1 in the order of their texts (UTF-16 code units), equal texts in the
-// order of their positions, which is what a stable sort gives. The first eight code units of each
-// text are packed into two integers first, so most comparisons never follow a text.
-template <typename TextAt> std::vector<int> _orderByText(qsizetype n, TextAt&& textAt)
-{
-    struct Key {
-        quint64 high = 0;
-        quint64 low = 0;
-        int index = 0;
-    };
-    std::vector<Key> keys(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const QStringView text = textAt(i);
-        Key& k = keys[size_t(i)];
-        k.index = int(i);
-        for (qsizetype u = 0; u < 8 && u < text.size(); ++u)
-            (u < 4 ? k.high : k.low) |= quint64(text[u].unicode()) << (16 * (3 - u % 4));
-    }
-    const auto view = [&](int i) {
-        const QStringView t = textAt(i);
-        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
-    };
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        if (const int c = view(a.index).compare(view(b.index)); c != 0)
-            return c < 0;
-        return a.index < b.index;
-    });
-    std::vector<int> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        order[size_t(i)] = keys[size_t(i)].index;
-    return order;
-}
-
-enum class ReadStatus { Ok, NotRegular, Failed };
-
-// Song and setlist files are a few kilobytes; anything beyond this is not one, and reading it
-// would only cost memory and time.
-constexpr qsizetype maxFileBytes = qsizetype(16) << 20;
-
-QString _tooLarge()
-{
-    return QStringLiteral("larger than 16 MB, far too large for a song or setlist file");
-}
-
-struct FileBytes {
-    ReadStatus status = ReadStatus::Failed;
-    QByteArray bytes;
-    QString error;
-};
-
-// A file of a folder listing that is worth opening. Its path is made only when it is needed.
-struct Candidate {
-    QString name;
-#ifdef Q_OS_UNIX
-    QByteArray nativeName;
-#endif
-};
-
-#ifdef Q_OS_UNIX
-// Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
-// case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
-bool _mayHaveExtension(const char* name, std::initializer_list<QLatin1StringView> exts)
-{
-    const char* dot = std::strrchr(name, '.');
-    if (!dot || dot == name)
-        return false;
-    const size_t length = std::strlen(dot);
-    return std::any_of(exts.begin(), exts.end(), [&](QLatin1StringView e) {
-        return size_t(e.size()) == length && ::strncasecmp(dot, e.data(), length) == 0;
-    });
-}
-#endif
-
-// One folder: lists the files directly in it and reads them. On Unix the files are opened
-// relative to the open folder (shorter path look-ups) and without blocking, and each is checked
-// to be a regular file before a byte is read, so a named pipe never hangs a load.
-class FolderReader {
-public:
-    explicit FolderReader(const QString& path) : path_(path)
-    {
-#ifdef Q_OS_UNIX
-        dir_ = ::opendir(QFile::encodeName(path).constData());
-        if (!dir_)
-            error_ = qt_error_string(errno);
-#else
-        if (!QFileInfo(path).isReadable())
-            error_ = QStringLiteral("the folder cannot be read");
-#endif
-    }
-    ~FolderReader()
-    {
-#ifdef Q_OS_UNIX
-        if (dir_)
-            ::closedir(dir_);
-#endif
-    }
-    FolderReader(const FolderReader&) = delete;
-    FolderReader& operator=(const FolderReader&) = delete;
-
-    // The files whose lower-cased extension is one of exts, sorted by name. Entries with such a
-    // name that cannot be read as files are recorded in skipped; folders are passed over.
-    QList<Candidate> list(std::initializer_list<QLatin1StringView> exts,
-                          QList<SkippedEntry>* skipped)
-    {
-        QList<Candidate> files;
-        if (!error_.isEmpty()) {
-            skipped->append({path_, QStringLiteral("the folder could not be read: ") + error_});
-            return files;
-        }
-#ifdef Q_OS_UNIX
-        for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir_);
-            if (!entry) {
-                if (errno != 0) {
-                    skipped->append(
-                        {path_, QStringLiteral("the folder could not be read to its end: ") +
-                                    qt_error_string(errno)});
-                }
-                break;
-            }
-            // Most entries of a big folder are songs; names without a wanted extension are
-            // passed over before they are decoded.
-            if (!_mayHaveExtension(entry->d_name, exts))
-                continue;
-            // The byte test above is the whole test: the extension is ASCII.
-            const QByteArray native(entry->d_name);
-            const QString name = QFile::decodeName(native);
-            unsigned char type = entry->d_type;
-            if (type == DT_LNK || type == DT_UNKNOWN) {
-                struct stat st;
-                if (::fstatat(::dirfd(dir_), entry->d_name, &st, 0) != 0) {
-                    skipped->append({_joinPath(path_, name),
-                                     errno == ENOENT ? QStringLiteral("the link points to nothing")
-                                                     : qt_error_string(errno)});
-                    continue;
-                }
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
-            }
-            if (type == DT_DIR)
-                continue; // a folder named like a song file is no song
-            if (type != DT_REG) {
-                skipped->append({_joinPath(path_, name), QStringLiteral("not a regular file")});
-                continue;
-            }
-            files.append({name, native});
-        }
-#else
-        QDirIterator it(path_,
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            if (!wanted(info.fileName()) || info.isDir())
-                continue;
-            if (info.isSymLink() && !info.exists())
-                skipped->append({info.filePath(), QStringLiteral("the link points to nothing")});
-            else if (!info.isFile())
-                skipped->append({info.filePath(), QStringLiteral("not a regular file")});
-            else
-                files.append({info.fileName()});
-        }
-#endif
-        const std::vector<int> order =
-            _orderByText(files.size(), [&](qsizetype i) { return QStringView(files[i].name); });
-        QList<Candidate> sorted;
-        sorted.reserve(files.size());
-        for (int i : order)
-            sorted.append(std::move(files[i]));
-        return sorted;
-    }
-
-    QString pathOf(const Candidate& file) const
-    {
-        return _joinPath(path_, file.name);
-    }
-
-    // The file's bytes. May run on several threads at once.
-    FileBytes read(const Candidate& file) const
-    {
-        FileBytes r;
-        r.status = readInto(file, &r.bytes, &r.error);
-        return r;
-    }
-
-    // The file's bytes into out, whose memory is used again when it is large enough. May run on
-    // several threads at once.
-    ReadStatus readInto(const Candidate& file, QByteArray* out, QString* error) const
-    {
-#ifdef Q_OS_UNIX
-        const int fd =
-            ::openat(::dirfd(dir_), file.nativeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            *error = qt_error_string(errno);
-            return ReadStatus::Failed;
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return ReadStatus::NotRegular; // replaced by something else since the listing
-        }
-        if (st.st_size > maxFileBytes) {
-            ::close(fd);
-            *error = _tooLarge();
-            return ReadStatus::Failed;
-        }
-        // One byte more than the size, so that a file read whole ends with a short read.
-        QByteArray& data = *out;
-        data.resize(qsizetype(st.st_size) + 1);
-        qsizetype used = 0;
-        for (;;) {
-            if (used == data.size()) {
-                if (used > maxFileBytes) { // it grew since it was opened
-                    ::close(fd);
-                    *error = _tooLarge();
-                    return ReadStatus::Failed;
-                }
-                data.resize(std::min<qsizetype>(data.size() * 2, maxFileBytes + 1));
-            }
-            const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                *error = qt_error_string(errno);
-                ::close(fd);
-                return ReadStatus::Failed;
-            }
-            if (n == 0)
-                break;
-            used += n;
-            // The size known at opening is read: no second call just to see the end.
-            if (used == st.st_size)
-                break;
-        }
-        ::close(fd);
-        data.truncate(used);
-        return ReadStatus::Ok;
-#else
-        QFile f(pathOf(file));
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = f.errorString();
-            return ReadStatus::Failed;
-        }
-        if (f.isSequential())
-            return ReadStatus::NotRegular;
-        if (f.size() > maxFileBytes) {
-            *error = _tooLarge();
-            return ReadStatus::Failed;
-        }
-        *out = f.read(maxFileBytes + 1);
-        if (out->size() > maxFileBytes) {
-            *error = _tooLarge();
-            return ReadStatus::Failed;
-        }
-        if (f.error() != QFileDevice::NoError) {
-            *error = f.errorString();
-            return ReadStatus::Failed;
-        }
-        return ReadStatus::Ok;
-#endif
-    }
-
-private:
-    QString path_;
-    QString error_;
-#ifdef Q_OS_UNIX
-    DIR* dir_ = nullptr;
-#endif
-};
-
-// Runs f(0) to f(n - 1) on all cores; each call must touch only its own slot of the results.
-// How many threads _parallelFor uses for n items.
-qsizetype _workerCount(qsizetype n)
-{
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<qsizetype>(1, std::min<qsizetype>(cores, n / 32));
-}
-
-// Runs f(i, worker) for i from 0 to n - 1 on _workerCount(n) threads, worker being the number of
-// the thread that runs it; each call must touch only its own slot of the results, or its worker's.
-template <typename F> void _parallelFor(qsizetype n, F&& f)
-{
-    const qsizetype workers = _workerCount(n);
-    if (workers <= 1) {
-        for (qsizetype i = 0; i < n; ++i)
-            f(i, 0);
-        return;
-    }
-    std::atomic<qsizetype> next{0};
-    auto run = [&](qsizetype worker) {
-        constexpr qsizetype chunk = 16;
-        for (qsizetype begin; (begin = next.fetch_add(chunk)) < n;) {
-            const qsizetype end = std::min(n, begin + chunk);
-            for (qsizetype i = begin; i < end; ++i)
-                f(i, worker);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (qsizetype w = 1; w < workers; ++w)
-        threads.emplace_back(run, w);
-    run(0);
-    for (std::thread& t : threads)
-        t.join();
-}
 
 // How the read of one file went; its bytes are gone once they were parsed.
 struct ReadOutcome {
@@ -933,27 +160,6 @@ bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntr
     return true;
 }
 
-// Bytes of one file at a time for each thread, so that a folder of small files is read without
-// an allocation for each.
-QByteArray& _threadBuffer()
-{
-    static thread_local QByteArray buffer;
-    return buffer;
-}
-
-// Gives back the memory of a buffer that a large file made large.
-void _trimThreadBuffer()
-{
-    QByteArray& buffer = _threadBuffer();
-    if (buffer.capacity() > (qsizetype(1) << 20))
-        buffer = QByteArray();
-}
-
-bool _isFolder(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
 } // namespace
 
 // Finds the song that a line of a setlist file names without walking all songs: the songs
@@ -962,7 +168,7 @@ bool _isFolder(const QString& path)
 class SongIndex {
 public:
     explicit SongIndex(const QList<SetlistItemPtr>& songs)
-        : SongIndex(songs, _orderByText(songs.size(), [&](qsizetype i) {
+        : SongIndex(songs, songfile::orderByText(songs.size(), [&](qsizetype i) {
                         return QStringView(songs[i]->fileName);
                     }))
     {
@@ -1100,7 +306,7 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
     if (line.size() < open.size() + close.size() || !line.startsWith(open) || !line.endsWith(close))
         return false;
     const QStringView middle = line.sliced(open.size(), line.size() - open.size() - close.size());
-    if (songfile::_hasLineTerminator(middle))
+    if (songfile::hasLineTerminator(middle))
         return false;
     *inner = middle;
     return true;
@@ -1155,8 +361,8 @@ const SongIndex& DataLayer::songIndex() const
 void DataLayer::makeSortRanks() const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    const std::vector<int> byArtist =
-        _orderByText(songs.size(), [&](qsizetype i) { return QStringView(songs[i]->artist); });
+    const std::vector<int> byArtist = songfile::orderByText(
+        songs.size(), [&](qsizetype i) { return QStringView(songs[i]->artist); });
     ranks_.clear();
     ranks_.reserve(songs.size());
     for (qsizetype i = 0; i < songs.size(); ++i)
@@ -1203,28 +409,6 @@ QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text) const
     return items;
 }
 
-std::optional<QStringList> songfile::_readFile(const QString& path, QString* error)
-{
-    const QFileInfo info(path);
-    FolderReader folder(info.absolutePath());
-    Candidate file;
-    file.name = info.fileName();
-#ifdef Q_OS_UNIX
-    file.nativeName = QFile::encodeName(file.name);
-#endif
-    const FileBytes r = folder.read(file);
-    if (r.status != ReadStatus::Ok) {
-        if (error)
-            *error =
-                r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file") : r.error;
-        return std::nullopt;
-    }
-    QStringList lines;
-    _forEachLine(songfile::decodeUtf8(r.bytes),
-                 [&](QStringView line) { lines.append(line.toString()); });
-    return lines;
-}
-
 int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
 {
     const auto cancelled = [control] {
@@ -1245,7 +429,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     rankedSongs_.clear();
     skipped.clear();
 
-    if (!_isFolder(folderPath))
+    if (!isFolder(folderPath))
         return -1;
 
     // Songs: read and parsed on all cores, each into its item; then put in order here.
@@ -1264,11 +448,11 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
         std::vector<QStringList> bookNames(size_t(songFiles.size()));
         // Songs of one artist, the few colour codes and the books share one text each (per
         // thread): a large library repeats them thousands of times.
-        std::vector<QSet<QString>> texts(size_t(_workerCount(songFiles.size())));
-        _parallelFor(songFiles.size(), [&](qsizetype i, qsizetype worker) {
+        std::vector<QSet<QString>> texts(size_t(workerCount(songFiles.size())));
+        parallelFor(songFiles.size(), [&](qsizetype i, qsizetype worker) {
             if (cancelled())
                 return;
-            QByteArray& bytes = _threadBuffer();
+            QByteArray& bytes = FolderReader::threadBuffer();
             outcomes[i].status = songFolder.readInto(songFiles[i], &bytes, &outcomes[i].error);
             read();
             if (outcomes[i].status != ReadStatus::Ok)
@@ -1291,7 +475,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
             bookNames[i] = std::move(f.books);
         });
         texts.clear();
-        _trimThreadBuffer();
+        FolderReader::trimThreadBuffer();
         if (cancelled())
             return loadCancelled;
         readSongs.reserve(songFiles.size());
@@ -1312,7 +496,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
         }
     } // the listing is not needed any more
     // One stable sort by title gives the order that inserting one by one in title order gives.
-    const std::vector<int> order = _orderByText(
+    const std::vector<int> order = songfile::orderByText(
         readSongs.size(), [&](qsizetype i) { return QStringView(readSongs[i]->title); });
     QList<SetlistItemPtr>& songs = source.allSongs.items;
     songs.reserve(readSongs.size());
@@ -1333,8 +517,8 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     makeSortRanks();
 
     // Setlists, matched against the complete song list.
-    const QString setlistFolder = _joinPath(folderPath, QStringLiteral("Setlists"));
-    if (!_isFolder(setlistFolder))
+    const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
+    if (!isFolder(setlistFolder))
         return 0;
     FolderReader listFolder(setlistFolder);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
@@ -1344,10 +528,10 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     // listing order.
     std::vector<ReadOutcome> setlistTexts(setlistFiles.size());
     std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
-    _parallelFor(setlistFiles.size(), [&](qsizetype i, qsizetype) {
+    parallelFor(setlistFiles.size(), [&](qsizetype i, qsizetype) {
         if (cancelled())
             return;
-        QByteArray& bytes = _threadBuffer();
+        QByteArray& bytes = FolderReader::threadBuffer();
         setlistTexts[i].status =
             listFolder.readInto(setlistFiles[i], &bytes, &setlistTexts[i].error);
         read();
@@ -1358,7 +542,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
             entries[i].append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
         });
     });
-    _trimThreadBuffer();
+    FolderReader::trimThreadBuffer();
     if (cancelled())
         return loadCancelled;
     QHash<QString, qsizetype> setlistIndex;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/song_text.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
@@ -116,53 +118,3 @@ private:
     mutable QList<SetlistItemPtr> indexedSongs_;
     mutable std::shared_ptr<const SongIndex> songIndex_;
 };
-
-// The integer of a text, or 0 when the text is not one (see the song file format).
-qint64 toInt(QStringView text);
-
-// Arithmetic on durations and other figures read from files: clamps instead of overflowing.
-qint64 addSaturating(qint64 a, qint64 b);
-qint64 mulSaturating(qint64 a, qint64 b);
-
-// Reading of song and setlist text, exposed for the tests and the command-line tool.
-namespace songfile {
-
-// White space removed at both ends of every line of song and setlist files.
-bool isTrimSpace(char16_t c);
-QStringView trimmed(QStringView text);
-
-// Text of a file as UTF-8, each maximal malformed subsequence replaced by one U+FFFD.
-QString decodeUtf8(QByteArrayView bytes);
-
-// Splits at LF, CRLF or a lone CR; a line end at the very end adds no empty line.
-QList<QStringView> splitLines(QStringView text);
-
-// The lines of a file decoded as UTF-8, or nothing when it cannot be read (error says why).
-std::optional<QStringList> _readFile(const QString& path, QString* error = nullptr);
-
-// What one song file says about itself.
-struct SongFields {
-    QString title;
-    QString artist;
-    QString color;
-    qint64 duration = 0;
-    qint64 tempo = 0;
-    qint64 energy = 0;
-    QStringList books;
-};
-SongFields parseSong(QByteArrayView utf8);
-SongFields parseSong(QStringView text);
-
-// The value of a directive line such as {title: X}, or nothing when the (trimmed) line is not
-// that directive. keywords lists the accepted spellings in lower case.
-std::optional<QStringView> directiveValue(QStringView line,
-                                          std::initializer_list<QLatin1StringView> keywords);
-
-qint64 parseDuration(QStringView value);
-
-// The file name without its extension ("a.b.pro" gives "a.b"; ".cho" has none).
-QString baseName(const QString& fileName);
-// The lower-cased extension with its dot, or "" when there is none.
-QString extension(const QString& fileName);
-
-} // namespace songfile

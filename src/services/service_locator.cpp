@@ -1,7 +1,7 @@
 #include "services/service_locator.h"
 
-#include "services/home_page_logic.h"
 #include "services/global_data.h"
+#include "services/home_page_logic.h"
 
 std::unordered_map<std::type_index, ServiceLocator::Entry>& ServiceLocator::entries()
 {
