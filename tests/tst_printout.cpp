@@ -1,11 +1,14 @@
 // The HTML printout: the document, its file and opening it.
 #include "logic_fixture.h"
 #include "services/create_html.h"
+#include "services/figures.h"
 #include "services/file_operations.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -120,6 +123,11 @@ void TestPrintout::durations_data()
     QTest::newRow("3725") << qint64(3725) << false << "1:02:05";
     QTest::newRow("forced hours") << qint64(75) << true << "0:01:15";
     QTest::newRow("many hours") << qint64(100 * 3600 + 9) << true << "100:00:09";
+    // A duration below zero (a song file may say {duration: -5}) keeps its sign in front.
+    QTest::newRow("negative") << qint64(-5) << false << "-0:05";
+    QTest::newRow("negative hours") << qint64(-3725) << false << "-1:02:05";
+    QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << false
+                            << "-2562047788015215:30:08";
 }
 
 void TestPrintout::durations()
@@ -127,7 +135,7 @@ void TestPrintout::durations()
     QFETCH(qint64, seconds);
     QFETCH(bool, forceHours);
     QFETCH(QString, text);
-    QCOMPARE(_int2Duration(seconds, forceHours), text);
+    QCOMPARE(formatDuration(seconds, forceHours), text);
 }
 
 void TestPrintout::wholeDocument()

@@ -1,5 +1,7 @@
 #include "services/create_html.h"
 
+#include "services/figures.h"
+
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
@@ -34,11 +36,6 @@ QString _escape(const QString& text)
         }
     }
     return out;
-}
-
-QString _twoDigits(qint64 n)
-{
-    return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
 }
 
 QLatin1StringView _rowClass(const QString& color, bool showColors)
@@ -121,17 +118,6 @@ const char* const styleSheet = "  body {\n"
 
 } // namespace
 
-QString _int2Duration(qint64 seconds, bool forceHours)
-{
-    const qint64 hours = seconds / 3600;
-    const qint64 rest = seconds % 3600;
-    const qint64 minutes = rest / 60;
-    const qint64 secs = rest % 60;
-    if (hours != 0 || forceHours)
-        return QString::number(hours) + u':' + _twoDigits(minutes) + u':' + _twoDigits(secs);
-    return QString::number(minutes) + u':' + _twoDigits(secs);
-}
-
 QString createHTML(const QString& name, const QList<ListViewItem>& rows)
 {
     const auto globalData = ServiceLocator::get<GlobalDataManager>();
@@ -168,7 +154,7 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows)
             html += _escape(item.title) + end;
             html += QLatin1String("<td>") + QString::number(row.sectionSongs) +
                     QLatin1String(" songs</td>\n");
-            html += cent + _int2Duration(row.sectionTime) + end;
+            html += cent + formatDuration(row.sectionTime) + end;
             html += QLatin1String("<td></td>\n");
             html += cent;
             if (row.avgEnergy > 0)
@@ -188,7 +174,7 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows)
             html += cent + (row.number ? QString::number(*row.number) : QString()) + end;
             html += QLatin1String("<td>") + _escape(item.title) + end;
             html += QLatin1String("<td>") + _escape(item.artist) + end;
-            html += cent + _int2Duration(item.duration) + end;
+            html += cent + formatDuration(item.duration) + end;
             html += cent + (item.tempo > 0 ? QString::number(item.tempo) : QString()) + end;
             html += cent + (item.energy > 0 ? QString::number(item.energy) : QString()) + end;
             html += QLatin1String("</tr>");
@@ -198,9 +184,9 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows)
     html += QLatin1String("</table>\n<p>");
     html += QString::number(songs);
     html += QLatin1String(" songs; running time: ");
-    html += _int2Duration(running, true);
+    html += formatDuration(running, true);
     html += u' ';
     if (timeBetween != 0)
-        html += u'(' + _int2Duration(durations, true) + u')';
+        html += u'(' + formatDuration(durations, true) + u')';
     return html;
 }

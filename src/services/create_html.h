@@ -7,6 +7,3 @@
 
 // The printout of a setlist as an HTML document.
 QString createHTML(const QString& name, const QList<ListViewItem>& rows);
-
-// Seconds as m:ss, or h:mm:ss from one hour up or when forceHours is set.
-QString _int2Duration(qint64 seconds, bool forceHours = false);

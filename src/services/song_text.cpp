@@ -1,27 +1,12 @@
 #include "services/song_text.h"
 
+#include "services/figures.h"
+
 #include <cstring>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
 // Numbers
-
-qint64 addSaturating(qint64 a, qint64 b)
-{
-    qint64 r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return r;
-}
-
-qint64 mulSaturating(qint64 a, qint64 b)
-{
-    qint64 r;
-    if (__builtin_mul_overflow(a, b, &r))
-        return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min()
-                                  : std::numeric_limits<qint64>::max();
-    return r;
-}
 
 qint64 toInt(QStringView text)
 {

@@ -2,6 +2,8 @@
 
 // The text of song and setlist files: lines, white space, directives and numbers.
 
+#include "services/figures.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -15,10 +17,6 @@
 
 // The integer of a text, or 0 when the text is not one (see the song file format).
 qint64 toInt(QStringView text);
-
-// Arithmetic on durations and other figures read from files: clamps instead of overflowing.
-qint64 addSaturating(qint64 a, qint64 b);
-qint64 mulSaturating(qint64 a, qint64 b);
 
 // Reading of song and setlist text, exposed for the tests and the command-line tool.
 namespace songfile {

@@ -6,6 +6,7 @@
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
+#include "services/figures.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
 #include "services/source_loader.h"
@@ -361,9 +362,9 @@ void MyHomePage::refresh()
     _refreshKeepingScroll(setlistModel_, setlistView_);
 
     QString summary = QString::number(hpm->songCount) + QStringLiteral(" songs; running time: ") +
-                      int2Duration(hpm->runningTime);
+                      formatDuration(hpm->runningTime);
     if (gdm->settings.timeBetween > 0)
-        summary += u'(' + int2Duration(hpm->totalDuration) + u')';
+        summary += u'(' + formatDuration(hpm->totalDuration) + u')';
     summary_->setText(summary);
 
     updateStatusLines();

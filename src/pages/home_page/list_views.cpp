@@ -1,6 +1,7 @@
 #include "pages/home_page/list_views.h"
 
 #include "pages/theme.h"
+#include "services/figures.h"
 #include "services/home_page_logic.h"
 
 #include <QApplication>
@@ -88,18 +89,6 @@ double measureColumn(const QStringList& texts)
     return measureColumn(texts.size(), [&](qsizetype i) { return QStringView(texts[i]); });
 }
 
-QString int2Duration(qint64 seconds)
-{
-    const qint64 h = seconds / 3600;
-    const qint64 rest = seconds - h * 3600;
-    const qint64 m = rest / 60;
-    const qint64 sec = rest - m * 60;
-    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    if (h != 0)
-        return QString::number(h) + u':' + two(m) + u':' + two(sec);
-    return QString::number(m) + u':' + two(sec);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
@@ -145,8 +134,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
                                   : visiblePart(item.artist);
         case duration:
             if (item.isDivider)
-                return int2Duration(row.sectionTime);
-            return item.duration < 1 ? QString() : int2Duration(item.duration);
+                return formatDuration(row.sectionTime);
+            return item.duration < 1 ? QString() : formatDuration(item.duration);
         case tempo:
             return positive(item.tempo);
         case energy:

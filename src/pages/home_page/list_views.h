@@ -30,8 +30,6 @@ double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)
 // The start of a text that a cell can show: its first 2,000 characters. No column is wide
 // enough for more, and measuring or painting a text of megabytes would freeze the window.
 QString visiblePart(const QString& text);
-// Seconds as m:ss, or h:mm:ss from one hour up.
-QString int2Duration(qint64 seconds);
 
 // The rows of one list of the main window, read from the window's logic object. The model shows
 // the rows as they stood at its last refresh (a shared copy, so keeping it costs nothing until the
