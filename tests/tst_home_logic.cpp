@@ -205,7 +205,7 @@ void TestHomeLogic::views()
     QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"A", "B"}));
     QCOMPARE(f.manager->sourceRows[0].used, true);
     QCOMPARE(f.manager->sourceRows[1].used, false);
-    QCOMPARE(f.manager->viewKind, 0);
+    QCOMPARE(f.manager->viewKind, ViewKind::allSongs);
     QVERIFY(f.manager->sourceRows[0].item == a); // shared, not copied
 
     f.manager->loadSourceAll();
@@ -215,7 +215,7 @@ void TestHomeLogic::views()
     f.manager->loadSource("Book\\Rock");
     QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"B"}));
     QCOMPARE(f.manager->viewName, "Rock");
-    QCOMPARE(f.manager->viewKind, 1);
+    QCOMPARE(f.manager->viewKind, ViewKind::book);
 
     f.manager->loadSource("Book\\Book\\Live"); // only the first five characters go
     QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"A"}));
@@ -223,13 +223,13 @@ void TestHomeLogic::views()
 
     f.manager->loadSource("Gig");
     QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"B", "A"}));
-    QCOMPARE(f.manager->viewKind, 2);
+    QCOMPARE(f.manager->viewKind, ViewKind::setlist);
     QCOMPARE(f.manager->sourceRows[1].used, true);
 
     f.manager->loadSource("No such list");
     QVERIFY(f.manager->sourceRows.isEmpty());
     QCOMPARE(f.manager->viewName, "No such list");
-    QCOMPARE(f.manager->viewKind, 2);
+    QCOMPARE(f.manager->viewKind, ViewKind::setlist);
 }
 
 void TestHomeLogic::selectorList()

@@ -95,7 +95,7 @@ void TestHostileFolder::loadSurvivesEverything()
     DataLayer d;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     // A bound for a hang, not a speed: the load takes a few seconds here.
     QVERIFY2(clock.elapsed() < 120000, qPrintable(QString::number(clock.elapsed())));
     ::close(sock);

@@ -123,15 +123,15 @@ void TestLibrary::loadMissingFolderEmptiesLibrary()
     QTemporaryDir dir;
     writeBytes(dir.filePath("a.cho"), songText("A"));
     DataLayer d;
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QCOMPARE(d.source.allSongs.items.size(), 1);
 
-    QCOMPARE(d.loadSource(dir.filePath("missing")), -1);
+    QCOMPARE(d.loadSource(dir.filePath("missing")), LoadResult::noFolder);
     QVERIFY(d.source.allSongs.items.isEmpty());
-    QCOMPARE(d.loadSource(QString()), -1);
+    QCOMPARE(d.loadSource(QString()), LoadResult::noFolder);
 
     QTemporaryDir empty;
-    QCOMPARE(d.loadSource(empty.path()), 0);
+    QCOMPARE(d.loadSource(empty.path()), LoadResult::loaded);
     QVERIFY(d.source.allSongs.items.isEmpty());
     QVERIFY(d.source.setlists.isEmpty());
     QVERIFY(d.skipped.isEmpty());
@@ -145,7 +145,7 @@ void TestLibrary::loadPicksSongFilesOnly()
         writeBytes(dir.filePath(f), QByteArray());
     QDir(dir.path()).mkdir("folder.cho"); // a folder is no song, and no error either
     DataLayer d;
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QStringList files;
     for (const auto& s : std::as_const(d.source.allSongs.items))
         files << s->fileName;
@@ -164,7 +164,7 @@ void TestLibrary::loadTitlesAndBooks()
     writeBytes(dir.filePath("bom.cho"), "\xEF\xBB\xBF{title: With BOM}\r\n{book: B}\r\n");
     writeBytes(dir.filePath("two.cho"), "{book: A}\n{book: B}\n{title: Two}\n");
     DataLayer d;
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QCOMPARE(titles(d.source.allSongs.items),
              QStringList({" ", "Autumn", "Two", "With BOM", "a.b"}));
     QCOMPARE(d.getBookNames(), QStringList({"A", "B"}));
@@ -203,7 +203,7 @@ void TestLibrary::unreadableEntriesAreSkipped()
     QVERIFY(QFile::link(dir.filePath("none.txt"), dir.filePath("Setlists/Broken.txt")));
 
     DataLayer d;
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QStringList read = titles(d.source.allSongs.items);
     QStringList expected{"Good", "Good", "Last"}; // the link to a song is read like the song
     if (root)
@@ -230,7 +230,7 @@ void TestLibrary::namedPipeIsNeverOpened()
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.cho")).constData(), 0644), 0);
     DataLayer d;
     // Opening the pipe for reading would block here for good.
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QCOMPARE(titles(d.source.allSongs.items), QStringList({"Song"}));
     QCOMPARE(d.skipped.size(), 1);
     QCOMPARE(QFileInfo(d.skipped[0].path).fileName(), "pipe.cho");
@@ -253,7 +253,7 @@ void TestLibrary::hugeFilesAreSkipped()
     writeBytes(dir.filePath("at.cho"), "{title: At}\n" + QByteArray((16 << 20) - 12, ' '));
 
     DataLayer d;
-    QCOMPARE(d.loadSource(dir.path()), 0);
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
     QCOMPARE(titles(d.source.allSongs.items), QStringList({"At", "Song"}));
     QCOMPARE(d.getSetlistNames(), QStringList({"Gig"}));
     QStringList skipped;

@@ -422,7 +422,7 @@ void TestMainWindow::sourceSelector()
     QCOMPARE(openMenuEntries(), QStringList({"All Songs", "All", "Gig"}));
     chooseInOpenMenu("All"); // the book
     QCOMPARE(face->text(), "All");
-    QCOMPARE(f.hpm->viewKind, 1);
+    QCOMPARE(f.hpm->viewKind, ViewKind::book);
     QCOMPARE(f.hpm->sourceRows.size(), 6);
     QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
     QCOMPARE(f.page->lastSourceIndex, -1);

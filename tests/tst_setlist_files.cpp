@@ -121,7 +121,7 @@ void TestSetlistFiles::reading()
     QFETCH(QStringList, entries);
     writeBytes(dir_->filePath("Setlists/Gig.txt"), file);
     DataLayer d;
-    QCOMPARE(d.loadSource(dir_->path()), 0);
+    QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
     QCOMPARE(describe(d.getSetlist("Gig")), entries);
 }
 
@@ -409,7 +409,7 @@ void TestSetlistFiles::failedWriteKeepsOldFile()
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
     QString why;
-    const int result = saveSetlist(big, &why);
+    const FileResult result = saveSetlist(big, &why);
     ::setrlimit(RLIMIT_FSIZE, &old);
 
     QCOMPARE(result, FileResult::writeFailed);

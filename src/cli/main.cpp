@@ -1,9 +1,9 @@
 // quillory-cli: the library of a song folder and printouts of its setlists, for terminals and
 // scripts.
-#include "services/home_page_logic.h"
 #include "services/create_html.h"
 #include "services/data_layer.h"
 #include "services/file_operations.h"
+#include "services/home_page_logic.h"
 #include "services/service_locator.h"
 
 #include <QCoreApplication>
@@ -183,7 +183,7 @@ void _reportSkipped(const DataLayer& library)
 
 bool _load(DataLayer& library, const QString& folder)
 {
-    if (library.loadSource(folder) != 0) {
+    if (library.loadSource(folder) != LoadResult::loaded) {
         std::fprintf(stderr, "folder not found: %s\n", folder.toUtf8().constData());
         return false;
     }

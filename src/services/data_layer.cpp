@@ -409,7 +409,7 @@ QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text) const
     return items;
 }
 
-int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
+LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control)
 {
     const auto cancelled = [control] {
         return control && control->cancelled.load(std::memory_order_relaxed);
@@ -430,7 +430,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     skipped.clear();
 
     if (!isFolder(folderPath))
-        return -1;
+        return LoadResult::noFolder;
 
     // Songs: read and parsed on all cores, each into its item; then put in order here.
     FolderReader songFolder(folderPath);
@@ -477,7 +477,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
         texts.clear();
         FolderReader::trimThreadBuffer();
         if (cancelled())
-            return loadCancelled;
+            return LoadResult::cancelled;
         readSongs.reserve(songFiles.size());
         for (qsizetype i = 0; i < songFiles.size(); ++i) {
             if (_recordFailure(songFolder.pathOf(songFiles[i]), outcomes[i], &skipped))
@@ -519,7 +519,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     // Setlists, matched against the complete song list.
     const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
     if (!isFolder(setlistFolder))
-        return 0;
+        return LoadResult::loaded;
     FolderReader listFolder(setlistFolder);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
     found(setlistFiles.size());
@@ -544,7 +544,7 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
     });
     FolderReader::trimThreadBuffer();
     if (cancelled())
-        return loadCancelled;
+        return LoadResult::cancelled;
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
         if (_recordFailure(listFolder.pathOf(setlistFiles[i]), setlistTexts[i], &skipped) ||
@@ -561,5 +561,5 @@ int DataLayer::loadSource(const QString& folderPath, LoadControl* control)
             source.setlists[*found].items.append(items);
         }
     }
-    return 0;
+    return LoadResult::loaded;
 }

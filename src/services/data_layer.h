@@ -67,6 +67,8 @@ struct SkippedEntry {
 
 class SongIndex;
 
+enum class LoadResult { loaded, noFolder, cancelled };
+
 // Watches and stops a load that runs on another thread.
 struct LoadControl {
     std::atomic<bool> cancelled{false};
@@ -80,11 +82,10 @@ public:
     // What the last load skipped because it could not be read; empty after a clean load.
     QList<SkippedEntry> skipped;
 
-    // Empties the library and reads the folder: 0 when it exists, -1 when it does not. With a
-    // control, the load reports its progress there and stops early once it is cancelled (the
-    // library is then incomplete and the result is -2).
-    int loadSource(const QString& folderPath, LoadControl* control = nullptr);
-    static constexpr int loadCancelled = -2;
+    // Empties the library and reads the folder: loaded when it exists, noFolder when it does
+    // not. With a control, the load reports its progress there and stops early once it is
+    // cancelled (the library is then incomplete).
+    LoadResult loadSource(const QString& folderPath, LoadControl* control = nullptr);
 
     Setlist getSetlist(const QString& name) const;
     Setlist getBook(const QString& name) const;

@@ -42,7 +42,7 @@ UrlOpener& _urlOpener()
 }
 
 // Makes the Setlists folder of the active source when missing (never the source folder itself).
-int _setlistsFolder(QString* folder, QString* error)
+FileResult _setlistsFolder(QString* folder, QString* error)
 {
     const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
     if (sourcePath.isEmpty()) {
@@ -243,7 +243,7 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
     return text;
 }
 
-int saveSetlist(const Setlist& setlist, QString* error)
+FileResult saveSetlist(const Setlist& setlist, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
@@ -261,7 +261,7 @@ int saveSetlist(const Setlist& setlist, QString* error)
         return FileResult::unsafeName;
     }
     QString folder;
-    if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
+    if (const FileResult result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
     if (!writeWholeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
@@ -270,12 +270,12 @@ int saveSetlist(const Setlist& setlist, QString* error)
     return FileResult::done;
 }
 
-int saveHTMLFile(const QString& text, QString* error)
+FileResult saveHTMLFile(const QString& text, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
     QString folder;
-    if (const int result = _setlistsFolder(&folder, &why); result != FileResult::done)
+    if (const FileResult result = _setlistsFolder(&folder, &why); result != FileResult::done)
         return result;
     if (!writeWholeFile(folder + QStringLiteral("/output.html"), text.toUtf8(), &why))
         return FileResult::writeFailed;

@@ -8,12 +8,12 @@
 #include <functional>
 
 // Results of the file operations. The window tells the user what each failure means.
-namespace FileResult {
-constexpr int done = 0;
-constexpr int noFolder = -1;    // no active source folder (or, for a setlist, no name)
-constexpr int unsafeName = -2;  // the name cannot be used as a file name; nothing written
-constexpr int writeFailed = -3; // the file system refused; the old file is unchanged
-} // namespace FileResult
+enum class FileResult {
+    done,
+    noFolder,    // no active source folder (or, for a setlist, no name)
+    unsafeName,  // the name cannot be used as a file name; nothing written
+    writeFailed, // the file system refused; the old file is unchanged
+};
 
 // What writing does with a symbolic link at the file's place: replace the link by the file (for
 // files in a song folder, where a link may have been planted), or write where it leads (a path
@@ -30,13 +30,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 QString unsafeNameReason(const QString& name);
 
 // Writes <source folder>/Setlists/<name>.txt atomically. On failure error (when given) says why.
-int saveSetlist(const Setlist& setlist, QString* error = nullptr);
+FileResult saveSetlist(const Setlist& setlist, QString* error = nullptr);
 
 // The text of a setlist file; each song gets the line that names it in library.
 QString setlistFileText(const Setlist& setlist, const DataLayer& library);
 
 // Writes the printout to <source folder>/Setlists/output.html atomically.
-int saveHTMLFile(const QString& text, QString* error = nullptr);
+FileResult saveHTMLFile(const QString& text, QString* error = nullptr);
 
 // The path of the printout, or "" when no source folder is active.
 QString htmlFilePath();

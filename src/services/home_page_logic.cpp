@@ -209,15 +209,15 @@ void HomePageManager::loadSource(const QString& value)
     if (value.isEmpty()) {
         sourceRows = _rowsFor(globalData->getAllSongs().items);
         viewName.clear();
-        viewKind = 0;
+        viewKind = ViewKind::allSongs;
     } else if (value.startsWith(bookPrefix)) {
         viewName = value.sliced(bookPrefix.size());
         sourceRows = _rowsFor(globalData->getBook(viewName).items);
-        viewKind = 1;
+        viewKind = ViewKind::book;
     } else {
         sourceRows = _rowsFor(globalData->getSetlist(value).items, true);
         viewName = value;
-        viewKind = 2;
+        viewKind = ViewKind::setlist;
     }
     checkUsed();
     sortState = Sort::original;
@@ -227,7 +227,7 @@ void HomePageManager::loadSourceAll()
 {
     sourceRows = _rowsFor(globalData->getAllSongs().items);
     viewName.clear();
-    viewKind = 0;
+    viewKind = ViewKind::allSongs;
     sortState = Sort::original;
 }
 
@@ -377,7 +377,7 @@ bool HomePageManager::hasUnsavedChanges() const
     return setlistName.isEmpty() ? !setlistRows.isEmpty() : modified;
 }
 
-int HomePageManager::saveSetlist(const QString& name, QString* error)
+FileResult HomePageManager::saveSetlist(const QString& name, QString* error)
 {
     const QString target = name.isEmpty() ? setlistName : name;
     if (target.isEmpty()) {
@@ -389,7 +389,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* error)
     setlist.items.reserve(setlistRows.size());
     for (const ListViewItem& row : std::as_const(setlistRows))
         setlist.items.append(row.item);
-    const int result = ::saveSetlist(setlist, error);
+    const FileResult result = ::saveSetlist(setlist, error);
     if (result == FileResult::done) {
         globalData->saveSetlist(setlist);
         // Only a setlist that reached the disk takes the name and loses the modified mark;
@@ -427,7 +427,7 @@ QString HomePageManager::printName() const
     return setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
 }
 
-int HomePageManager::createHTML(QString* error)
+FileResult HomePageManager::createHTML(QString* error)
 {
     return saveHTMLFile(::createHTML(printName(), setlistRows), error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/file_operations.h"
 #include "services/global_data.h"
 #include "services/list_rows.h"
 
@@ -8,6 +9,9 @@
 #include <QStringList>
 
 #include <memory>
+
+// What the song list shows.
+enum class ViewKind { allSongs, book, setlist };
 
 // Sort requests (title, artist, tempo, energy) and states of the song list.
 enum class Sort {
@@ -45,7 +49,7 @@ public:
     QString setlistName;
     bool modified = false;
     QString viewName;
-    int viewKind = 0; // 0 all songs, 1 a book, 2 a setlist
+    ViewKind viewKind = ViewKind::allSongs;
     qint64 songCount = 0;
     qint64 runningTime = 0;
     qint64 totalDuration = 0;
@@ -87,16 +91,16 @@ public:
     // Work that would be lost by dropping the setlist: changes to a named setlist since it was
     // loaded or saved, or the entries of one that was never saved.
     bool hasUnsavedChanges() const;
-    // Writes the setlist under name (or its own name). The result is the writer's: 0 written,
-    // -1 no name or no active folder, -2 unsafe name, -3 not written; error says why.
-    int saveSetlist(const QString& name = QString(), QString* error = nullptr);
+    // Writes the setlist under name (or its own name). The result is the writer's (noFolder also
+    // when there is no name); error says why.
+    FileResult saveSetlist(const QString& name = QString(), QString* error = nullptr);
     void loadSetlist(const QString& name);
     bool setlistExists(const QString& name) const;
     QStringList getSetlistNames() const;
 
     // The printout: the name it carries, writing it (result as saveHTMLFile) and opening it.
     QString printName() const;
-    int createHTML(QString* error = nullptr);
+    FileResult createHTML(QString* error = nullptr);
     // Asks the platform to open the printout; false when there is none to open or nothing could
     // open it.
     bool openHTMLFile();

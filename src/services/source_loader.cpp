@@ -30,7 +30,8 @@ void SourceLoader::start(const QString& folderPath)
     current_ = job;
     threads_.emplace_back(job, std::thread([this, job] {
                               auto library = std::make_shared<DataLayer>();
-                              const int result = library->loadSource(job->path, &job->control);
+                              const LoadResult result =
+                                  library->loadSource(job->path, &job->control);
                               job->finished = true;
                               // Delivered on this object's thread; dropped when this object is gone
                               // by then.

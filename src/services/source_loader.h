@@ -27,7 +27,7 @@ public:
 
 signals:
     // The library of the folder of the latest start, with the result of DataLayer::loadSource.
-    void loaded(std::shared_ptr<DataLayer> library, int result);
+    void loaded(std::shared_ptr<DataLayer> library, LoadResult result);
 
 private:
     struct Job;

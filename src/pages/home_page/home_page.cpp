@@ -353,9 +353,10 @@ void MyHomePage::refresh()
     setWindowTitle((hpm->setlistName.isEmpty() ? QStringLiteral("New Setlist") : hpm->setlistName) +
                    QStringLiteral("[*] \u2014 Quillory"));
     setWindowModified(hpm->hasUnsavedChanges());
-    static const char* const viewIcons[] = {"inventory", "menu_book", "list"};
     selectorFace_->setIcon(
-        theme::icon(QString::fromLatin1(viewIcons[std::clamp(hpm->viewKind, 0, 2)])));
+        theme::icon(hpm->viewKind == ViewKind::allSongs ? QStringLiteral("inventory")
+                    : hpm->viewKind == ViewKind::book   ? QStringLiteral("menu_book")
+                                                        : QStringLiteral("list")));
     selectorFace_->setText(hpm->viewName.isEmpty() ? QStringLiteral("All Songs") : hpm->viewName);
 
     _refreshKeepingScroll(sourceModel_, sourceView_);
@@ -403,7 +404,7 @@ void MyHomePage::updateStatusLines()
 QString MyHomePage::emptySongListText() const
 {
     // Only the view of all songs explains itself; an empty book or setlist view needs no words.
-    if (hpm->viewKind != 0)
+    if (hpm->viewKind != ViewKind::allSongs)
         return QString();
     if (gdm->sourcePath.isEmpty())
         return QStringLiteral("No song folder is chosen yet.\n\nOpen the menu at the top left, "
@@ -768,7 +769,7 @@ void MyHomePage::loadSetlist(const QString& name)
     setlistView_->scrollToTop();
 }
 
-void MyHomePage::reportSaveFailure(int result, const QString& why)
+void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
 {
     switch (result) {
     case FileResult::done:
@@ -784,9 +785,10 @@ void MyHomePage::reportSaveFailure(int result, const QString& why)
             return;
         }
         [[fallthrough]];
-    default:
+    case FileResult::writeFailed:
         showMessage(this, QStringLiteral("Not saved"),
                     QStringLiteral("The setlist could not be saved. ") + why);
+        return;
     }
 }
 
@@ -797,7 +799,7 @@ void MyHomePage::onSaveButtonClick()
         return;
     }
     QString why;
-    const int result = hpm->saveSetlist(QString(), &why);
+    const FileResult result = hpm->saveSetlist(QString(), &why);
     viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
     refresh();
     reportSaveFailure(result, why);
@@ -815,7 +817,7 @@ void MyHomePage::onSaveAsButtonClick()
         if (!name->isEmpty() && hpm->setlistExists(*name) && !getOKCancel(this))
             return;
         QString why;
-        const int result = hpm->saveSetlist(*name, &why);
+        const FileResult result = hpm->saveSetlist(*name, &why);
         viewWidths_.remove(hpm->setlistName);
         refresh();
         if (result == FileResult::unsafeName) {
@@ -854,7 +856,7 @@ void MyHomePage::onPrintButtonClick()
         return;
     }
     QString why;
-    const int result = hpm->createHTML(&why);
+    const FileResult result = hpm->createHTML(&why);
     if (result != FileResult::done) {
         showMessage(this, QStringLiteral("Not printed"),
                     QStringLiteral("The printout could not be written. ") + why);

@@ -116,7 +116,7 @@ private:
     QMenu* newMenu();
     void showSourceContextMenu(const QPoint& globalPos);
     void showSetlistContextMenu(int index, const QPoint& globalPos);
-    void reportSaveFailure(int result, const QString& why);
+    void reportSaveFailure(FileResult result, const QString& why);
     void showSkipped();
     QString skippedText() const;
     // Loads the named source on a worker thread; when it is read, fills the song list with all
