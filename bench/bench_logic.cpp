@@ -1,8 +1,8 @@
 // Time of one call of each operation of the window logic that a click or key press runs, on a
 // song list of 20,000 rows and a setlist of 500 entries. The target is well under one frame
 // (16 ms) each.
-#include "services/home_page_logic.h"
 #include "services/create_html.h"
+#include "services/home_page_logic.h"
 #include "services/service_locator.h"
 
 #include <QCoreApplication>
@@ -112,7 +112,8 @@ int main(int argc, char* argv[])
     report("loadSource(a book of 5,000)",
            timeIt(nothing, [&] { manager->loadSource("Book\\Big Book"); }));
     manager->updateSetlistContent();
-    report("createHTML (the document)",
-           timeIt(nothing, [&] { createHTML(manager->printName(), manager->setlistRows); }));
+    report("createHTML (the document)", timeIt(nothing, [&] {
+               createHTML(manager->printName(), manager->setlistRows, PrintOptions{true, 20});
+           }));
     return 0;
 }

@@ -85,11 +85,17 @@ QString document(const QString& escapedName, const QString& rowsAndSummary)
     return QString::fromLatin1(head).arg(escapedName) + rowsAndSummary;
 }
 
+// What the window would print with.
+PrintOptions optionsOf(LogicFixture& f)
+{
+    return {f.global->showColors, f.global->settings.timeBetween};
+}
+
 // The table rows of a one-row setlist, without the summary.
 QString rowsOf(LogicFixture& f)
 {
     f.manager->updateSetlistContent();
-    const QString html = createHTML("x", f.manager->setlistRows);
+    const QString html = createHTML("x", f.manager->setlistRows, optionsOf(f));
     const qsizetype from = html.indexOf("<table>\n") + 8;
     return html.mid(from, html.indexOf("</table>") - from);
 }
@@ -179,7 +185,7 @@ void TestPrintout::wholeDocument()
                                  "<td class=\"cent\"></td>\n"
                                  "</tr></table>\n"
                                  "<p>2 songs; running time: 1:04:04 (1:03:04)");
-    QCOMPARE(createHTML(f.manager->printName(), f.manager->setlistRows), expected);
+    QCOMPARE(createHTML(f.manager->printName(), f.manager->setlistRows, optionsOf(f)), expected);
 }
 
 void TestPrintout::emptySetlist_data()
@@ -197,7 +203,7 @@ void TestPrintout::emptySetlist()
     LogicFixture f;
     f.global->settings.timeBetween = timeBetween;
     QCOMPARE(f.manager->printName(), "New Setlist");
-    QCOMPARE(createHTML(f.manager->printName(), {}),
+    QCOMPARE(createHTML(f.manager->printName(), {}, optionsOf(f)),
              document("New Setlist", "</table>\n" + summary));
 }
 

@@ -54,6 +54,16 @@ private slots:
     void linksAreReplacedNotWrittenThrough();
 
 private:
+    // The writers, on the active folder and library of the registry's global data.
+    FileResult save(const Setlist& setlist, QString* error = nullptr)
+    {
+        return saveSetlist(global_->sourcePath, setlist, global_->dataLayer, error);
+    }
+    FileResult saveHTML(const QString& text, QString* error = nullptr)
+    {
+        return saveHTMLFile(global_->sourcePath, text, error);
+    }
+
     std::shared_ptr<GlobalDataManager> global_;
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -145,7 +155,7 @@ void TestSetlistFiles::roundTrip()
                            SetlistItem::nonSong("Set 1", "a\nb", true),
                            SetlistItem::nonSong("Tune guitar", "", false),
                            SetlistItem::nonSong("Mixed", "x\r\ny\rz\n", false)}};
-    QCOMPARE(saveSetlist(written), FileResult::done);
+    QCOMPARE(save(written), FileResult::done);
     QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")),
              QByteArray("Autumn Leaves\n--- Set 1 ---\n/a\n/b\n- Tune guitar -\n"
                         "- Mixed -\n/x\n/y\n/z\n"));
@@ -156,7 +166,7 @@ void TestSetlistFiles::roundTrip()
                           "instruction:Tune guitar|", "instruction:Mixed|x\ny\nz\n"}));
 
     // An empty setlist is an empty file, which reads back as no setlist at all.
-    QCOMPARE(saveSetlist(Setlist{"Friday", {}}), FileResult::done);
+    QCOMPARE(save(Setlist{"Friday", {}}), FileResult::done);
     QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")), QByteArray());
     d.loadSource(dir_->path());
     QVERIFY(!d.setlistExists("Friday"));
@@ -242,7 +252,7 @@ void TestSetlistFiles::lookAlikeNames()
         }
     }
     QCOMPARE(gig.items.size(), files.size());
-    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(save(gig), FileResult::done);
     QStringList expected;
     for (const QString& line : std::as_const(lines))
         expected << QString(line).replace("\\u00A0", QChar(0xA0));
@@ -267,12 +277,12 @@ void TestSetlistFiles::lineBreaksInTitles()
                       {SetlistItem::nonSong(QString::fromUtf16(u"Set\u2028One"), "a", true),
                        SetlistItem::nonSong(QString::fromUtf16(u"Talk\u2029now"), "", false),
                        SetlistItem::nonSong("two\nlines", "", false)}};
-    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(save(gig), FileResult::done);
     const QByteArray first = readBytes(dir_->filePath("Setlists/Gig.txt"));
     QCOMPARE(first, QByteArray("--- Set One ---\n/a\n- Talk now -\n- two lines -\n"));
     for (int round = 0; round < 10; ++round) {
         library.loadSource(dir_->path());
-        QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::done);
+        QCOMPARE(save(library.getSetlist("Gig")), FileResult::done);
     }
     QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), first);
     QCOMPARE(
@@ -296,14 +306,14 @@ void TestSetlistFiles::otherCasesOfTheExtension()
 
     // A save that fails removes nothing.
     disk.fill();
-    QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::writeFailed);
+    QCOMPARE(save(library.getSetlist("Gig")), FileResult::writeFailed);
     disk.release();
     QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files, QDir::Name),
              QStringList({"Gig.TXT", "Gig.Txt", "gig.txt"}));
 
     // Saved unchanged, it stays the same setlist, in one file, however often it is saved.
     for (int round = 0; round < 3; ++round) {
-        QCOMPARE(saveSetlist(library.getSetlist("Gig")), FileResult::done);
+        QCOMPARE(save(library.getSetlist("Gig")), FileResult::done);
         library.loadSource(folder);
         QCOMPARE(describe(library.getSetlist("Gig")), entries);
     }
@@ -317,17 +327,17 @@ void TestSetlistFiles::writerResults()
     const Setlist gig{"Gig", {SetlistItem::nonSong("x", "", false)}};
     global_->sourcePath.clear();
     QString why;
-    QCOMPARE(saveSetlist(gig, &why), FileResult::noFolder);
+    QCOMPARE(save(gig, &why), FileResult::noFolder);
     QVERIFY(!why.isEmpty());
 
     // The Setlists folder is made when missing, but never a missing source folder.
     global_->sourcePath = dir_->filePath("gone");
-    QCOMPARE(saveSetlist(gig, &why), FileResult::writeFailed);
+    QCOMPARE(save(gig, &why), FileResult::writeFailed);
     QVERIFY(!QFileInfo::exists(dir_->filePath("gone")));
 
     global_->sourcePath = dir_->path();
     QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists")));
-    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(save(gig), FileResult::done);
     QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("- x -\n"));
 }
 
@@ -368,7 +378,7 @@ void TestSetlistFiles::unsafeNames()
     const QStringList before =
         QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QString why;
-    QCOMPARE(saveSetlist(Setlist{name, {}}, &why), FileResult::unsafeName);
+    QCOMPARE(save(Setlist{name, {}}, &why), FileResult::unsafeName);
     QCOMPARE(why, unsafeNameReason(name));
     // Nothing was written, not even the Setlists folder.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
@@ -383,13 +393,13 @@ void TestSetlistFiles::storedNamesSaveBack()
     for (const QString& name : {QString("Gig: Main"), QString("..")}) {
         Setlist stored = global_->dataLayer.getSetlist(name);
         stored.items.append(SetlistItem::nonSong("y", "", false));
-        QCOMPARE(saveSetlist(stored), FileResult::done);
+        QCOMPARE(save(stored), FileResult::done);
     }
     QCOMPARE(readBytes(dir_->filePath("Setlists/Gig: Main.txt")), QByteArray("- x -\n- y -\n"));
     QCOMPARE(readBytes(dir_->filePath("Setlists/...txt")), QByteArray("- dots -\n- y -\n"));
     // A new name with the same character is refused, with the rule.
     QString why;
-    QCOMPARE(saveSetlist(Setlist{"Gig: Late", {}}, &why), FileResult::unsafeName);
+    QCOMPARE(save(Setlist{"Gig: Late", {}}, &why), FileResult::unsafeName);
     QVERIFY(why.contains("/ \\ : * ?"));
     QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists/Gig: Late.txt")));
 }
@@ -409,7 +419,7 @@ void TestSetlistFiles::failedWriteKeepsOldFile()
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
     QString why;
-    const FileResult result = saveSetlist(big, &why);
+    const FileResult result = save(big, &why);
     ::setrlimit(RLIMIT_FSIZE, &old);
 
     QCOMPARE(result, FileResult::writeFailed);
@@ -432,11 +442,10 @@ void TestSetlistFiles::fullDiskKeepsOldFiles()
     disk.fill();
 
     QString why;
-    QCOMPARE(saveSetlist(gig, &why), FileResult::writeFailed);
+    QCOMPARE(save(gig, &why), FileResult::writeFailed);
     QVERIFY(!why.isEmpty());
     why.clear();
-    QCOMPARE(saveHTMLFile("<p>a new printout, longer than the old</p>", &why),
-             FileResult::writeFailed);
+    QCOMPARE(saveHTML("<p>a new printout, longer than the old</p>", &why), FileResult::writeFailed);
     QVERIFY(!why.isEmpty());
     QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"), QByteArray("- old -\n"));
     QCOMPARE(readBytes(folder + "/Setlists/output.html"), QByteArray("<p>old</p>"));
@@ -444,7 +453,7 @@ void TestSetlistFiles::fullDiskKeepsOldFiles()
              QStringList({"Gig.txt", "output.html"}));
 
     disk.release();
-    QCOMPARE(saveSetlist(gig), FileResult::done);
+    QCOMPARE(save(gig), FileResult::done);
     QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"),
              QByteArray("- a new entry, longer than the old -\n"));
 }
@@ -459,9 +468,8 @@ void TestSetlistFiles::linksAreReplacedNotWrittenThrough()
     QVERIFY(QFile::link(precious, dir_->filePath("Setlists/Gig.txt")));
     QVERIFY(QFile::link(precious, dir_->filePath("Setlists/output.html")));
 
-    QCOMPARE(saveSetlist(Setlist{"Gig", {SetlistItem::nonSong("new", "", false)}}),
-             FileResult::done);
-    QCOMPARE(saveHTMLFile("<p>printout</p>"), FileResult::done);
+    QCOMPARE(save(Setlist{"Gig", {SetlistItem::nonSong("new", "", false)}}), FileResult::done);
+    QCOMPARE(saveHTML("<p>printout</p>"), FileResult::done);
     QCOMPARE(readBytes(precious), QByteArray("keep me\n"));
     for (const char* name : {"Setlists/Gig.txt", "Setlists/output.html"})
         QVERIFY2(!QFileInfo(dir_->filePath(name)).isSymLink(), name);
@@ -474,7 +482,7 @@ void TestSetlistFiles::linksAreReplacedNotWrittenThrough()
     QTemporaryDir other;
     global_->sourcePath = other.path();
     QVERIFY(QFile::link(elsewhere.path(), other.filePath("Setlists")));
-    QCOMPARE(saveSetlist(Setlist{"Late", {}}), FileResult::done);
+    QCOMPARE(save(Setlist{"Late", {}}), FileResult::done);
     QVERIFY(QFileInfo::exists(elsewhere.filePath("Late.txt")));
 }
 

@@ -275,7 +275,9 @@ int _print(const QStringList& args)
         return 2;
     }
     manager->loadSetlist(setlist);
-    const QByteArray html = createHTML(manager->printName(), manager->setlistRows).toUtf8();
+    const QByteArray html =
+        createHTML(manager->printName(), manager->setlistRows, PrintOptions{colors, timeBetween})
+            .toUtf8();
     if (out.isEmpty())
         return _write(html);
     QString why;

@@ -2,9 +2,6 @@
 
 #include "services/figures.h"
 
-#include "services/global_data.h"
-#include "services/service_locator.h"
-
 namespace {
 
 QString _escape(const QString& text)
@@ -118,11 +115,11 @@ const char* const styleSheet = "  body {\n"
 
 } // namespace
 
-QString createHTML(const QString& name, const QList<ListViewItem>& rows)
+QString createHTML(const QString& name, const QList<ListViewItem>& rows,
+                   const PrintOptions& options)
 {
-    const auto globalData = ServiceLocator::get<GlobalDataManager>();
-    const bool showColors = globalData->showColors;
-    const qint64 timeBetween = globalData->settings.timeBetween;
+    const bool showColors = options.showColors;
+    const qint64 timeBetween = options.timeBetween;
     const QString title = _escape(name);
     const QLatin1StringView cent("<td class=\"cent\">");
     const QLatin1StringView end("</td>\n");

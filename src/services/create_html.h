@@ -5,5 +5,12 @@
 #include <QList>
 #include <QString>
 
+// What the printout takes from the settings and the window.
+struct PrintOptions {
+    bool showColors = true;
+    qint64 timeBetween = 0;
+};
+
 // The printout of a setlist as an HTML document.
-QString createHTML(const QString& name, const QList<ListViewItem>& rows);
+QString createHTML(const QString& name, const QList<ListViewItem>& rows,
+                   const PrintOptions& options);

@@ -1,8 +1,5 @@
 #include "services/file_operations.h"
 
-#include "services/global_data.h"
-#include "services/service_locator.h"
-
 #include <QDir>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -41,10 +38,9 @@ UrlOpener& _urlOpener()
     return opener;
 }
 
-// Makes the Setlists folder of the active source when missing (never the source folder itself).
-FileResult _setlistsFolder(QString* folder, QString* error)
+// Makes the Setlists folder of the source folder when missing (never the source folder itself).
+FileResult _setlistsFolder(const QString& sourcePath, QString* folder, QString* error)
 {
-    const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
     if (sourcePath.isEmpty()) {
         *error = QStringLiteral("No song folder is active.");
         return FileResult::noFolder;
@@ -243,12 +239,12 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
     return text;
 }
 
-FileResult saveSetlist(const Setlist& setlist, QString* error)
+FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
+                       const DataLayer& library, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
-    const DataLayer& library = ServiceLocator::get<GlobalDataManager>()->dataLayer;
-    if (ServiceLocator::get<GlobalDataManager>()->sourcePath.isEmpty()) {
+    if (sourceFolder.isEmpty()) {
         why = QStringLiteral("No song folder is active.");
         return FileResult::noFolder;
     }
@@ -261,7 +257,8 @@ FileResult saveSetlist(const Setlist& setlist, QString* error)
         return FileResult::unsafeName;
     }
     QString folder;
-    if (const FileResult result = _setlistsFolder(&folder, &why); result != FileResult::done)
+    if (const FileResult result = _setlistsFolder(sourceFolder, &folder, &why);
+        result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
     if (!writeWholeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
@@ -270,21 +267,21 @@ FileResult saveSetlist(const Setlist& setlist, QString* error)
     return FileResult::done;
 }
 
-FileResult saveHTMLFile(const QString& text, QString* error)
+FileResult saveHTMLFile(const QString& sourceFolder, const QString& text, QString* error)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
     QString folder;
-    if (const FileResult result = _setlistsFolder(&folder, &why); result != FileResult::done)
+    if (const FileResult result = _setlistsFolder(sourceFolder, &folder, &why);
+        result != FileResult::done)
         return result;
     if (!writeWholeFile(folder + QStringLiteral("/output.html"), text.toUtf8(), &why))
         return FileResult::writeFailed;
     return FileResult::done;
 }
 
-QString htmlFilePath()
+QString htmlFilePath(const QString& sourcePath)
 {
-    const QString sourcePath = ServiceLocator::get<GlobalDataManager>()->sourcePath;
     if (sourcePath.isEmpty())
         return QString();
     return QDir::toNativeSeparators(

@@ -29,17 +29,19 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 // Setlists folder, or that a file system of one of our platforms refuses), else "".
 QString unsafeNameReason(const QString& name);
 
-// Writes <source folder>/Setlists/<name>.txt atomically. On failure error (when given) says why.
-FileResult saveSetlist(const Setlist& setlist, QString* error = nullptr);
+// Writes <sourceFolder>/Setlists/<name>.txt atomically, each song named as library reads it back.
+// On failure error (when given) says why.
+FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
+                       const DataLayer& library, QString* error = nullptr);
 
 // The text of a setlist file; each song gets the line that names it in library.
 QString setlistFileText(const Setlist& setlist, const DataLayer& library);
 
-// Writes the printout to <source folder>/Setlists/output.html atomically.
-FileResult saveHTMLFile(const QString& text, QString* error = nullptr);
+// Writes the printout to <sourceFolder>/Setlists/output.html atomically.
+FileResult saveHTMLFile(const QString& sourceFolder, const QString& text, QString* error = nullptr);
 
-// The path of the printout, or "" when no source folder is active.
-QString htmlFilePath();
+// The path of the printout, or "" when there is no source folder.
+QString htmlFilePath(const QString& sourceFolder);
 
 // Opening files and web addresses with the platform's default handler. The window installs the
 // real opener; tests install a recorder. Without an opener nothing is opened.

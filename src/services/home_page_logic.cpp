@@ -389,7 +389,8 @@ FileResult HomePageManager::saveSetlist(const QString& name, QString* error)
     setlist.items.reserve(setlistRows.size());
     for (const ListViewItem& row : std::as_const(setlistRows))
         setlist.items.append(row.item);
-    const FileResult result = ::saveSetlist(setlist, error);
+    const FileResult result =
+        ::saveSetlist(globalData->sourcePath, setlist, globalData->dataLayer, error);
     if (result == FileResult::done) {
         globalData->saveSetlist(setlist);
         // Only a setlist that reached the disk takes the name and loses the modified mark;
@@ -429,12 +430,14 @@ QString HomePageManager::printName() const
 
 FileResult HomePageManager::createHTML(QString* error)
 {
-    return saveHTMLFile(::createHTML(printName(), setlistRows), error);
+    const PrintOptions options{globalData->showColors, globalData->settings.timeBetween};
+    return saveHTMLFile(globalData->sourcePath, ::createHTML(printName(), setlistRows, options),
+                        error);
 }
 
 bool HomePageManager::openHTMLFile()
 {
-    const QString path = htmlFilePath();
+    const QString path = htmlFilePath(globalData->sourcePath);
     if (path.isEmpty())
         return false;
     const QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));

@@ -866,7 +866,7 @@ void MyHomePage::onPrintButtonClick()
         showMessage(this, QStringLiteral("Printout written"),
                     QStringLiteral("The printout was written to %1, but no browser could be "
                                    "opened for it. Open that file in a web browser to print it.")
-                        .arg(htmlFilePath()));
+                        .arg(htmlFilePath(gdm->sourcePath)));
     }
 }
 
