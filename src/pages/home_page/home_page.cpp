@@ -1,6 +1,7 @@
 #include "pages/home_page/home_page.h"
 
 #include "pages/dialogs.h"
+#include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
 #include "pages/settings_page/settings_page.h"
@@ -11,6 +12,7 @@
 #include "services/service_locator.h"
 #include "services/source_loader.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,6 @@
 #include <QMenu>
 #include <QProxyStyle>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,15 +59,6 @@ public:
     }
 };
 
-ClickLabel* _hintLine(const QString& text, QWidget* parent)
-{
-    auto* hint = new ClickLabel(text, parent);
-    hint->setFont(theme::condensed(10, QFont::Normal, true));
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
-    hint->setAlignment(Qt::AlignCenter);
-    return hint;
-}
-
 // Keeps a list's scroll position across a refresh of its rows.
 void _refreshKeepingScroll(RowsModel* model, ListView* view)
 {
@@ -85,6 +77,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
 
+    actions_ = new SetlistActions(this);
     sourceModel_ = new RowsModel(hpm, gdm, false, this);
     setlistModel_ = new RowsModel(hpm, gdm, true, this);
 
@@ -115,28 +108,33 @@ MyHomePage::MyHomePage(QWidget* parent)
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
 
-    // Keyboard ways to the commands, besides the buttons.
+    // The commands act only while the lists are in view, not under the drawer or the settings.
+    using Command = SetlistActions::Command;
     const struct {
-        QKeySequence keys;
+        Command command;
         void (MyHomePage::*handler)();
-    } shortcuts[] = {
-        {QKeySequence::Save, &MyHomePage::onSaveButtonClick},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &MyHomePage::onSaveAsButtonClick},
-        {QKeySequence::Open, &MyHomePage::onLoadButtonClick},
-        {QKeySequence::Print, &MyHomePage::onPrintButtonClick}};
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.keys, this);
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, [this, handler = s.handler] {
-            if (!settingsPage_ && !drawer_->isOpen()) // not while something covers the lists
-                (this->*handler)();
-        });
+    } handlers[] = {{Command::clear, &MyHomePage::onClearButtonClick},
+                    {Command::load, &MyHomePage::onLoadButtonClick},
+                    {Command::save, &MyHomePage::onSaveButtonClick},
+                    {Command::saveAs, &MyHomePage::onSaveAsButtonClick},
+                    {Command::print, &MyHomePage::onPrintButtonClick}};
+    for (const auto& h : handlers) {
+        connect(actions_->action(h.command), &QAction::triggered, this,
+                [this, handler = h.handler] {
+                    if (!settingsPage_ && !drawer_->isOpen())
+                        (this->*handler)();
+                });
     }
 
     refresh();
 }
 
 MyHomePage::~MyHomePage() = default;
+
+QToolButton* MyHomePage::loadButton() const
+{
+    return commandBar_->button(SetlistActions::Command::load);
+}
 
 QWidget* MyHomePage::buildTitleBar()
 {
@@ -161,168 +159,6 @@ QWidget* MyHomePage::buildTitleBar()
     title_->setTextFormat(Qt::PlainText);
     row->addWidget(title_, 1);
     row->addSpacing(48);
-    return bar;
-}
-
-QWidget* MyHomePage::buildLeftSide()
-{
-    auto* side = new QWidget(this);
-    auto* col = new QVBoxLayout(side);
-    col->setContentsMargins(8, 8, 8, 8);
-    col->setSpacing(0);
-
-    selectorFace_ = new QToolButton(side);
-    selectorFace_->setObjectName(QStringLiteral("sourceSelector"));
-    selectorFace_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    selectorFace_->setIconSize(QSize(24, 24));
-    selectorFace_->setFont(theme::roboto(12));
-    selectorFace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    selectorFace_->setMinimumHeight(40);
-    selectorFace_->setAutoRaise(true);
-    selectorFace_->setFocusPolicy(Qt::NoFocus);
-    selectorFace_->setStyleSheet(
-        QStringLiteral("QToolButton { text-align: left; padding-left: 4px; }"));
-    selectorFace_->setToolTip(QStringLiteral("Choose which songs to show"));
-    connect(selectorFace_, &QToolButton::clicked, this, &MyHomePage::openSourceSelector);
-    col->addWidget(selectorFace_);
-    col->addSpacing(8);
-
-    sourceView_ = new ListView(sourceModel_, side);
-    sourceView_->setObjectName(QStringLiteral("songList"));
-    connect(sourceView_, &ListView::rowPressed, this,
-            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
-                if (button == Qt::RightButton)
-                    onSourceRightClick(row, mods, pos);
-                else
-                    onSourceClick(row, mods);
-            });
-    connect(sourceView_, &ListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
-    connect(sourceView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) {
-                switch (sourceModel_->columnAt(section)) {
-                case RowsModel::title:
-                    onColumnClicked(Sort::title);
-                    break;
-                case RowsModel::artist:
-                    onColumnClicked(Sort::artist);
-                    break;
-                case RowsModel::tempo:
-                    onColumnClicked(Sort::tempo);
-                    break;
-                case RowsModel::energy:
-                    onColumnClicked(Sort::energy);
-                    break;
-                default:
-                    break;
-                }
-            });
-    col->addWidget(sourceView_, 1);
-    col->addSpacing(5);
-    ClickLabel* hint = _hintLine(
-        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"), side);
-    connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSourceHintClick);
-    col->addWidget(hint);
-    skipped_ = new ClickLabel(QString(), side);
-    connect(skipped_, &ClickLabel::clicked, this, &MyHomePage::showSkipped);
-    skipped_->setObjectName(QStringLiteral("skippedFiles"));
-    skipped_->setFont(theme::condensed(10));
-    skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
-    skipped_->setAlignment(Qt::AlignCenter);
-    skipped_->hide();
-    col->addWidget(skipped_);
-    // Keep the bottoms of both lists level: the right side has a summary line here.
-    col->addSpacing(8 + QFontMetrics(theme::condensed(10)).height());
-    return side;
-}
-
-QWidget* MyHomePage::buildRightSide()
-{
-    auto* side = new QWidget(this);
-    auto* col = new QVBoxLayout(side);
-    col->setContentsMargins(8, 8, 8, 8);
-    col->setSpacing(0);
-    col->addWidget(buildButtons());
-    col->addSpacing(15);
-
-    setlistView_ = new ListView(setlistModel_, side);
-    setlistView_->setObjectName(QStringLiteral("setlist"));
-    connect(setlistView_, &ListView::rowPressed, this,
-            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
-                if (button == Qt::RightButton)
-                    onSetlistRightClick(row, mods, pos);
-                else
-                    onSetlistClick(row, mods);
-            });
-    connect(setlistView_, &ListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
-    connect(setlistView_, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
-    col->addWidget(setlistView_, 1);
-    col->addSpacing(5);
-    ClickLabel* hint = _hintLine(
-        QStringLiteral("--- move songs by dragging number column, remove with DEL ---"), side);
-    connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSetlistHintClick);
-    col->addWidget(hint);
-    col->addSpacing(8);
-    summary_ = new QLabel(side);
-    summary_->setObjectName(QStringLiteral("summary"));
-    summary_->setFont(theme::condensed(10));
-    summary_->setFixedHeight(QFontMetrics(summary_->font()).height());
-    col->addWidget(summary_);
-    // The left side's skipped-files line has the same height as this gap.
-    return side;
-}
-
-QWidget* MyHomePage::buildButtons()
-{
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    const struct {
-        const char* label;
-        int pointSize;
-        const char* icon;
-        QColor color;
-        int sidePadding;
-        void (MyHomePage::*handler)();
-        const char* tip;
-    } buttons[] = {
-        {"Clear", 10, "delete", theme::buttonGrey, 20, &MyHomePage::onClearButtonClick,
-         "Empty the setlist"},
-        {"Load", 10, "file_open_outlined", theme::buttonGreen, 20, &MyHomePage::onLoadButtonClick,
-         "Load a stored setlist (Ctrl+O)"},
-        {"Save", 10, "save_outlined", theme::buttonRed, 20, &MyHomePage::onSaveButtonClick,
-         "Save the setlist (Ctrl+S)"},
-        {"Save as", 9, "save_as_outlined", theme::buttonRed, 10, &MyHomePage::onSaveAsButtonClick,
-         "Save the setlist under a new name (Ctrl+Shift+S)"},
-        {"Print", 10, "print", theme::buttonBlue, 20, &MyHomePage::onPrintButtonClick,
-         "Open the setlist as a page to print (Ctrl+P)"},
-    };
-    for (const auto& b : buttons) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QStringLiteral("button") + QString::fromLatin1(b.label).remove(u' '));
-        button->setText(QString::fromLatin1(b.label));
-        button->setToolTip(QString::fromLatin1(b.tip));
-        button->setIcon(theme::icon(QString::fromLatin1(b.icon), theme::white));
-        button->setIconSize(QSize(22, 22));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setFont(theme::condensed(b.pointSize, QFont::Medium));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(50);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { background: %1; color: white; border: none;"
-                           " border-radius: 10px; padding: 8px %2px; }"
-                           "QToolButton:hover { background: %3; }"
-                           "QToolButton:pressed { background: %4; }")
-                .arg(b.color.name())
-                .arg(b.sidePadding)
-                .arg(b.color.lighter(112).name(), b.color.darker(115).name()));
-        connect(button, &QToolButton::clicked, this, b.handler);
-        if (QLatin1String(b.label) == QLatin1String("Load"))
-            loadButton_ = button;
-        row->addWidget(button, 1);
-    }
     return bar;
 }
 
@@ -371,148 +207,6 @@ void MyHomePage::refresh()
     updateStatusLines();
     if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
         setFocus();
-}
-
-void MyHomePage::updateStatusLines()
-{
-    const bool loading = loader_->isLoading();
-    sourceView_->setPlaceholder(!hpm->sourceRows.isEmpty() ? QString()
-                                : loading                  ? loadingText()
-                                                           : emptySongListText());
-
-    const qsizetype skipped = gdm->dataLayer.skipped.size();
-    // While the list still shows the songs read before, the line under it tells of the reading,
-    // once it takes more than a moment.
-    if (loading && !hpm->sourceRows.isEmpty() && loadStarted_.elapsed() > 150) {
-        skipped_->setVisible(true);
-        skipped_->setText(loadingText());
-        skipped_->setToolTip(QString());
-        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
-    } else {
-        skipped_->setVisible(!loading && skipped > 0);
-        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
-    }
-    if (!loading && skipped > 0) {
-        skipped_->setText(skipped == 1
-                              ? QStringLiteral("1 file of the folder could not be read (details)")
-                              : QStringLiteral("%1 files of the folder could not be read (details)")
-                                    .arg(skipped));
-        skipped_->setToolTip(skippedText());
-    }
-}
-
-QString MyHomePage::emptySongListText() const
-{
-    // Only the view of all songs explains itself; an empty book or setlist view needs no words.
-    if (hpm->viewKind != ViewKind::allSongs)
-        return QString();
-    if (gdm->sourcePath.isEmpty())
-        return QStringLiteral("No song folder is chosen yet.\n\nOpen the menu at the top left, "
-                              "choose Settings and add your song folder with \"Add new...\" "
-                              "(or give \"%1\" a path). Then choose the folder under Sources "
-                              "in the menu.")
-            .arg(gdm->settings.currentSource);
-    if (!QFileInfo(gdm->sourcePath).isDir())
-        return QStringLiteral("The song folder %1 cannot be found.\n\nCheck its path in Settings.")
-            .arg(QDir::toNativeSeparators(gdm->sourcePath));
-    return QStringLiteral("No songs in %1.\n\nSongs are files ending in .txt, .cho, .pro or "
-                          ".chopro directly in that folder.")
-        .arg(QDir::toNativeSeparators(gdm->sourcePath));
-}
-
-void MyHomePage::calcSourceWidths()
-{
-    const QList<ListViewItem>& rows = hpm->sourceRows;
-    sourceTitleWidth =
-        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->title); });
-    sourceArtistWidth =
-        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->artist); });
-    sourceView_->setTextWidths(sourceTitleWidth, sourceArtistWidth);
-}
-
-void MyHomePage::calcSetlistWidths()
-{
-    const QList<ListViewItem>& rows = hpm->setlistRows;
-    setlistTitleWidth =
-        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->title); });
-    setlistArtistWidth =
-        measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->artist); });
-    setlistView_->setTextWidths(setlistTitleWidth, setlistArtistWidth);
-}
-
-QString MyHomePage::skippedText() const
-{
-    QStringList lines;
-    for (const SkippedEntry& s : std::as_const(gdm->dataLayer.skipped))
-        lines << QDir::toNativeSeparators(s.path) + QStringLiteral(": ") + s.reason;
-    return lines.join(u'\n');
-}
-
-void MyHomePage::showSkipped()
-{
-    showMessage(this, QStringLiteral("Files that could not be read"), skippedText());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Views and sorting
-
-void MyHomePage::onColumnClicked(Sort sort)
-{
-    hpm->sourceUnselectAll();
-    lastSourceIndex = -1;
-    hpm->sourceSort(sort);
-    refresh();
-}
-
-void MyHomePage::prepareSourceSelector()
-{
-    // A library of thousands of setlists makes a menu of thousands of entries: it is made once
-    // for each library and laid out ahead, when nothing else happens.
-    const QList<SelectorItem> items = hpm->getSelectorList();
-    if (selectorMenu_ && items == selectorItems_)
-        return;
-    delete selectorMenu_;
-    selectorMenu_ = newMenu();
-    selectorMenu_->setAttribute(Qt::WA_DeleteOnClose, false);
-    selectorMenu_->setObjectName(QStringLiteral("sourceSelectorMenu"));
-    const QIcon all = theme::icon(QStringLiteral("inventory"));
-    const QIcon book = theme::icon(QStringLiteral("menu_book"));
-    const QIcon setlist = theme::icon(QStringLiteral("list"));
-    for (const SelectorItem& item : items) {
-        const QString value = selectorValue(item);
-        QAction* action =
-            item.listName.isEmpty()
-                ? selectorMenu_->addAction(all, QStringLiteral("All Songs"))
-                : selectorMenu_->addAction(item.isBook ? book : setlist, item.listName);
-        action->setData(value);
-        connect(action, &QAction::triggered, this, [this, value] { onListSelected(value); });
-    }
-    selectorItems_ = items;
-    selectorMenu_->ensurePolished();
-    selectorMenu_->adjustSize(); // lays the entries out now
-}
-
-void MyHomePage::openSourceSelector()
-{
-    prepareSourceSelector();
-    selectorMenu_->popup(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())));
-}
-
-void MyHomePage::onListSelected(const std::optional<QString>& value)
-{
-    hpm->loadSource(value.value_or(QString()));
-    lastSourceIndex = -1;
-    // The widths of a view stay as they are until the library changes.
-    const auto known = viewWidths_.constFind(value.value_or(QString()));
-    if (known != viewWidths_.cend()) {
-        sourceTitleWidth = known->first;
-        sourceArtistWidth = known->second;
-    } else {
-        calcSourceWidths();
-        viewWidths_.insert(value.value_or(QString()), {sourceTitleWidth, sourceArtistWidth});
-    }
-    refresh();
-    sourceView_->scrollToTop();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -652,222 +346,6 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Context menus, dividers and instructions
-
-void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
-                                    const QPoint& globalPos)
-{
-    onSourceClick(index, modifiers);
-    showSourceContextMenu(globalPos);
-}
-
-void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
-{
-    QMenu* menu = newMenu();
-    menu->setObjectName(QStringLiteral("songListMenu"));
-    menu->addAction(theme::icon(QStringLiteral("content_copy")), QStringLiteral("Add to list"),
-                    this, [this] { addSelectedToList(); });
-    menu->popup(globalPos);
-}
-
-void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
-                                     const QPoint& globalPos)
-{
-    onSetlistClick(index, modifiers);
-    showSetlistContextMenu(index, globalPos);
-}
-
-void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
-{
-    QMenu* menu = newMenu();
-    menu->setObjectName(QStringLiteral("setlistMenu"));
-    menu->addAction(theme::icon(QStringLiteral("delete")), QStringLiteral("Delete"), this,
-                    [this] { removeSelected(); });
-    menu->addSeparator();
-    if (!hpm->setlistRows[index].item->isSong())
-        menu->addAction(theme::icon(QStringLiteral("edit")), QStringLiteral("Edit..."), this,
-                        [this, index] { editNonSong(index); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Divider..."), this,
-                    [this, index] { addNonSong(index, true); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Instruction..."),
-                    this, [this, index] { addNonSong(index, false); });
-    menu->popup(globalPos);
-}
-
-void MyHomePage::addNonSong(int index, bool isDivider)
-{
-    const auto answer = getNonSongContent(
-        this, isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
-        QString(), QString());
-    if (!answer)
-        return;
-    hpm->addNonSong(index, answer->title, answer->details, isDivider);
-    hpm->songUnselectAll();
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
-}
-
-void MyHomePage::editNonSong(int index)
-{
-    const SetlistItem& item = *hpm->setlistRows[index].item;
-    const bool entry = !item.isSong();
-    const auto answer = getNonSongContent(
-        this,
-        QStringLiteral("Edit ") +
-            (item.isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction")),
-        entry ? item.title : QString(), entry ? item.details : QString());
-    if (answer) {
-        hpm->updateEntry(index, answer->title, answer->details);
-        hpm->songUnselectAll();
-        calcSetlistWidths();
-    } else {
-        hpm->songUnselectAll();
-    }
-    lastSetlistIndex = -1;
-    refresh();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Command bar
-
-void MyHomePage::onClearButtonClick()
-{
-    if (!saveOrDiscardChanges())
-        return;
-    hpm->clearSetlist();
-    hpm->checkUsed();
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
-}
-
-void MyHomePage::onLoadButtonClick()
-{
-    const QStringList names = hpm->getSetlistNames();
-    if (names.isEmpty())
-        return;
-    QMenu* menu = newMenu();
-    menu->setObjectName(QStringLiteral("loadMenu"));
-    for (const QString& name : names)
-        menu->addAction(theme::icon(QStringLiteral("list")), name, this,
-                        [this, name] { loadSetlist(name); });
-    menu->popup(loadButton_->mapToGlobal(QPoint(0, loadButton_->height())));
-}
-
-void MyHomePage::loadSetlist(const QString& name)
-{
-    if (!saveOrDiscardChanges())
-        return;
-    hpm->loadSetlist(name);
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
-    setlistView_->scrollToTop();
-}
-
-void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
-{
-    switch (result) {
-    case FileResult::done:
-        return;
-    case FileResult::unsafeName:
-        showMessage(this, QStringLiteral("Name not allowed"), why);
-        return;
-    case FileResult::noFolder:
-        if (gdm->sourcePath.isEmpty()) {
-            showMessage(this, QStringLiteral("No song folder"),
-                        QStringLiteral("No song folder is active, so there is nowhere to save. "
-                                       "Choose a song folder in Settings first."));
-            return;
-        }
-        [[fallthrough]];
-    case FileResult::writeFailed:
-        showMessage(this, QStringLiteral("Not saved"),
-                    QStringLiteral("The setlist could not be saved. ") + why);
-        return;
-    }
-}
-
-void MyHomePage::onSaveButtonClick()
-{
-    if (hpm->setlistName.isEmpty()) {
-        onSaveAsButtonClick();
-        return;
-    }
-    QString why;
-    const FileResult result = hpm->saveSetlist(QString(), &why);
-    viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
-    refresh();
-    reportSaveFailure(result, why);
-}
-
-void MyHomePage::onSaveAsButtonClick()
-{
-    QString typed = hpm->setlistName;
-    for (;;) {
-        const std::optional<QString> name = getFileName(this, typed);
-        if (!name)
-            return;
-        typed = *name;
-        // An empty answer saves under the current name, and nothing when there is none.
-        if (!name->isEmpty() && hpm->setlistExists(*name) && !getOKCancel(this))
-            return;
-        QString why;
-        const FileResult result = hpm->saveSetlist(*name, &why);
-        viewWidths_.remove(hpm->setlistName);
-        refresh();
-        if (result == FileResult::unsafeName) {
-            reportSaveFailure(result, why);
-            continue; // ask again, with the text as typed
-        }
-        if (!(name->isEmpty() && hpm->setlistName.isEmpty()))
-            reportSaveFailure(result, why);
-        return;
-    }
-}
-
-bool MyHomePage::saveOrDiscardChanges()
-{
-    if (!hpm->hasUnsavedChanges())
-        return true;
-    switch (askUnsavedChanges(this, hpm->setlistName)) {
-    case UnsavedAnswer::save:
-        onSaveButtonClick(); // Save as for a setlist without a name
-        // A save that failed or was cancelled has told the user; the work stays.
-        return !hpm->hasUnsavedChanges();
-    case UnsavedAnswer::discard:
-        return true;
-    case UnsavedAnswer::cancel:
-        return false;
-    }
-    return false;
-}
-
-void MyHomePage::onPrintButtonClick()
-{
-    if (gdm->sourcePath.isEmpty()) {
-        showMessage(this, QStringLiteral("No song folder"),
-                    QStringLiteral("The printout is written into the active song folder, and none "
-                                   "is active. Choose a song folder in Settings first."));
-        return;
-    }
-    QString why;
-    const FileResult result = hpm->createHTML(&why);
-    if (result != FileResult::done) {
-        showMessage(this, QStringLiteral("Not printed"),
-                    QStringLiteral("The printout could not be written. ") + why);
-        return;
-    }
-    if (!hpm->openHTMLFile()) {
-        showMessage(this, QStringLiteral("Printout written"),
-                    QStringLiteral("The printout was written to %1, but no browser could be "
-                                   "opened for it. Open that file in a web browser to print it.")
-                        .arg(htmlFilePath(gdm->sourcePath)));
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

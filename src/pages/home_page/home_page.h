@@ -12,6 +12,8 @@
 #include <optional>
 
 class ClickLabel;
+class CommandBar;
+class SetlistActions;
 class Drawer;
 class ListView;
 class QLabel;
@@ -96,7 +98,7 @@ public:
     RowsModel* sourceModel() const { return sourceModel_; }
     RowsModel* setlistModel() const { return setlistModel_; }
     Drawer* drawer() const { return drawer_; }
-    QToolButton* loadButton() const { return loadButton_; }
+    QToolButton* loadButton() const;
 
 signals:
     // The active source is loaded and the song list filled (after start and every reload).
@@ -112,7 +114,6 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildLeftSide();
     QWidget* buildRightSide();
-    QWidget* buildButtons();
     QMenu* newMenu();
     void showSourceContextMenu(const QPoint& globalPos);
     void showSetlistContextMenu(int index, const QPoint& globalPos);
@@ -140,7 +141,8 @@ private:
     QToolButton* selectorFace_;
     QLabel* summary_;
     ClickLabel* skipped_;
-    QToolButton* loadButton_ = nullptr;
+    SetlistActions* actions_;
+    CommandBar* commandBar_;
     Drawer* drawer_;
     SourceLoader* loader_;
     QTimer* progressTimer_;
