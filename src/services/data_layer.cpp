@@ -360,16 +360,42 @@ const SongIndex& DataLayer::songIndex() const
 
 void DataLayer::makeSortRanks() const
 {
+    // A library has far fewer artists than songs: the distinct names are sorted, and the songs
+    // counted into them in title order (stable, as one sort by artist would be).
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    const std::vector<int> byArtist = songfile::orderByText(
-        songs.size(), [&](qsizetype i) { return QStringView(songs[i]->artist); });
+    QHash<QString, int> artistIndex;
+    QStringList artists;
+    std::vector<int> artistOf(size_t(songs.size()));
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        auto found = artistIndex.constFind(songs[i]->artist);
+        if (found == artistIndex.cend()) {
+            found = artistIndex.insert(songs[i]->artist, int(artists.size()));
+            artists.append(songs[i]->artist);
+        }
+        artistOf[size_t(i)] = *found;
+    }
+    const std::vector<int> byName =
+        songfile::orderByText(artists.size(), [&](qsizetype i) { return QStringView(artists[i]); });
+    std::vector<int> start(artists.size() + 1, 0); // first artist rank of each name, in order
+    std::vector<int> nameRank(artists.size());
+    for (size_t k = 0; k < byName.size(); ++k)
+        nameRank[size_t(byName[k])] = int(k);
+    for (int a : artistOf)
+        ++start[size_t(nameRank[size_t(a)]) + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
     ranks_.clear();
     ranks_.reserve(songs.size());
-    for (qsizetype i = 0; i < songs.size(); ++i)
-        ranks_.insert(songs[i].get(), {int(i), 0}); // the song list is in title order
-    for (size_t k = 0; k < byArtist.size(); ++k)
-        ranks_[songs[byArtist[k]].get()].second = int(k);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const int artistRank = start[size_t(nameRank[size_t(artistOf[size_t(i)])])]++;
+        ranks_.insert(songs[i].get(), {int(i), artistRank}); // the song list is in title order
+    }
     rankedSongs_ = songs;
+}
+
+void DataLayer::prepareSortRanks() const
+{
+    sortRanks(nullptr);
 }
 
 std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song) const
@@ -514,7 +540,6 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     // The index for setlist lines needs the songs in file name order: the order they were read.
     songIndex_ = std::make_shared<const SongIndex>(songs, std::move(titlePosition));
     indexedSongs_ = songs;
-    makeSortRanks();
 
     // Setlists, matched against the complete song list.
     const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));

@@ -106,6 +106,8 @@ public:
     // the order of the song list), for sorting rows by number instead of by text; nothing for an
     // entry that is no song of this library. Made with the library, or when first asked for.
     std::optional<std::pair<int, int>> sortRanks(const SetlistItem* song) const;
+    // Makes them now, as the window's loader does on its thread, so that no click waits for it.
+    void prepareSortRanks() const;
 
 private:
     void makeSortRanks() const;
