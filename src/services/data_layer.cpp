@@ -192,9 +192,12 @@ public:
         }
         offsets.push_back(text_.size());
         names_.reserve(n);
-        for (int i = 0; i < n; ++i)
+        keys_.reserve(n);
+        for (int i = 0; i < n; ++i) {
             names_.push_back(
                 std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
+            keys_.push_back(_key(names_.back()));
+        }
 
         // The smallest title position of each block of names, and a sparse table over the
         // blocks: a few hundred kilobytes for 100,000 songs instead of a table over every name.
@@ -237,13 +240,44 @@ private:
         return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
     }
 
+    // The first eight code units of a name packed into two integers, shorter names padded with
+    // zeros. Where the keys of two texts differ, they order the texts as the texts would: a
+    // search compares the texts only where the keys are equal, and touches little memory.
+    using Key = std::pair<quint64, quint64>;
+    static Key _key(std::u16string_view text)
+    {
+        Key k{0, 0};
+        for (size_t u = 0; u < 8 && u < text.size(); ++u)
+            (u < 4 ? k.first : k.second) |= quint64(text[u]) << (16 * (3 - u % 4));
+        return k;
+    }
+
+    // The position of the first name that is not less than text.
+    size_t lowerBound(std::u16string_view text) const
+    {
+        const Key key = _key(text);
+        size_t lo = 0, count = names_.size();
+        while (count > 0) {
+            const size_t half = count / 2;
+            const size_t mid = lo + half;
+            const bool less = keys_[mid] != key ? keys_[mid] < key : names_[mid].compare(text) < 0;
+            if (less) {
+                lo = mid + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return lo;
+    }
+
     int exact(QStringView name) const
     {
-        const std::u16string_view key = _view(name);
-        const auto it = std::lower_bound(names_.begin(), names_.end(), key);
-        if (it == names_.end() || *it != key)
+        const std::u16string_view text = _view(name);
+        const size_t at = lowerBound(text);
+        if (at == names_.size() || names_[at] != text)
             return -1;
-        return byName_[size_t(it - names_.begin())];
+        return byName_[at];
     }
 
     // One search serves both: the run of names that begin with the line starts with the name
@@ -251,14 +285,23 @@ private:
     int exactOrFirstWithPrefix(QStringView line) const
     {
         const std::u16string_view prefix = _view(line);
-        const auto lo = std::lower_bound(names_.begin(), names_.end(), prefix);
-        if (lo != names_.end() && *lo == prefix)
-            return byName_[size_t(lo - names_.begin())];
-        const auto hi = std::partition_point(
-            lo, names_.end(), [&](std::u16string_view a) { return a.starts_with(prefix); });
+        const size_t lo = lowerBound(prefix);
+        if (lo < names_.size() && names_[lo] == prefix)
+            return byName_[lo];
+        size_t hi = lo;
+        while (hi < names_.size() && names_[hi].starts_with(prefix)) {
+            if (hi - lo == 64) { // a long run: find its end by halves
+                hi = size_t(std::partition_point(
+                                names_.begin() + qsizetype(hi), names_.end(),
+                                [&](std::u16string_view a) { return a.starts_with(prefix); }) -
+                            names_.begin());
+                break;
+            }
+            ++hi;
+        }
         if (lo == hi)
             return -1;
-        return smallestIn(size_t(lo - names_.begin()), size_t(hi - names_.begin()));
+        return smallestIn(lo, hi);
     }
 
     std::u16string text_;
@@ -286,6 +329,7 @@ private:
 
     static constexpr int blockSize = 32;
     std::vector<std::u16string_view> names_;
+    std::vector<Key> keys_;
     std::vector<int> byName_;                // title positions in name order
     std::vector<std::vector<int>> blockMin_; // sparse table over blocks of byName_
 };
