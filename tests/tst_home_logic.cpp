@@ -48,6 +48,10 @@ private slots:
     void selectorList();
     void checkUsedCountsAnyCopy();
     void addSelectedFollowsShownOrder();
+    void search_data();
+    void search();
+    void searchWorksOnShownRows();
+    void narrowedSearchMatchesFreshSearch();
     void moveItem_data();
     void moveItem();
     void numbering_data();
@@ -285,6 +289,141 @@ void TestHomeLogic::addSelectedFollowsShownOrder()
     // A new setlist with entries is work that is not saved yet.
     QCOMPARE(f.manager->getSetlistTitle(), QString::fromUtf8("<New Setlist> \u2022"));
     QVERIFY(f.manager->modified);
+}
+
+// A small library for the search: title, artist and books of each song.
+void searchLibrary(LogicFixture& f)
+{
+    const struct {
+        const char* title;
+        const char* artist;
+        const char* book;
+    } songs[] = {
+        {"Bohemian Rhapsody", "Queen", "Rock"},
+        {"Halo", "Beyonc\u00e9", ""},
+        {"Don't Stop Me Now", "Queen", "Rock"},
+        {"Highway to Hell", "AC/DC", "Rock Classics"},
+        {"99 Problems", "Jay-Z", ""},
+        {"\u00c9t\u00e9 Indien", "Joe Dassin", "Chanson"},
+        {"Boots", "", ""},
+    };
+    for (const auto& s : songs) {
+        auto song = f.addSong(QString::fromUtf8(s.title), 0, 0, 0, QString::fromUtf8(s.artist));
+        if (*s.book)
+            f.global->dataLayer.source.addToBook(s.book, song);
+    }
+}
+
+void TestHomeLogic::search_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    // The song list is in title order.
+    const QStringList all{
+        "99 Problems",     "Bohemian Rhapsody",   "Boots", "Don't Stop Me Now", "Halo",
+        "Highway to Hell", "\u00c9t\u00e9 Indien"};
+    QTest::newRow("start of a title word") << "bo" << QStringList{"Bohemian Rhapsody", "Boots"};
+    QTest::newRow("inside a word is no match") << "ohem" << QStringList{};
+    QTest::newRow("case") << "RHAP" << QStringList{"Bohemian Rhapsody"};
+    QTest::newRow("accent in the song") << "beyonce" << QStringList{"Halo"};
+    QTest::newRow("accent typed") << "\u00e9t\u00e9" << QStringList{"\u00c9t\u00e9 Indien"};
+    QTest::newRow("accent left out") << "ete ind" << QStringList{"\u00c9t\u00e9 Indien"};
+    QTest::newRow("every word, any order, any field")
+        << "queen ro no" << QStringList{"Don't Stop Me Now"};
+    QTest::newRow("a word that matches none") << "queen jazz" << QStringList{};
+    QTest::newRow("book") << "classics" << QStringList{"Highway to Hell"};
+    QTest::newRow("apostrophe kept out") << "dont" << QStringList{"Don't Stop Me Now"};
+    QTest::newRow("apostrophe typed") << "don't" << QStringList{"Don't Stop Me Now"};
+    QTest::newRow("slash parts words") << "dc" << QStringList{"Highway to Hell"};
+    QTest::newRow("digits") << "99" << QStringList{"99 Problems"};
+    QTest::newRow("blanks around") << "  halo  " << QStringList{"Halo"};
+    QTest::newRow("no word typed") << " -/ " << all;
+    QTest::newRow("nothing typed") << "" << all;
+}
+
+void TestHomeLogic::search()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    LogicFixture f;
+    searchLibrary(f);
+    f.manager->loadSourceAll();
+    f.manager->setFilter(typed);
+    QCOMPARE(titlesOf(f.manager->sourceRows), shown);
+    QCOMPARE(f.manager->filterText(), typed);
+    QCOMPARE(f.manager->viewRows().size(), 7);
+}
+
+void TestHomeLogic::searchWorksOnShownRows()
+{
+    LogicFixture f;
+    searchLibrary(f);
+    f.manager->loadSourceAll();
+    auto& m = *f.manager;
+
+    // A range takes only the rows shown; rows that go out of sight lose their selection.
+    m.setFilter("queen");
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Bohemian Rhapsody", "Don't Stop Me Now"}));
+    m.sourceSelectBetween(0, 1);
+    m.setFilter("queen now");
+    QCOMPARE(selectedFlags(m.sourceRows), QList<bool>({true}));
+    m.setFilter("queen");
+    QCOMPARE(selectedFlags(m.sourceRows), QList<bool>({false, true}));
+    m.setFilter("");
+    QCOMPARE(selectedFlags(m.sourceRows),
+             QList<bool>({false, false, false, true, false, false, false}));
+
+    // Adding takes the selected rows shown; the hidden ones are marked used when they come back.
+    m.setFilter("h");
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Halo", "Highway to Hell"}));
+    m.sourceUnselectAll();
+    m.sourceSelect(1);
+    m.addSelectedToList();
+    QCOMPARE(titlesOf(m.setlistRows), QStringList({"Highway to Hell"}));
+    QCOMPARE(m.sourceRows[1].used, true);
+    m.loadSetlist("none"); // no such setlist: nothing changes
+    m.setFilter("");
+    QCOMPARE(m.sourceRows[5].used, true);
+    m.setFilter("hi");
+    m.songSelect(0);
+    m.removeSelectedFromList();
+    m.setFilter("");
+    QCOMPARE(m.sourceRows[5].used, false);
+
+    // A sort orders what is shown, and the whole view behind it.
+    m.setFilter("queen");
+    m.sourceSort(Sort::artist);
+    m.setFilter("b");
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Boots", "Halo", "Bohemian Rhapsody"}));
+    m.sourceSort(Sort::title);
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Bohemian Rhapsody", "Boots", "Halo"}));
+    m.setFilter("");
+    QCOMPARE(m.sourceRows.first().item->title, "99 Problems");
+
+    // A new view keeps the search.
+    m.setFilter("rock");
+    m.loadSource("Book\\Rock Classics");
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Highway to Hell"}));
+    m.loadSourceAll();
+    QCOMPARE(m.sourceRows.size(), 3);
+    QCOMPARE(m.sortState, Sort::original);
+}
+
+void TestHomeLogic::narrowedSearchMatchesFreshSearch()
+{
+    // Typing on only tries the rows shown; the result must be that of the whole search.
+    LogicFixture f;
+    searchLibrary(f);
+    f.manager->loadSourceAll();
+    const QStringList steps{"h", "hi", "hi h", "hi he", "h", "ha", "b", "bo r", "bo rh"};
+    for (const QString& typed : steps) {
+        f.manager->setFilter(typed);
+        LogicFixture fresh;
+        searchLibrary(fresh);
+        fresh.manager->loadSourceAll();
+        fresh.manager->setFilter(typed);
+        QCOMPARE(titlesOf(f.manager->sourceRows), titlesOf(fresh.manager->sourceRows));
+    }
 }
 
 void TestHomeLogic::moveItem_data()

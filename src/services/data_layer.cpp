@@ -1,6 +1,7 @@
 #include "services/data_layer.h"
 
 #include "services/folder_reader.h"
+#include "services/song_search.h"
 
 #include <QHash>
 #include <QSet>
@@ -437,6 +438,38 @@ void DataLayer::makeSortRanks() const
     rankedSongs_ = songs;
 }
 
+const SongSearchIndex& DataLayer::searchIndex() const
+{
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    if (!search_ || searchedSongs_.constData() != songs.constData() ||
+        searchedSongs_.size() != songs.size()) {
+        search_ = std::make_shared<const SongSearchIndex>(source);
+        searchedSongs_ = songs;
+    }
+    return *search_;
+}
+
+bool DataLayer::matchesSearch(const SetlistItem* item, const QList<QByteArray>& words) const
+{
+    if (words.isEmpty())
+        return true;
+    const SongSearchIndex& index = searchIndex();
+    if (const auto ranks = sortRanks(item))
+        return index.matches(ranks->first, words);
+    const QByteArray text = SongSearchIndex::textOf(item->title, item->artist, {});
+    return SongSearchIndex::textMatches(text.constData(), text.size(), words);
+}
+
+void DataLayer::prepareSearch() const
+{
+    searchIndex();
+}
+
+qsizetype DataLayer::searchIndexBytes() const
+{
+    return searchIndex().bytes();
+}
+
 void DataLayer::prepareSortRanks() const
 {
     sortRanks(nullptr);
@@ -497,6 +530,8 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     indexedSongs_.clear();
     ranks_.clear();
     rankedSongs_.clear();
+    search_.reset();
+    searchedSongs_.clear();
     skipped.clear();
 
     if (!isFolder(folderPath))

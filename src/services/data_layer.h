@@ -66,6 +66,7 @@ struct SkippedEntry {
 };
 
 class SongIndex;
+class SongSearchIndex;
 
 enum class LoadResult { loaded, noFolder, cancelled };
 
@@ -109,7 +110,17 @@ public:
     // Makes them now, as the window's loader does on its thread, so that no click waits for it.
     void prepareSortRanks() const;
 
+    // Whether every word of a search (songsearch::queryWords) starts a word of the entry's title,
+    // artist or books; the index it uses is made with the library or when first needed.
+    bool matchesSearch(const SetlistItem* item, const QList<QByteArray>& words) const;
+    void prepareSearch() const;
+    qsizetype searchIndexBytes() const;
+
 private:
+    const SongSearchIndex& searchIndex() const;
+    mutable std::shared_ptr<const SongSearchIndex> search_;
+    mutable QList<SetlistItemPtr> searchedSongs_; // as indexedSongs_, for search_
+
     void makeSortRanks() const;
     mutable QHash<const SetlistItem*, std::pair<int, int>> ranks_;
     mutable QList<SetlistItemPtr> rankedSongs_; // as indexedSongs_, for ranks_

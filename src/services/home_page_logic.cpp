@@ -3,6 +3,7 @@
 #include "services/create_html.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
+#include "services/song_search.h"
 
 #include <QDir>
 #include <QSet>
@@ -176,32 +177,113 @@ QStringList HomePageManager::getSetlistArtists() const
 
 void HomePageManager::sourceSort(Sort request)
 {
+    // A search shows part of the view: the whole view is sorted, and what is shown follows.
+    storeShownRows();
+    QList<ListViewItem>& rows = isFiltered() ? viewRows_ : sourceRows;
     switch (request) {
     case Sort::title:
-        if (!_sortByRank(sourceRows, globalData->dataLayer, false))
-            _sortByText(sourceRows, &SetlistItem::title);
+        if (!_sortByRank(rows, globalData->dataLayer, false))
+            _sortByText(rows, &SetlistItem::title);
         sortState = Sort::title;
         break;
     case Sort::artist:
-        if (!_sortByRank(sourceRows, globalData->dataLayer, true))
-            _sortByText(sourceRows, &SetlistItem::artist);
+        if (!_sortByRank(rows, globalData->dataLayer, true))
+            _sortByText(rows, &SetlistItem::artist);
         sortState = Sort::artist;
         break;
     case Sort::tempo: {
         const bool descending = sortState == Sort::tempoInc;
-        _sortByNumber(sourceRows, &SetlistItem::tempo, descending);
+        _sortByNumber(rows, &SetlistItem::tempo, descending);
         sortState = descending ? Sort::tempoDec : Sort::tempoInc;
         break;
     }
     case Sort::energy: {
         const bool descending = sortState == Sort::energyInc;
-        _sortByNumber(sourceRows, &SetlistItem::energy, descending);
+        _sortByNumber(rows, &SetlistItem::energy, descending);
         sortState = descending ? Sort::energyDec : Sort::energyInc;
         break;
     }
     default:
-        break;
+        return;
     }
+    if (isFiltered())
+        applyFilter(false);
+}
+
+void HomePageManager::storeShownRows()
+{
+    if (!isFiltered())
+        return;
+    // The marks of the rows shown are the only ones that change: the selection (used follows the
+    // setlist in both lists).
+    for (qsizetype i = 0; i < sourceRows.size(); ++i)
+        viewRows_[shownAt_[i]].selected = sourceRows[i].selected;
+}
+
+void HomePageManager::applyFilter(bool narrowed)
+{
+    const DataLayer& library = globalData->dataLayer;
+    QList<ListViewItem> shown;
+    QList<qsizetype> shownAt;
+    const auto tryRow = [&](qsizetype at) {
+        ListViewItem& row = viewRows_[at];
+        if (library.matchesSearch(row.item.get(), filterWords_)) {
+            shown.append(row);
+            shownAt.append(at);
+        } else {
+            row.selected = false; // hidden rows keep no selection
+        }
+    };
+    if (narrowed) {
+        for (qsizetype at : std::as_const(shownAt_))
+            tryRow(at);
+    } else {
+        for (qsizetype at = 0; at < viewRows_.size(); ++at)
+            tryRow(at);
+    }
+    sourceRows = std::move(shown);
+    shownAt_ = std::move(shownAt);
+}
+
+void HomePageManager::setFilter(const QString& text)
+{
+    QList<QByteArray> words = songsearch::queryWords(text);
+    filterText_ = text;
+    if (words == filterWords_)
+        return;
+    storeShownRows();
+    if (words.isEmpty()) {
+        sourceRows = std::move(viewRows_);
+        viewRows_ = {};
+        shownAt_ = {};
+        filterWords_ = {};
+        return;
+    }
+    // Each word that was there before starts a word typed now: only the rows shown can match.
+    const bool narrowed =
+        isFiltered() && std::all_of(filterWords_.cbegin(), filterWords_.cend(), [&](const auto& w) {
+            return std::any_of(words.cbegin(), words.cend(),
+                               [&](const QByteArray& n) { return n.startsWith(w); });
+        });
+    if (!isFiltered())
+        viewRows_ = sourceRows;
+    filterWords_ = std::move(words);
+    applyFilter(narrowed);
+}
+
+void HomePageManager::refilter()
+{
+    // sourceRows holds a new view, all of it.
+    if (!isFiltered())
+        return;
+    viewRows_ = std::move(sourceRows);
+    sourceRows = {};
+    applyFilter(false);
+}
+
+const QList<ListViewItem>& HomePageManager::viewRows() const
+{
+    return isFiltered() ? viewRows_ : sourceRows;
 }
 
 void HomePageManager::loadSource(const QString& value)
@@ -219,8 +301,9 @@ void HomePageManager::loadSource(const QString& value)
         viewName = value;
         viewKind = ViewKind::setlist;
     }
-    checkUsed();
     sortState = Sort::original;
+    refilter();
+    checkUsed();
 }
 
 void HomePageManager::loadSourceAll()
@@ -229,6 +312,7 @@ void HomePageManager::loadSourceAll()
     viewName.clear();
     viewKind = ViewKind::allSongs;
     sortState = Sort::original;
+    refilter();
 }
 
 QList<SelectorItem> HomePageManager::getSelectorList() const
@@ -250,8 +334,13 @@ void HomePageManager::checkUsed()
         if (!row.item->fileName.isEmpty())
             inSetlist.insert(row.item->fileName);
     }
-    for (ListViewItem& row : sourceRows)
-        row.used = !row.item->fileName.isEmpty() && inSetlist.contains(row.item->fileName);
+    const auto mark = [&](QList<ListViewItem>& rows) {
+        for (ListViewItem& row : rows)
+            row.used = !row.item->fileName.isEmpty() && inSetlist.contains(row.item->fileName);
+    };
+    mark(sourceRows);
+    if (isFiltered())
+        mark(viewRows_); // the hidden rows show the right marks when they come back
 }
 
 void HomePageManager::addSelectedToList()

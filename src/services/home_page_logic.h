@@ -73,6 +73,15 @@ public:
 
     void sourceSort(Sort request);
 
+    // The search of the song list. While it has words, sourceRows holds only the rows of the view
+    // whose songs match every one (songsearch), in the view's order; the others keep their place
+    // and come back, unselected, when the search changes. "" shows the whole view again.
+    void setFilter(const QString& text);
+    const QString& filterText() const { return filterText_; }
+    bool isFiltered() const { return !filterWords_.isEmpty(); }
+    // Every row of the view, shown or not, in its order.
+    const QList<ListViewItem>& viewRows() const;
+
     // The song list's views.
     void loadSource(const QString& value);
     void loadSourceAll();
@@ -104,4 +113,17 @@ public:
     // Asks the platform to open the printout; false when there is none to open or nothing could
     // open it.
     bool openHTMLFile();
+
+private:
+    // The view's rows go back into viewRows_ with their marks, and sourceRows is made anew from
+    // the rows that match; only the rows shown now are tried when the search only narrowed.
+    void applyFilter(bool narrowed);
+    void storeShownRows();
+    // After sourceRows was filled with a new view.
+    void refilter();
+
+    QString filterText_;
+    QList<QByteArray> filterWords_;
+    QList<ListViewItem> viewRows_; // the whole view while a search has words, else empty
+    QList<qsizetype> shownAt_;     // the place in viewRows_ of each row of sourceRows
 };

@@ -28,25 +28,28 @@ void SourceLoader::start(const QString& folderPath)
     auto job = std::make_shared<Job>();
     job->path = folderPath;
     current_ = job;
-    threads_.emplace_back(
-        job, std::thread([this, job] {
-            auto library = std::make_shared<DataLayer>();
-            const LoadResult result = library->loadSource(job->path, &job->control);
-            library->prepareSortRanks(); // the first sort by title or artist then waits for nothing
-            job->finished = true;
-            // Delivered on this object's thread; dropped when this object is gone
-            // by then.
-            QMetaObject::invokeMethod(
-                this,
-                [this, job, library, result] {
-                    if (job != current_ || job->control.cancelled)
-                        return; // superseded
-                    current_.reset();
-                    reapFinished();
-                    emit loaded(library, result);
-                },
-                Qt::QueuedConnection);
-        }));
+    threads_.emplace_back(job, std::thread([this, job] {
+                              auto library = std::make_shared<DataLayer>();
+                              const LoadResult result =
+                                  library->loadSource(job->path, &job->control);
+                              // The first sort by title or artist, and the first search, then wait
+                              // for nothing.
+                              library->prepareSortRanks();
+                              library->prepareSearch();
+                              job->finished = true;
+                              // Delivered on this object's thread; dropped when this object is gone
+                              // by then.
+                              QMetaObject::invokeMethod(
+                                  this,
+                                  [this, job, library, result] {
+                                      if (job != current_ || job->control.cancelled)
+                                          return; // superseded
+                                      current_.reset();
+                                      reapFinished();
+                                      emit loaded(library, result);
+                                  },
+                                  Qt::QueuedConnection);
+                          }));
 }
 
 qint64 SourceLoader::filesRead() const
