@@ -2,6 +2,8 @@
 // dragging, column widths, sorting, the source selector, start and close.
 #include "gui_fixture.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/search_field.h"
+#include "pages/home_page/selector_popup.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -197,8 +199,8 @@ void TestMainWindow::keys()
     QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
     QCOMPARE(f.page->lastSourceIndex, -1);
     QCOMPARE(f.page->lastSetlistIndex, -1);
-    // The lists never take the keyboard away from the window.
-    QCOMPARE(QApplication::focusWidget(), page);
+    // The list clicked last holds the keyboard; the window's keys still reach the window.
+    QCOMPARE(QApplication::focusWidget(), f.page->sourceView());
 }
 
 void TestMainWindow::hintLines()
@@ -418,24 +420,51 @@ void TestMainWindow::sourceSelector()
     QCOMPARE(face->text(), "All Songs");
     f.hpm->sourceSort(Sort::tempo);
     f.click(f.page->sourceView(), 1);
-    QTest::mouseClick(face, Qt::LeftButton);
-    QCOMPARE(openMenuEntries(), QStringList({"All Songs", "All", "Gig"}));
-    chooseInOpenMenu("All"); // the book
+    const auto open = [&] {
+        QTest::mouseClick(face, Qt::LeftButton);
+        auto* popup = qobject_cast<SelectorPopup*>(QApplication::activePopupWidget());
+        if (!popup)
+            qFatal("the selector did not open");
+        return popup;
+    };
+    SelectorPopup* popup = open();
+    QCOMPARE(popup->shownTexts(), QStringList({"All Songs", "All", "Gig"}));
+    QVERIFY(popup->choose("All")); // the book
+    QVERIFY(!popup->isVisible());
     QCOMPARE(face->text(), "All");
     QCOMPARE(f.hpm->viewKind, ViewKind::book);
     QCOMPARE(f.hpm->sourceRows.size(), 6);
     QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
     QCOMPARE(f.page->lastSourceIndex, -1);
 
-    QTest::mouseClick(face, Qt::LeftButton);
-    chooseInOpenMenu("Gig");
+    open()->choose("Gig");
     QCOMPARE(face->text(), "Gig");
     QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"A", "B"}));
 
-    // Closing the menu without a choice changes nothing.
-    QTest::mouseClick(face, Qt::LeftButton);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QCOMPARE(face->text(), "Gig");
+    // Typing narrows the entries; Return takes the first one left, Down the next.
+    popup = open();
+    QCOMPARE(QApplication::focusWidget(), popup->filterField());
+    QTest::keyClicks(popup->filterField(), "l");
+    QCOMPARE(popup->shownTexts(), QStringList({"All Songs", "All"}));
+    QTest::keyClicks(popup->filterField(), "l s");
+    QCOMPARE(popup->shownTexts(), QStringList({"All Songs"}));
+    QTest::keyClick(popup->filterField(), Qt::Key_Return);
+    QCOMPARE(face->text(), "All Songs");
+    popup = open();
+    QCOMPARE(popup->shownTexts().size(), 3); // opened anew: not narrowed
+    QTest::keyClicks(popup->filterField(), "AL");
+    QTest::keyClick(popup->filterField(), Qt::Key_Down);
+    QTest::keyClick(popup->filterField(), Qt::Key_Return);
+    QCOMPARE(face->text(), "All");
+
+    // Closing without a choice changes nothing, also with nothing marked.
+    popup = open();
+    QTest::keyClick(popup->filterField(), Qt::Key_Return);
+    QCOMPARE(face->text(), "All");
+    popup = open();
+    QTest::keyClick(popup->filterField(), Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(face->text(), "All");
     f.page->onListSelected(std::nullopt);
     QCOMPARE(face->text(), "All Songs");
     QCOMPARE(f.hpm->sortState, Sort::original);

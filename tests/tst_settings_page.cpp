@@ -352,7 +352,7 @@ void TestSettingsPage::returnFromSettings()
     QCOMPARE(summary->text(), "3 songs; running time: 7:00(6:00)");
     QCOMPARE(f.hpm->setlistRows[5].number, 3); // numbering runs on across the divider
     QCOMPARE(f.page->findChild<QLabel*>("setlistTitle")->text(), QString::fromUtf8("Gig \u2022"));
-    QCOMPARE(QApplication::focusWidget(), f.page.get());
+    QCOMPARE(QApplication::focusWidget(), f.page->sourceView()); // back where it was
 }
 
 QTEST_MAIN(TestSettingsPage)

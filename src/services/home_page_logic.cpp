@@ -375,6 +375,34 @@ void HomePageManager::moveItem(int from, int to)
     modified = true;
 }
 
+bool HomePageManager::moveSelected(int by)
+{
+    // Each selected row changes places with the unselected row before (or after) it; a run
+    // of selected rows moves as one, and one that has reached the end stays.
+    bool moved = false;
+    const qsizetype n = setlistRows.size();
+    if (by < 0) {
+        for (qsizetype i = 1; i < n; ++i) {
+            if (setlistRows[i].selected && !setlistRows[i - 1].selected) {
+                setlistRows.swapItemsAt(i - 1, i);
+                moved = true;
+            }
+        }
+    } else {
+        for (qsizetype i = n - 2; i >= 0; --i) {
+            if (setlistRows[i].selected && !setlistRows[i + 1].selected) {
+                setlistRows.swapItemsAt(i, i + 1);
+                moved = true;
+            }
+        }
+    }
+    if (moved) {
+        updateSetlistContent();
+        modified = true;
+    }
+    return moved;
+}
+
 void HomePageManager::addNonSong(int index, const QString& title, const QString& details,
                                  bool isDivider)
 {

@@ -92,6 +92,9 @@ public:
     void addSelectedToList();
     void removeSelectedFromList();
     void moveItem(int from, int to);
+    // Moves every selected row one place up (by -1) or down (by 1), each run of selected rows as a
+    // block; a run at the end it moves towards stays. False when nothing moved.
+    bool moveSelected(int by);
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
     void updateEntry(int index, const QString& title, const QString& details);
     void updateSetlistContent();

@@ -4,6 +4,8 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/search_field.h"
+#include "pages/home_page/selector_popup.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
@@ -13,6 +15,7 @@
 #include "services/source_loader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,7 +130,39 @@ MyHomePage::MyHomePage(QWidget* parent)
                 });
     }
 
+    // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
+    // before any shortcut).
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (!settingsPage_ && !drawer_->isOpen())
+                focusSearch();
+        });
+    }
+
+    // Tab goes around the controls in the order they are read.
+    QWidget* order[] = {menuButton_,
+                        selectorFace_,
+                        searchField_,
+                        sourceView_,
+                        setlistView_,
+                        commandBar_->button(Command::clear),
+                        commandBar_->button(Command::load),
+                        commandBar_->button(Command::save),
+                        commandBar_->button(Command::saveAs),
+                        commandBar_->button(Command::print)};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    menuButton_->setAccessibleName(QStringLiteral("Menu"));
+    sourceView_->setAccessibleName(QStringLiteral("Songs"));
+    setlistView_->setAccessibleName(QStringLiteral("Setlist"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (isMainControl(now))
+            lastFocus_ = now;
+    });
+
     refresh();
+    sourceView_->setFocus();
 }
 
 MyHomePage::~MyHomePage() = default;
@@ -143,12 +179,16 @@ QWidget* MyHomePage::buildTitleBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 4, 0);
     auto* menu = new QToolButton(bar);
+    menuButton_ = menu;
     menu->setObjectName(QStringLiteral("drawerButton"));
     menu->setIcon(theme::icon(QStringLiteral("menu")));
     menu->setIconSize(QSize(24, 24));
     menu->setFixedSize(48, 48);
     menu->setAutoRaise(true);
-    menu->setFocusPolicy(Qt::NoFocus);
+    menu->setFocusPolicy(Qt::TabFocus);
+    menu->setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 2px solid %1; border-radius: 24px; }")
+            .arg(theme::primary.name()));
     menu->setToolTip(QStringLiteral("Open the menu"));
     connect(menu, &QToolButton::clicked, this, [this] { drawer_->open(); });
     row->addWidget(menu);
@@ -194,6 +234,7 @@ void MyHomePage::refresh()
                     : hpm->viewKind == ViewKind::book   ? QStringLiteral("menu_book")
                                                         : QStringLiteral("list")));
     selectorFace_->setText(hpm->viewName.isEmpty() ? QStringLiteral("All Songs") : hpm->viewName);
+    selectorFace_->setAccessibleName(QStringLiteral("Songs shown: ") + selectorFace_->text());
 
     _refreshKeepingScroll(sourceModel_, sourceView_);
     _refreshKeepingScroll(setlistModel_, setlistView_);
@@ -205,8 +246,69 @@ void MyHomePage::refresh()
     summary_->setText(summary);
 
     updateStatusLines();
-    if ((!drawer_ || !drawer_->isOpen()) && !settingsPage_)
-        setFocus();
+    keepFocus();
+}
+
+bool MyHomePage::isMainControl(const QWidget* w) const
+{
+    return w && (w == menuButton_ || w == selectorFace_ || w == searchField_ || w == sourceView_ ||
+                 w == setlistView_ || commandBar_->isAncestorOf(w));
+}
+
+void MyHomePage::keepFocus()
+{
+    // focusWidget() is this window's own, also while a dialog holds the keyboard: setting it
+    // takes nothing from the dialog.
+    if ((drawer_ && drawer_->isOpen()) || settingsPage_)
+        return;
+    QWidget* now = focusWidget();
+    if (isMainControl(now) && now->isVisible())
+        return;
+    QWidget* back = lastFocus_ ? lastFocus_.data() : sourceView_;
+    back->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+
+void MyHomePage::clearSearch()
+{
+    const QSignalBlocker quiet(searchField_);
+    searchField_->clear();
+    hpm->setFilter(QString());
+}
+
+void MyHomePage::onSearchChanged(const QString& text)
+{
+    hpm->setFilter(text);
+    // The rows are others now: a range starts anew, and the list shows its first matches.
+    lastSourceIndex = -1;
+    refresh();
+    sourceView_->scrollToTop();
+}
+
+void MyHomePage::addFromSearch()
+{
+    const QList<ListViewItem>& rows = hpm->sourceRows;
+    const bool anySelected =
+        std::any_of(rows.cbegin(), rows.cend(), [](const ListViewItem& r) { return r.selected; });
+    if (!anySelected && hpm->isFiltered() && !rows.isEmpty()) {
+        hpm->songUnselectAll();
+        lastSetlistIndex = -1;
+        hpm->sourceSelect(0);
+    }
+    addSelectedToList();
+    // The next word typed replaces the search.
+    searchField_->selectAll();
+}
+
+void MyHomePage::focusSearch(const QString& typed)
+{
+    searchField_->setFocus(Qt::ShortcutFocusReason);
+    if (typed.isEmpty())
+        searchField_->selectAll();
+    else
+        searchField_->insert(typed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,6 +450,66 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void MyHomePage::onKeyMoved(bool setlist, int from, int to, int how)
+{
+    HomePageManager& m = *hpm;
+    qint64& anchor = setlist ? lastSetlistIndex : lastSourceIndex;
+    qint64& otherAnchor = setlist ? lastSourceIndex : lastSetlistIndex;
+    const auto unselectAll = [&] { setlist ? m.songUnselectAll() : m.sourceUnselectAll(); };
+    const auto unselectOther = [&] { setlist ? m.sourceUnselectAll() : m.songUnselectAll(); };
+    switch (ListView::KeyMove(how)) {
+    case ListView::KeyMove::select: // as a plain click on a row that is not selected
+        unselectOther();
+        unselectAll();
+        setlist ? m.songSelect(to) : m.sourceSelect(to);
+        anchor = to;
+        break;
+    case ListView::KeyMove::extend: // as a Shift-click, from the anchor or the row left
+        unselectOther();
+        unselectAll();
+        if (anchor < 0)
+            anchor = from < 0 ? to : from;
+        setlist ? m.songSelectBetween(int(anchor), to) : m.sourceSelectBetween(int(anchor), to);
+        break;
+    case ListView::KeyMove::currentOnly:
+        return;
+    }
+    otherAnchor = -1;
+    refresh();
+}
+
+void MyHomePage::selectAllRows(bool setlist)
+{
+    const qsizetype n = (setlist ? hpm->setlistRows : hpm->sourceRows).size();
+    if (n == 0)
+        return;
+    if (setlist) {
+        hpm->sourceUnselectAll();
+        hpm->songSelectBetween(0, int(n - 1));
+    } else {
+        hpm->songUnselectAll();
+        hpm->sourceSelectBetween(0, int(n - 1));
+    }
+    lastSourceIndex = lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::moveSelectedRows(int by)
+{
+    // The keyboard's drag: the selection moves, the current row and the anchor with it.
+    const int current = setlistView_->currentRow();
+    const bool currentMoves = current >= 0 && hpm->setlistRows[current].selected;
+    const bool anchorMoves = lastSetlistIndex >= 0 && lastSetlistIndex < hpm->setlistRows.size() &&
+                             hpm->setlistRows[lastSetlistIndex].selected;
+    if (!hpm->moveSelected(by))
+        return;
+    if (anchorMoves)
+        lastSetlistIndex += by;
+    refresh();
+    if (currentMoves)
+        setlistView_->setCurrentRow(current + by);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawer
 
@@ -441,6 +603,8 @@ void MyHomePage::reloadSource(const QString& name, std::function<void()> then)
 void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
 {
     progressTimer_->stop();
+    if (loadingFolder_ != gdm->sourcePath)
+        clearSearch(); // a search belongs to its folder
     gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
     hpm->loadSourceAll();
     calcSourceWidths();
@@ -478,7 +642,9 @@ void MyHomePage::switchSource(const QString& name)
     hpm->clearSetlist();
     calcSetlistWidths();
     lastSetlistIndex = -1;
-    // The songs of the folder being left are gone at once, not after the load.
+    // The songs of the folder being left are gone at once, not after the load, and so is their
+    // search.
+    clearSearch();
     hpm->sourceRows.clear();
     reloadSource(name, [this] { sourceView_->scrollToTop(); });
 }

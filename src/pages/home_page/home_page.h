@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,8 @@ class QMenu;
 class QToolButton;
 class RowsModel;
 class QTimer;
+class SearchField;
+class SelectorPopup;
 class SettingsPage;
 class SourceLoader;
 
@@ -53,6 +56,16 @@ public:
     void openSourceSelector();
     // Makes the selector's menu for the library as it is now, unless it is made already.
     void prepareSourceSelector();
+    SelectorPopup* selectorPopup() const { return selectorPopup_; }
+
+    // The search of the song list.
+    SearchField* searchField() const { return searchField_; }
+    void onSearchChanged(const QString& text);
+    // Return in the search field: the selected songs, or the first match when none is.
+    void addFromSearch();
+    // Puts the keyboard in the search field (Ctrl+F, "/", or typing in the song list).
+    void focusSearch(const QString& typed = QString());
+    void clearSearch();
 
     // Pointer and keyboard.
     void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
@@ -128,6 +141,13 @@ private:
     // The empty list's text and the line under the song list: skipped files or the reading.
     void updateStatusLines();
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
+    // The keys of the lists.
+    void onKeyMoved(bool setlist, int from, int to, int how);
+    void selectAllRows(bool setlist);
+    void moveSelectedRows(int by);
+    // The keyboard stays where it was, or goes to the song list when it is nowhere in the window.
+    void keepFocus();
+    bool isMainControl(const QWidget* w) const;
     QString emptySongListText() const;
     void onSettingsClosed();
     // A close request that came while a dialog was open, taken up once the dialogs are gone.
@@ -151,7 +171,10 @@ private:
     QString loadingFolder_;
     std::function<void()> afterLoad_;
     bool postInitScheduled_ = false;
-    QMenu* selectorMenu_ = nullptr;
+    SelectorPopup* selectorPopup_ = nullptr;
+    SearchField* searchField_;
+    QToolButton* menuButton_;
+    QPointer<QWidget> lastFocus_; // the last control of the window that had the keyboard
     QList<SelectorItem> selectorItems_;
     QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
     bool preferencesProblemShown_ = false;

@@ -4,14 +4,16 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/search_field.h"
+#include "pages/home_page/selector_popup.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 #include "services/source_loader.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,9 @@ QWidget* MyHomePage::buildLeftSide()
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(0);
 
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(8);
     selectorFace_ = new QToolButton(side);
     selectorFace_->setObjectName(QStringLiteral("sourceSelector"));
     selectorFace_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -43,12 +48,33 @@ QWidget* MyHomePage::buildLeftSide()
     selectorFace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     selectorFace_->setMinimumHeight(40);
     selectorFace_->setAutoRaise(true);
-    selectorFace_->setFocusPolicy(Qt::NoFocus);
+    selectorFace_->setFocusPolicy(Qt::TabFocus);
     selectorFace_->setStyleSheet(
-        QStringLiteral("QToolButton { text-align: left; padding-left: 4px; }"));
+        QStringLiteral("QToolButton { text-align: left; padding-left: 4px; border-radius: 6px; }"
+                       "QToolButton:focus { border: 2px solid %1; }")
+            .arg(theme::primary.name()));
     selectorFace_->setToolTip(QStringLiteral("Choose which songs to show"));
     connect(selectorFace_, &QToolButton::clicked, this, &MyHomePage::openSourceSelector);
-    col->addWidget(selectorFace_);
+    top->addWidget(selectorFace_, 3);
+
+    searchField_ = new SearchField(side);
+    connect(searchField_, &QLineEdit::textChanged, this, &MyHomePage::onSearchChanged);
+    connect(searchField_, &SearchField::addRequested, this, &MyHomePage::addFromSearch);
+    connect(searchField_, &SearchField::downPressed, this, [this] {
+        // Into the list: on the first selected row, or the first row becomes the selection.
+        sourceView_->setFocus(Qt::OtherFocusReason);
+        const QList<ListViewItem>& rows = hpm->sourceRows;
+        const auto selected = std::find_if(rows.cbegin(), rows.cend(),
+                                           [](const ListViewItem& r) { return r.selected; });
+        if (selected != rows.cend()) {
+            sourceView_->setCurrentRow(int(selected - rows.cbegin()));
+        } else if (!rows.isEmpty()) {
+            sourceView_->setCurrentRow(0);
+            onKeyMoved(false, -1, 0, int(ListView::KeyMove::select));
+        }
+    });
+    top->addWidget(searchField_, 2);
+    col->addLayout(top);
     col->addSpacing(8);
 
     sourceView_ = new ListView(sourceModel_, side);
@@ -61,6 +87,13 @@ QWidget* MyHomePage::buildLeftSide()
                     onSourceClick(row, mods);
             });
     connect(sourceView_, &ListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
+    connect(
+        sourceView_, &ListView::keyMoved, this,
+        [this](int from, int to, ListView::KeyMove how) { onKeyMoved(false, from, to, int(how)); });
+    connect(sourceView_, &ListView::toggleRequested, this,
+            [this](int row) { pressRow(false, row, Qt::ControlModifier); });
+    connect(sourceView_, &ListView::selectAllRequested, this, [this] { selectAllRows(false); });
+    connect(sourceView_, &ListView::textTyped, this, &MyHomePage::focusSearch);
     connect(sourceView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) {
                 switch (sourceModel_->columnAt(section)) {
@@ -120,6 +153,13 @@ QWidget* MyHomePage::buildRightSide()
             });
     connect(setlistView_, &ListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
     connect(setlistView_, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
+    connect(
+        setlistView_, &ListView::keyMoved, this,
+        [this](int from, int to, ListView::KeyMove how) { onKeyMoved(true, from, to, int(how)); });
+    connect(setlistView_, &ListView::toggleRequested, this,
+            [this](int row) { pressRow(true, row, Qt::ControlModifier); });
+    connect(setlistView_, &ListView::selectAllRequested, this, [this] { selectAllRows(true); });
+    connect(setlistView_, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
     col->addWidget(setlistView_, 1);
     col->addSpacing(5);
     ClickLabel* hint = _hintLine(
@@ -141,7 +181,11 @@ void MyHomePage::updateStatusLines()
     const bool loading = loader_->isLoading();
     sourceView_->setPlaceholder(!hpm->sourceRows.isEmpty() ? QString()
                                 : loading                  ? loadingText()
-                                                           : emptySongListText());
+                                : hpm->isFiltered() && !hpm->viewRows().isEmpty()
+                                    ? QStringLiteral("No song matches \u201c%1\u201d.\n\nEscape in "
+                                                     "the search field clears the search.")
+                                          .arg(hpm->filterText().trimmed())
+                                    : emptySongListText());
 
     const qsizetype skipped = gdm->dataLayer.skipped.size();
     // While the list still shows the songs read before, the line under it tells of the reading,
@@ -185,7 +229,8 @@ QString MyHomePage::emptySongListText() const
 
 void MyHomePage::calcSourceWidths()
 {
-    const QList<ListViewItem>& rows = hpm->sourceRows;
+    // The whole view: the columns keep their widths while a search narrows it.
+    const QList<ListViewItem>& rows = hpm->viewRows();
     sourceTitleWidth =
         measureColumn(rows.size(), [&](qsizetype i) { return QStringView(rows[i].item->title); });
     sourceArtistWidth =
@@ -229,36 +274,36 @@ void MyHomePage::onColumnClicked(Sort sort)
 
 void MyHomePage::prepareSourceSelector()
 {
-    // A library of thousands of setlists makes a menu of thousands of entries: it is made once
-    // for each library and laid out ahead, when nothing else happens.
+    // A library of thousands of setlists makes thousands of entries: they are made once for each
+    // library, when nothing else happens, so that opening the selector costs nothing.
     const QList<SelectorItem> items = hpm->getSelectorList();
-    if (selectorMenu_ && items == selectorItems_)
+    if (selectorPopup_ && items == selectorItems_)
         return;
-    delete selectorMenu_;
-    selectorMenu_ = newMenu();
-    selectorMenu_->setAttribute(Qt::WA_DeleteOnClose, false);
-    selectorMenu_->setObjectName(QStringLiteral("sourceSelectorMenu"));
+    if (!selectorPopup_) {
+        selectorPopup_ = new SelectorPopup(this);
+        connect(selectorPopup_, &SelectorPopup::chosen, this,
+                [this](const QString& value) { onListSelected(value); });
+    }
     const QIcon all = theme::icon(QStringLiteral("inventory"));
     const QIcon book = theme::icon(QStringLiteral("menu_book"));
     const QIcon setlist = theme::icon(QStringLiteral("list"));
+    QList<SelectorModel::Entry> entries;
+    entries.reserve(items.size());
     for (const SelectorItem& item : items) {
-        const QString value = selectorValue(item);
-        QAction* action =
-            item.listName.isEmpty()
-                ? selectorMenu_->addAction(all, QStringLiteral("All Songs"))
-                : selectorMenu_->addAction(item.isBook ? book : setlist, item.listName);
-        action->setData(value);
-        connect(action, &QAction::triggered, this, [this, value] { onListSelected(value); });
+        if (item.listName.isEmpty())
+            entries.append({all, QStringLiteral("All Songs"), QString()});
+        else
+            entries.append({item.isBook ? book : setlist, item.listName, selectorValue(item)});
     }
+    selectorPopup_->setEntries(std::move(entries));
     selectorItems_ = items;
-    selectorMenu_->ensurePolished();
-    selectorMenu_->adjustSize(); // lays the entries out now
 }
 
 void MyHomePage::openSourceSelector()
 {
     prepareSourceSelector();
-    selectorMenu_->popup(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())));
+    selectorPopup_->open(selectorFace_->mapToGlobal(QPoint(0, selectorFace_->height())),
+                         selectorFace_->width());
 }
 
 void MyHomePage::onListSelected(const std::optional<QString>& value)

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -393,14 +395,17 @@ ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), mode
     verticalHeader()->setDefaultSectionSize(columns::rowHeight);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false); // Tab goes on to the next control
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QTableView { background: white; border: 1px solid #E0E0E0; }"));
+    setStyleSheet(QStringLiteral("QTableView { background: white; border: 1px solid %1; }"
+                                 "QTableView:focus { border-color: %2; }")
+                      .arg(theme::frameGrey.name(), theme::primary.name()));
     setAcceptDrops(model->isSetlist());
     setDragDropOverwriteMode(false);
     viewport()->setAcceptDrops(model->isSetlist());
@@ -474,9 +479,11 @@ void ListView::mousePressEvent(QMouseEvent* event)
         dragRow_ = index.row();
         dragStart_ = event->position().toPoint();
     }
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        setCurrentRow(index.row());
         emit rowPressed(index.row(), event->button(), event->modifiers(),
                         event->globalPosition().toPoint());
+    }
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -601,6 +608,15 @@ void ListView::paintEvent(QPaintEvent* event)
         p.drawText(viewport()->rect().adjusted(24, 24, -24, -24),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
     }
+    const int current = currentRow();
+    if (hasFocus() && current >= 0) {
+        // Where the keyboard is: the current row, outlined.
+        QPainter p(viewport());
+        p.setPen(QPen(theme::primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(1, rowViewportPosition(current) + 1, viewport()->width() - 2,
+                          rowHeight(current) - 2));
+    }
     if (dropIndicator_ < 0)
         return;
     const int rows = model_->rowCount();
@@ -612,4 +628,109 @@ void ListView::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     p.setPen(QPen(theme::selectionBlue, 2));
     p.drawLine(0, y, viewport()->width(), y);
+}
+
+int ListView::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.row() < model_->rowCount() ? current.row() : -1;
+}
+
+void ListView::setCurrentRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex index = model_->index(row, model_->isSetlist() ? 1 : 0);
+    setCurrentIndex(index);
+    scrollTo(index);
+    viewport()->update();
+}
+
+int ListView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / columns::rowHeight - 1);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int rows = model_->rowCount();
+    const int current = currentRow();
+    const int key = event->key();
+
+    if (model_->isSetlist() && (key == Qt::Key_Up || key == Qt::Key_Down) &&
+        (mods == Qt::AltModifier || mods == Qt::ControlModifier)) {
+        emit moveRowsRequested(key == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    if (key == Qt::Key_Space && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        if (current >= 0 && !event->isAutoRepeat()) // held down, it would flicker on and off
+            emit toggleRequested(current);
+        return;
+    }
+    if (key == Qt::Key_A && mods == Qt::ControlModifier) {
+        emit selectAllRequested();
+        return;
+    }
+
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Up:
+        target = current < 0 ? rows - 1 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current < 0 ? 0 : current - rowsPerPage();
+        break;
+    case Qt::Key_PageDown:
+        target = current < 0 ? 0 : current + rowsPerPage();
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = rows - 1;
+        break;
+    default:
+        // Typing in the song list searches it; everything else is the window's.
+        if (!model_->isSetlist() &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !event->text().at(0).isSpace()) {
+            emit textTyped(event->text());
+            return;
+        }
+        QWidget::keyPressEvent(event); // ignored: the window's keys
+        return;
+    }
+    if (rows == 0)
+        return;
+    KeyMove how = KeyMove::select;
+    if (mods == Qt::ShiftModifier)
+        how = KeyMove::extend;
+    else if (mods == Qt::ControlModifier)
+        how = KeyMove::currentOnly;
+    else if (mods != Qt::NoModifier)
+        return;
+    target = std::clamp(target, 0, rows - 1);
+    setCurrentRow(target);
+    emit keyMoved(current, target, how);
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -89,11 +89,17 @@ protected:
     QSize sizeHint() const override;
 };
 
-// One list of the main window. Presses, double clicks and drops are reported to the window; the
-// view selects nothing by itself. In the setlist a row is dragged by its number cell.
+// One list of the main window. Presses, double clicks, drops and keys are reported to the window;
+// the view selects nothing by itself. In the setlist a row is dragged by its number cell. The
+// view keeps a current row, which the keys move and which is outlined while the list has the
+// focus. Keys it does not take (Return, Delete, Escape...) go on to the window.
 class ListView : public QTableView {
     Q_OBJECT
 public:
+    // How a key that moves the current row acts on the selection: the row alone is selected, the
+    // selection runs from the anchor to it, or only the current row moves.
+    enum class KeyMove { select, extend, currentOnly };
+
     explicit ListView(RowsModel* model, QWidget* parent = nullptr);
 
     // The measured Title and Artist widths; they are scaled down to the space there is.
@@ -114,7 +120,17 @@ public:
     // that rows dragged from elsewhere are never taken for ours.
     QByteArray rowDragData(int row) const;
 
+    // The current row, -1 for none; setting it keeps it in view.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
 signals:
+    // A key moved the current row from one row (-1: there was none) to another.
+    void keyMoved(int from, int to, ListView::KeyMove how);
+    void toggleRequested(int row);       // Space or Ctrl+Space
+    void selectAllRequested();           // Ctrl+A
+    void moveRowsRequested(int by);      // the setlist's Alt or Ctrl with Up or Down
+    void textTyped(const QString& text); // a printable key that moves nothing
     void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                     const QPoint& globalPos);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
@@ -131,8 +147,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    int rowsPerPage() const;
     void relayout();
     int fixedWidth() const;
     bool acceptsDrag(const QDropEvent* event) const;

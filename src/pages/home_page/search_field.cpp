@@ -1,0 +1,59 @@
+#include "pages/home_page/search_field.h"
+
+#include "pages/theme.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+SearchField::SearchField(QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("searchField"));
+    setPlaceholderText(QStringLiteral("Search title, artist, book"));
+    setClearButtonEnabled(true);
+    addAction(theme::icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    setFont(theme::condensed(11));
+    setMinimumHeight(34);
+    setAccessibleName(QStringLiteral("Search songs"));
+    setToolTip(QStringLiteral("Shows the songs whose title, artist or book has words starting "
+                              "with every word typed (Ctrl+F or /)"));
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 17px;"
+                                 " padding: 0 8px; background: white; }"
+                                 "QLineEdit:focus { border: 2px solid %2; padding: 0 7px; }")
+                      .arg(theme::cellLineGrey.name(), theme::primary.name()));
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                               Qt::MetaModifier | Qt::ShiftModifier));
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (plain) {
+            emit downPressed();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+        // As everywhere in the window, a held key acts once.
+        if (!event->isAutoRepeat())
+            emit addRequested();
+        return;
+    case Qt::Key_Escape:
+        if (!text().isEmpty()) {
+            if (!event->isAutoRepeat())
+                clear();
+            return;
+        }
+        event->ignore(); // the window's Escape
+        return;
+    case Qt::Key_Delete:
+        if (text().isEmpty()) {
+            event->ignore(); // nothing to delete here: the window's Delete
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
+}
