@@ -5,6 +5,7 @@
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -72,6 +73,10 @@ private slots:
     void headerAndRowsLineUp();
     void headerSorting();
     void sourceSelector();
+    void searchField();
+    void listKeys();
+    void setlistKeys();
+    void tabOrderAndNames();
     void rowColours_data();
     void rowColours();
     void scrollPositionSurvivesRefresh();
@@ -468,6 +473,215 @@ void TestMainWindow::sourceSelector()
     f.page->onListSelected(std::nullopt);
     QCOMPARE(face->text(), "All Songs");
     QCOMPARE(f.hpm->sortState, Sort::original);
+}
+
+void TestMainWindow::searchField()
+{
+    GuiFixture f;
+    SearchField* field = f.page->searchField();
+    ListView* songs = f.page->sourceView();
+    QTest::keyClick(f.page.get(), Qt::Key_F, ctrl);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "c");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"C"}));
+    QTest::keyClicks(field, "x");
+    QVERIFY(f.hpm->sourceRows.isEmpty());
+    QCOMPARE(songs->placeholder().section('\n', 0, 0),
+             QString::fromUtf8("No song matches \u201ccx\u201d."));
+    QTest::keyClick(field, Qt::Key_Backspace);
+
+    // Return adds the first match when no song is selected, and the next word typed replaces
+    // the search.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"C"}));
+    QCOMPARE(field->selectedText(), "c");
+    QTest::keyClicks(field, "artist");
+    QCOMPARE(f.hpm->sourceRows.size(), 6);
+    f.click(songs, 3);
+    f.click(songs, 4, ctrl);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return); // the selected ones
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"C", "D", "E"}));
+    QVERIFY(GuiFixture::selectedRows(f.hpm->sourceRows).isEmpty());
+
+    // Escape empties the field first; pressed again, it clears the selections.
+    f.click(f.page->setlistView(), 0);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({0}));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    // Delete in an empty field removes the selected setlist rows, as everywhere in the window.
+    f.click(f.page->setlistView(), 0);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"D", "E"}));
+
+    // "/" leads to the field, and types itself there; typing in the song list starts a search.
+    songs->setFocus();
+    QTest::keyClick(songs, Qt::Key_Slash);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "ac/dc");
+    QCOMPARE(field->text(), "ac/dc");
+    songs->setFocus();
+    QTest::keyClicks(songs, "b");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), "b");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"B"}));
+
+    // Down goes into the list, on the first match, which Return adds.
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), songs);
+    QCOMPARE(songs->currentRow(), 0);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), QList<int>({0}));
+    QTest::keyClick(songs, Qt::Key_Return);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"D", "E", "B"}));
+
+    // A refresh keeps the search; another folder empties it.
+    f.reload([&] { f.page->refreshSource(); });
+    QCOMPARE(field->text(), "b");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"B"}));
+    whenDialogOpens(
+        [](TwoButtonDialog* d) { d->findChild<QPushButton*>("discardButton")->click(); });
+    f.reload([&] { f.page->switchSource("Songs"); });
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(f.hpm->sourceRows.size(), 6);
+}
+
+void TestMainWindow::listKeys()
+{
+    GuiFixture f;
+    ListView* songs = f.page->sourceView();
+    songs->setFocus();
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(songs, k, mods);
+        return GuiFixture::selectedRows(f.hpm->sourceRows);
+    };
+    QCOMPARE(key(Qt::Key_Down), QList<int>({0}));
+    QCOMPARE(key(Qt::Key_Down), QList<int>({1}));
+    QCOMPARE(f.page->lastSourceIndex, 1);
+    QCOMPARE(key(Qt::Key_Down, shift), QList<int>({1, 2}));
+    QCOMPARE(key(Qt::Key_Down, shift), QList<int>({1, 2, 3}));
+    QCOMPARE(key(Qt::Key_Up, shift), QList<int>({1, 2}));
+    QCOMPARE(key(Qt::Key_Down, ctrl), QList<int>({1, 2})); // moves only the current row
+    QCOMPARE(key(Qt::Key_Down, ctrl), QList<int>({1, 2}));
+    QCOMPARE(songs->currentRow(), 4);
+    QCOMPARE(key(Qt::Key_Space), QList<int>({1, 2, 4}));
+    QCOMPARE(key(Qt::Key_Space, ctrl), QList<int>({1, 2}));
+    QCOMPARE(key(Qt::Key_End), QList<int>({5}));
+    QCOMPARE(key(Qt::Key_Down), QList<int>({5})); // stays at the end
+    QCOMPARE(key(Qt::Key_Home), QList<int>({0}));
+    QCOMPARE(key(Qt::Key_PageDown), QList<int>({5})); // all six fit on one page
+    QCOMPARE(key(Qt::Key_PageUp, shift), QList<int>({0, 1, 2, 3, 4, 5}));
+    QCOMPARE(key(Qt::Key_Up, Qt::AltModifier), QList<int>({0, 1, 2, 3, 4, 5})); // nothing
+    // A held arrow moves on.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(songs, &repeat);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->sourceRows), QList<int>({1}));
+
+    // Ctrl+A takes every row shown; the setlist's selection goes, as with any press.
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 1);
+    songs->setFocus();
+    f.page->searchField()->setText("a b");
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"B"})); // "Artist B"
+    f.page->searchField()->setText("artist");
+    QCOMPARE(key(Qt::Key_A, ctrl).size(), 6);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    // Return from the list adds them, as the window's Return does.
+    QTest::keyClick(songs, Qt::Key_Return);
+    QCOMPARE(f.hpm->setlistRows.size(), 10);
+
+    // The keyboard's place is drawn: the current row is outlined while the list has the focus.
+    QTest::keyClick(songs, Qt::Key_Down);
+    const QImage focused = songs->viewport()->grab().toImage();
+    f.page->searchField()->setFocus();
+    QVERIFY(songs->viewport()->grab().toImage() != focused);
+}
+
+void TestMainWindow::setlistKeys()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    ListView* list = f.page->setlistView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down, shift);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({0, 1}));
+    // Alt+Down and Ctrl+Down move the selected rows, as a drag would; the selection goes along.
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Talk", "One", "A", "B"}));
+    QTest::keyClick(list, Qt::Key_Down, ctrl);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Talk", "B", "One", "A"}));
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({2, 3}));
+    QCOMPARE(list->currentRow(), 3);
+    QVERIFY(f.hpm->modified);
+    QCOMPARE(f.hpm->setlistRows[1].number, 1);            // B, numbered 2 before, now comes first
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier); // at the end: nothing moves
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Talk", "B", "One", "A"}));
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Talk", "One", "A", "B"}));
+    // Shift goes on from the anchor, which moved with the rows.
+    QTest::keyClick(list, Qt::Key_Down, shift);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({1, 2, 3}));
+
+    // Delete and Escape keep their meaning with the focus in the list.
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Talk"}));
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    QCOMPARE(f.page->lastSetlistIndex, -1);
+}
+
+void TestMainWindow::tabOrderAndNames()
+{
+    GuiFixture f;
+    f.page->searchField()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"songList", "setlist", "buttonClear", "buttonLoad", "buttonSave",
+                                   "buttonSaveas", "buttonPrint", "drawerButton", "sourceSelector",
+                                   "searchField"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "sourceSelector");
+    // Return on a command button is still the window's Return; Space presses the button.
+    f.click(f.page->sourceView(), 0);
+    f.page->loadButton()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"A"}));
+
+    // Every control that shows no text of its own, or paints itself, has a name.
+    const QList<QPair<QString, QAccessible::Role>> controls{
+        {"drawerButton", QAccessible::Button},
+        {"sourceSelector", QAccessible::Button},
+        {"searchField", QAccessible::EditableText},
+        {"songList", QAccessible::Table},
+        {"setlist", QAccessible::Table},
+        {"buttonClear", QAccessible::Button},
+        {"buttonLoad", QAccessible::Button},
+        {"buttonSave", QAccessible::Button},
+        {"buttonSaveas", QAccessible::Button},
+        {"buttonPrint", QAccessible::Button}};
+    for (const auto& [name, role] : controls) {
+        QWidget* w = f.page->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(a, qPrintable(name));
+        QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(name));
+        QCOMPARE(a->role(), role);
+    }
+    auto* selector =
+        QAccessible::queryAccessibleInterface(f.page->findChild<QWidget*>("sourceSelector"));
+    QCOMPARE(selector->text(QAccessible::Name), "Songs shown: All Songs");
+    // The cells read as they show.
+    QAccessibleInterface* songs = QAccessible::queryAccessibleInterface(f.page->sourceView());
+    QVERIFY(songs->tableInterface());
+    QCOMPARE(songs->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), "A");
 }
 
 void TestMainWindow::rowColours_data()

@@ -45,15 +45,18 @@ CommandBar::CommandBar(const SetlistActions* actions, QWidget* parent) : QWidget
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(50);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setStyleSheet(
             QStringLiteral("QToolButton { background: %1; color: white; border: none;"
                            " border-radius: 10px; padding: 8px %2px; }"
                            "QToolButton:hover { background: %3; }"
+                           "QToolButton:focus { border: 3px solid %5; padding: 5px %6px; }"
                            "QToolButton:pressed { background: %4; }")
                 .arg(l.color.name())
                 .arg(l.sidePadding)
-                .arg(l.color.lighter(112).name(), l.color.darker(115).name()));
+                .arg(l.color.lighter(112).name(), l.color.darker(115).name(),
+                     theme::onSurface.name())
+                .arg(l.sidePadding - 3));
         row->addWidget(button, 1);
         buttons_.append(button);
     }

@@ -65,6 +65,7 @@ void Drawer::close()
     slide_->setEndValue(QPoint(-panelWidth, 0));
     slide_->start();
     parentWidget()->setFocus();
+    emit closing();
 }
 
 void Drawer::paintEvent(QPaintEvent*)

@@ -21,6 +21,8 @@ public:
 
 signals:
     void aboutToOpen();
+    // Closing began: the keyboard may go back where it was.
+    void closing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -78,7 +78,8 @@ MyHomePage::MyHomePage(QWidget* parent)
       gdm(ServiceLocator::get<GlobalDataManager>())
 {
     setWindowTitle(QStringLiteral("Quillory"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The controls take the keyboard; the keys they leave (Return, Delete, Escape) come here.
+    setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
 
     actions_ = new SetlistActions(this);
@@ -104,6 +105,7 @@ MyHomePage::MyHomePage(QWidget* parent)
 
     drawer_ = new Drawer(this);
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
+    connect(drawer_, &Drawer::closing, this, &MyHomePage::restoreFocus);
 
     loader_ = new SourceLoader(this);
     connect(loader_, &SourceLoader::loaded, this,
@@ -264,8 +266,12 @@ void MyHomePage::keepFocus()
     QWidget* now = focusWidget();
     if (isMainControl(now) && now->isVisible())
         return;
-    QWidget* back = lastFocus_ ? lastFocus_.data() : sourceView_;
-    back->setFocus();
+    restoreFocus();
+}
+
+void MyHomePage::restoreFocus()
+{
+    (lastFocus_ ? lastFocus_.data() : sourceView_)->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,10 +310,10 @@ void MyHomePage::addFromSearch()
 
 void MyHomePage::focusSearch(const QString& typed)
 {
+    // What is typed begins a new search.
     searchField_->setFocus(Qt::ShortcutFocusReason);
-    if (typed.isEmpty())
-        searchField_->selectAll();
-    else
+    searchField_->selectAll();
+    if (!typed.isEmpty())
         searchField_->insert(typed);
 }
 
@@ -671,6 +677,7 @@ void MyHomePage::openSettings()
 
 void MyHomePage::onSettingsClosed()
 {
+    restoreFocus(); // before the screen goes, which would hand the keyboard to the next control
     settingsPage_->hide();
     settingsPage_->deleteLater();
     settingsPage_ = nullptr;

@@ -147,6 +147,7 @@ private:
     void moveSelectedRows(int by);
     // The keyboard stays where it was, or goes to the song list when it is nowhere in the window.
     void keepFocus();
+    void restoreFocus();
     bool isMainControl(const QWidget* w) const;
     QString emptySongListText() const;
     void onSettingsClosed();

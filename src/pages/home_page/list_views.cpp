@@ -725,7 +725,12 @@ void ListView::keyPressEvent(QKeyEvent* event)
 
 void ListView::focusInEvent(QFocusEvent* event)
 {
+    // The view would make its first row current; here the first arrow key chooses where to
+    // start, and selects that row.
+    const bool hadCurrent = currentRow() >= 0;
     QTableView::focusInEvent(event);
+    if (!hadCurrent)
+        setCurrentIndex(QModelIndex());
     viewport()->update();
 }
 
