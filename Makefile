@@ -60,6 +60,7 @@ bench: build
 	$(BUILD)/bench/quillory-bench-load --cli $(BUILD)/quillory-cli --app $(BUILD)/quillory
 	$(BUILD)/bench/quillory-bench-window
 	$(BUILD)/bench/quillory-bench-logic
+	$(BUILD)/bench/quillory-bench-search
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs

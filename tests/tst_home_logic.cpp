@@ -399,6 +399,10 @@ void TestHomeLogic::searchWorksOnShownRows()
     QCOMPARE(titlesOf(m.sourceRows), QStringList({"Bohemian Rhapsody", "Boots", "Halo"}));
     m.setFilter("");
     QCOMPARE(m.sourceRows.first().item->title, "99 Problems");
+    // Sorted while no search is typed, the next search follows the new order.
+    m.sourceSort(Sort::artist);
+    m.setFilter("b");
+    QCOMPARE(titlesOf(m.sourceRows), QStringList({"Boots", "Halo", "Bohemian Rhapsody"}));
 
     // A new view keeps the search.
     m.setFilter("rock");

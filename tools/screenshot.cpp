@@ -6,10 +6,12 @@
 #include "pages/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/search_field.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,6 +47,13 @@ int main(int argc, char* argv[])
             const QString file = out + "/main-window.png";
             if (!page->grab().save(file))
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            // A search under way, the keyboard on its first match.
+            page->searchField()->setFocus();
+            page->searchField()->setText("tide");
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(page->searchField(), &down);
+            page->grab().save(out + "/search.png");
+            page->searchField()->clear();
             // The divider dialog over the window.
             QTimer::singleShot(100, &app, [&] {
                 if (TwoButtonDialog* dialog = TwoButtonDialog::current()) {

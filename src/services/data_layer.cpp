@@ -449,15 +449,11 @@ const SongSearchIndex& DataLayer::searchIndex() const
     return *search_;
 }
 
-bool DataLayer::matchesSearch(const SetlistItem* item, const QList<QByteArray>& words) const
+int DataLayer::searchPlace(const SetlistItem* item) const
 {
-    if (words.isEmpty())
-        return true;
-    const SongSearchIndex& index = searchIndex();
-    if (const auto ranks = sortRanks(item))
-        return index.matches(ranks->first, words);
-    const QByteArray text = SongSearchIndex::textOf(item->title, item->artist, {});
-    return SongSearchIndex::textMatches(text.constData(), text.size(), words);
+    // The index holds the songs in the order of the song list, which is title order.
+    const auto ranks = sortRanks(item);
+    return ranks ? ranks->first : -1;
 }
 
 void DataLayer::prepareSearch() const

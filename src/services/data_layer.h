@@ -110,14 +110,15 @@ public:
     // Makes them now, as the window's loader does on its thread, so that no click waits for it.
     void prepareSortRanks() const;
 
-    // Whether every word of a search (songsearch::queryWords) starts a word of the entry's title,
-    // artist or books; the index it uses is made with the library or when first needed.
-    bool matchesSearch(const SetlistItem* item, const QList<QByteArray>& words) const;
+    // The index of the searched words of the songs (songsearch), made with the library or when
+    // first needed, and the place of an entry in it: -1 for an entry that is no song of this
+    // library.
+    const SongSearchIndex& searchIndex() const;
+    int searchPlace(const SetlistItem* item) const;
     void prepareSearch() const;
     qsizetype searchIndexBytes() const;
 
 private:
-    const SongSearchIndex& searchIndex() const;
     mutable std::shared_ptr<const SongSearchIndex> search_;
     mutable QList<SetlistItemPtr> searchedSongs_; // as indexedSongs_, for search_
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // What the song list shows.
 enum class ViewKind { allSongs, book, setlist };
@@ -122,11 +123,24 @@ private:
     // the rows that match; only the rows shown now are tried when the search only narrowed.
     void applyFilter(bool narrowed);
     void storeShownRows();
+    // sourceRows from shownAt_.
+    void showMatches();
     // After sourceRows was filled with a new view.
     void refilter();
 
     QString filterText_;
     QList<QByteArray> filterWords_;
     QList<ListViewItem> viewRows_; // the whole view while a search has words, else empty
-    QList<qsizetype> shownAt_;     // the place in viewRows_ of each row of sourceRows
+    // The place in the search index of each row of the view, in its order (viewRows()); kept
+    // while the search is emptied and typed again, made anew for a new view or order.
+    std::vector<int> searchPlaces_;
+    std::vector<int> shownAt_;      // the place in viewRows_ of each row of sourceRows
+    std::vector<int> spareShownAt_; // the buffer of the next shownAt_
+    // The searches typed on the way to this one, each narrowing the one before, with the places
+    // of their rows: taking a key back finds its result here instead of searching again.
+    struct FilterStep {
+        QList<QByteArray> words;
+        std::vector<int> shownAt;
+    };
+    std::vector<FilterStep> steps_;
 };

@@ -85,13 +85,51 @@ QByteArray SongSearchIndex::textOf(const QString& title, const QString& artist,
     return text;
 }
 
-bool SongSearchIndex::textMatches(const char* text, qsizetype size, const QList<QByteArray>& words)
+namespace {
+
+// One bit for a word's first byte, one for its first two: a word typed needs the bits of its own
+// start in the song's mask.
+quint64 _startBits(const char* word, qsizetype size)
+{
+    const auto b0 = quint8(word[0]);
+    quint64 bits = quint64(1) << (b0 % 32);
+    if (size > 1)
+        bits |= quint64(1) << (32 + (b0 * 31u + quint8(word[1])) % 32);
+    return bits;
+}
+
+} // namespace
+
+SearchQuery::SearchQuery(const QList<QByteArray>& typedWords) : words(typedWords)
+{
+    for (const QByteArray& w : std::as_const(words))
+        mask |= _startBits(w.constData() + 1, w.size() - 1);
+}
+
+quint64 SongSearchIndex::maskOf(const char* text, qsizetype size)
+{
+    // The two-byte bit of a longer word stands for every word typed of two bytes or more that
+    // starts it, so one bit per start is enough.
+    quint64 mask = 0;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (text[i] == wordStart) {
+            const qsizetype rest = size - i - 1;
+            const qsizetype len = rest > 1 && text[i + 2] != wordStart ? 2 : 1;
+            mask |= _startBits(text + i + 1, len);
+        }
+    }
+    return mask;
+}
+
+bool SongSearchIndex::textMatches(const char* text, qsizetype size, const SearchQuery& query)
 {
     const std::string_view haystack(text, size_t(size));
-    return std::all_of(words.begin(), words.end(), [&](const QByteArray& w) {
-        return haystack.find(std::string_view(w.constData(), size_t(w.size()))) !=
-               std::string_view::npos;
-    });
+    for (const QByteArray& w : query.words) {
+        if (haystack.find(std::string_view(w.constData(), size_t(w.size()))) ==
+            std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 SongSearchIndex::SongSearchIndex(const Source& source)
@@ -103,24 +141,21 @@ SongSearchIndex::SongSearchIndex(const Source& source)
             booksOf[song.get()].append(book.name);
     }
     offsets_.reserve(size_t(songs.size()) + 1);
+    masks_.reserve(size_t(songs.size()));
     for (const SetlistItemPtr& song : songs) {
         offsets_.push_back(quint32(text_.size()));
         const auto books = booksOf.constFind(song.get());
-        text_ +=
+        const QByteArray text =
             textOf(song->title, song->artist, books == booksOf.cend() ? QStringList() : *books);
+        masks_.push_back(maskOf(text.constData(), text.size()));
+        text_ += text;
     }
     offsets_.push_back(quint32(text_.size()));
     text_.squeeze();
 }
 
-bool SongSearchIndex::matches(int titlePosition, const QList<QByteArray>& words) const
-{
-    const quint32 begin = offsets_[size_t(titlePosition)];
-    const quint32 end = offsets_[size_t(titlePosition) + 1];
-    return textMatches(text_.constData() + begin, qsizetype(end - begin), words);
-}
-
 qsizetype SongSearchIndex::bytes() const
 {
-    return text_.capacity() + qsizetype(offsets_.capacity() * sizeof(quint32));
+    return text_.capacity() + qsizetype(offsets_.capacity() * sizeof(quint32)) +
+           qsizetype(masks_.capacity() * sizeof(quint64));
 }

@@ -286,11 +286,13 @@ void MyHomePage::clearSearch()
 
 void MyHomePage::onSearchChanged(const QString& text)
 {
+    sourceModel_->beginReplaceRows();
     hpm->setFilter(text);
+    sourceModel_->endReplaceRows();
     // The rows are others now: a range starts anew, and the list shows its first matches.
     lastSourceIndex = -1;
-    refresh();
     sourceView_->scrollToTop();
+    refresh();
 }
 
 void MyHomePage::addFromSearch()

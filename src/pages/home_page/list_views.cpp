@@ -206,6 +206,10 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 void RowsModel::refresh()
 {
     const QList<ListViewItem>& now = rows();
+    // Still sharing the logic's list: nothing changed (a change would have made it a copy).
+    if (shown_.constData() == now.constData() && shown_.size() == now.size() &&
+        colors_ == global_->showColors)
+        return;
     const qsizetype before = shown_.size();
     const qsizetype after = now.size();
     // The rows that kept their entries at both ends; what lies between changed its structure.
@@ -288,6 +292,27 @@ void RowsModel::refresh()
     }
     shown_ = now; // shares the logic's list until one of them changes
     colors_ = global_->showColors;
+}
+
+void RowsModel::resetRows()
+{
+    beginResetModel();
+    shown_ = rows();
+    colors_ = global_->showColors;
+    endResetModel();
+}
+
+void RowsModel::beginReplaceRows()
+{
+    beginResetModel();
+    shown_ = {};
+}
+
+void RowsModel::endReplaceRows()
+{
+    shown_ = rows();
+    colors_ = global_->showColors;
+    endResetModel();
 }
 
 void RowsModel::announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to)
@@ -614,8 +639,10 @@ void ListView::paintEvent(QPaintEvent* event)
         QPainter p(viewport());
         p.setPen(QPen(theme::primary, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(1, rowViewportPosition(current) + 1, viewport()->width() - 2,
-                          rowHeight(current) - 2));
+        const int last = model_->columnCount() - 1;
+        const int right =
+            std::min(viewport()->width(), columnViewportPosition(last) + columnWidth(last));
+        p.drawRect(QRectF(1, rowViewportPosition(current) + 1, right - 2, rowHeight(current) - 2));
     }
     if (dropIndicator_ < 0)
         return;

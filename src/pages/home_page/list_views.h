@@ -56,6 +56,12 @@ public:
 
     // Takes the logic's rows and tells the views what changed since the last refresh.
     void refresh();
+    // For a change that replaces most rows (a search), which the views take in fastest as a
+    // reset: the model lets go of its rows first, so that the logic may make its new rows in the
+    // same memory, then takes the logic's rows without comparing.
+    void beginReplaceRows();
+    void endReplaceRows();
+    void resetRows();
 
 private:
     const QList<ListViewItem>& rows() const;
