@@ -100,13 +100,17 @@ int main(int argc, char* argv[])
 
         size_t libraryBytes = 0;
         size_t indexBytes = 0;
+        double indexMs = 0;
         {
             const size_t before = heapInUse();
             auto library = std::make_unique<DataLayer>();
             library->loadSource(folder);
             library->prepareSortRanks();
             const size_t loaded = heapInUse();
+            QElapsedTimer made;
+            made.start();
             library->prepareSearch();
+            indexMs = made.nsecsElapsed() / 1e6;
             indexBytes = heapInUse() - loaded;
             libraryBytes = loaded - before;
         }
@@ -178,9 +182,10 @@ int main(int argc, char* argv[])
                     percentile(toPaint, 0.5), percentile(toPaint, 0.95));
         std::printf("  repaint only            median %6.2f ms  (baseline)\n",
                     percentile(repaint, 0.5));
-        std::printf("  memory: library %.1f MB, search index %.1f MB (%.1f%% more)\n",
+        std::printf("  memory: library %.1f MB, search index %.1f MB (%.1f%% more), made in %.0f "
+                    "ms\n",
                     double(libraryBytes) / 1e6, double(indexBytes) / 1e6,
-                    100.0 * double(indexBytes) / double(libraryBytes));
+                    100.0 * double(indexBytes) / double(libraryBytes), indexMs);
         delete page;
     }
     return 0;

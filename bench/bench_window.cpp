@@ -10,12 +10,15 @@
 #include "library_maker.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/search_field.h"
+#include "pages/home_page/selector_popup.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QMenu>
+#include <QLineEdit>
+#include <QListView>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -203,7 +206,7 @@ int main(int argc, char* argv[])
              auto* face = page->findChild<QToolButton*>("sourceSelector");
              QTest::mouseClick(face, Qt::LeftButton);
          }},
-        {"choose a book in the selector",
+        {"type \"rock\", Return in the selector",
          [&] {
              if (QWidget* popup = QApplication::activePopupWidget())
                  popup->close();
@@ -212,14 +215,10 @@ int main(int argc, char* argv[])
              QCoreApplication::processEvents();
          },
          [&] {
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             for (QAction* a : menu->actions()) {
-                 if (a->text() == "Rock") {
-                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                     return;
-                 }
-             }
-             qFatal("no book Rock");
+             // The book is found by typing, then taken with Return.
+             auto* popup = qobject_cast<SelectorPopup*>(QApplication::activePopupWidget());
+             QTest::keyClicks(popup->filterField(), "rock");
+             QTest::keyClick(popup->filterField(), Qt::Key_Return);
          }},
         {"choose All Songs again",
          [&] {
@@ -230,10 +229,33 @@ int main(int argc, char* argv[])
              QCoreApplication::processEvents();
          },
          [&] {
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             QTest::mouseClick(menu, Qt::LeftButton, {},
-                               menu->actionGeometry(menu->actions().first()).center());
+             auto* popup = qobject_cast<SelectorPopup*>(QApplication::activePopupWidget());
+             QListView* list = popup->list();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(0, 0)).center());
          }},
+        {"Down arrow in the song list",
+         [&] {
+             left->setFocus();
+             left->setCurrentRow(100);
+         },
+         [&] { QTest::keyClick(left, Qt::Key_Down); }},
+        {"Ctrl+A in the song list",
+         [&] {
+             hpm.sourceUnselectAll();
+             refreshed();
+             left->setFocus();
+         },
+         [&] { QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier); }},
+        {"move 1,000 setlist rows (Alt+Down)",
+         [&] {
+             loadBig();
+             hpm.songUnselectAll();
+             hpm.songSelectBetween(0, 999);
+             refreshed();
+             page->setlistView()->setFocus();
+         },
+         [&] { QTest::keyClick(page->setlistView(), Qt::Key_Down, Qt::AltModifier); }},
         {"scroll the song list (wheel)",
          [&] {
              if (QWidget* popup = QApplication::activePopupWidget())
@@ -260,13 +282,13 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents();
             ms.push_back(timeToPaint(a.act));
         }
-        std::printf("  %-32s %7.2f ms\n", a.name, median(ms));
+        std::printf("  %-38s %7.2f ms\n", a.name, median(ms));
     }
     // The part of each figure that any paint costs: a repaint of the song list asked for.
     std::vector<double> idle;
     for (int r = 0; r < rounds; ++r)
         idle.push_back(timeToPaint([&] { left->viewport()->update(); }));
-    std::printf("  %-32s %7.2f ms  (baseline: one repaint of the song list)\n", "repaint only",
+    std::printf("  %-38s %7.2f ms  (baseline: one repaint of the song list)\n", "repaint only",
                 median(idle));
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();

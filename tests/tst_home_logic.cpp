@@ -1,6 +1,7 @@
 // The logic behind the main window: selection, sorting, the song list's views and setlist editing.
 #include "logic_fixture.h"
 #include "services/file_operations.h"
+#include "services/song_search.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ private slots:
     void search();
     void searchWorksOnShownRows();
     void narrowedSearchMatchesFreshSearch();
+    void searchIndexFromElsewhere();
     void moveItem_data();
     void moveItem();
     void numbering_data();
@@ -428,6 +430,29 @@ void TestHomeLogic::narrowedSearchMatchesFreshSearch()
         fresh.manager->setFilter(typed);
         QCOMPARE(titlesOf(f.manager->sourceRows), titlesOf(fresh.manager->sourceRows));
     }
+}
+
+void TestHomeLogic::searchIndexFromElsewhere()
+{
+    // The window's loader makes the index on its thread and hands it over later; by then the
+    // library may be another one, whose index it must not become.
+    LogicFixture f;
+    searchLibrary(f);
+    Source other = f.global->dataLayer.source;
+    std::reverse(other.allSongs.items.begin(), other.allSongs.items.end());
+    f.global->dataLayer.adoptSearchIndex(std::make_shared<const SongSearchIndex>(other),
+                                         other.allSongs.items);
+    f.manager->loadSourceAll();
+    f.manager->setFilter("halo");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Halo"}));
+
+    // Made for this very list, it is taken.
+    LogicFixture g;
+    searchLibrary(g);
+    const Source same = g.global->dataLayer.source;
+    auto index = std::make_shared<const SongSearchIndex>(same);
+    g.global->dataLayer.adoptSearchIndex(index, same.allSongs.items);
+    QCOMPARE(&g.global->dataLayer.searchIndex(), index.get());
 }
 
 void TestHomeLogic::moveItem_data()

@@ -456,6 +456,19 @@ int DataLayer::searchPlace(const SetlistItem* item) const
     return ranks ? ranks->first : -1;
 }
 
+void DataLayer::adoptSearchIndex(std::shared_ptr<const SongSearchIndex> index,
+                                 const QList<SetlistItemPtr>& songs)
+{
+    const QList<SetlistItemPtr>& now = source.allSongs.items;
+    if (now.constData() != songs.constData() || now.size() != songs.size())
+        return; // made for another library
+    if (search_ && searchedSongs_.constData() == now.constData() &&
+        searchedSongs_.size() == now.size())
+        return; // made here already, when a search could not wait
+    search_ = std::move(index);
+    searchedSongs_ = songs;
+}
+
 void DataLayer::prepareSearch() const
 {
     searchIndex();

@@ -116,6 +116,10 @@ public:
     const SongSearchIndex& searchIndex() const;
     int searchPlace(const SetlistItem* item) const;
     void prepareSearch() const;
+    // Takes an index made elsewhere (on a worker thread) for the song list songs; nothing
+    // happens when the library's song list is another one by now, or has its index already.
+    void adoptSearchIndex(std::shared_ptr<const SongSearchIndex> index,
+                          const QList<SetlistItemPtr>& songs);
     qsizetype searchIndexBytes() const;
 
 private:

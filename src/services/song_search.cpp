@@ -20,6 +20,25 @@ bool _isAscii(QStringView text)
 // Appends the folded words of text, each behind the marker.
 void _appendWords(QByteArray& out, QStringView text)
 {
+    if (_isAscii(text)) {
+        // Most titles and names: folding is making letters small, and no text is made for it.
+        bool inWord = false;
+        for (QChar qc : text) {
+            const char c = char(qc.unicode());
+            const bool digit = c >= '0' && c <= '9';
+            const bool lower = c >= 'a' && c <= 'z';
+            const bool upper = c >= 'A' && c <= 'Z';
+            if (digit || lower || upper) {
+                if (!inWord)
+                    out += wordStart;
+                inWord = true;
+                out += upper ? char(c - 'A' + 'a') : c;
+            } else if (c != '\'' || !inWord) {
+                inWord = false;
+            }
+        }
+        return;
+    }
     const QString folded = songsearch::fold(text);
     qsizetype i = 0;
     const qsizetype n = folded.size();
@@ -142,13 +161,17 @@ SongSearchIndex::SongSearchIndex(const Source& source)
     }
     offsets_.reserve(size_t(songs.size()) + 1);
     masks_.reserve(size_t(songs.size()));
+    text_.reserve(songs.size() * 32);
     for (const SetlistItemPtr& song : songs) {
-        offsets_.push_back(quint32(text_.size()));
-        const auto books = booksOf.constFind(song.get());
-        const QByteArray text =
-            textOf(song->title, song->artist, books == booksOf.cend() ? QStringList() : *books);
-        masks_.push_back(maskOf(text.constData(), text.size()));
-        text_ += text;
+        const qsizetype begin = text_.size();
+        offsets_.push_back(quint32(begin));
+        _appendWords(text_, song->title);
+        _appendWords(text_, song->artist);
+        if (const auto books = booksOf.constFind(song.get()); books != booksOf.cend()) {
+            for (const QString& book : *books)
+                _appendWords(text_, book);
+        }
+        masks_.push_back(maskOf(text_.constData() + begin, text_.size() - begin));
     }
     offsets_.push_back(quint32(text_.size()));
     text_.squeeze();

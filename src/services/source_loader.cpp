@@ -1,5 +1,7 @@
 #include "services/source_loader.h"
 
+#include "services/song_search.h"
+
 #include <QMetaObject>
 
 struct SourceLoader::Job {
@@ -32,11 +34,11 @@ void SourceLoader::start(const QString& folderPath)
                               auto library = std::make_shared<DataLayer>();
                               const LoadResult result =
                                   library->loadSource(job->path, &job->control);
-                              // The first sort by title or artist, and the first search, then wait
-                              // for nothing.
+                              // The first sort by title or artist then waits for nothing.
                               library->prepareSortRanks();
-                              library->prepareSearch();
-                              job->finished = true;
+                              // The library is the window's once delivered; the search index is
+                              // made afterwards from this copy of its lists, which share its songs.
+                              const Source source = library->source;
                               // Delivered on this object's thread; dropped when this object is gone
                               // by then.
                               QMetaObject::invokeMethod(
@@ -45,10 +47,19 @@ void SourceLoader::start(const QString& folderPath)
                                       if (job != current_ || job->control.cancelled)
                                           return; // superseded
                                       current_.reset();
-                                      reapFinished();
                                       emit loaded(library, result);
                                   },
                                   Qt::QueuedConnection);
+                              if (!job->control.cancelled) {
+                                  auto index = std::make_shared<const SongSearchIndex>(source);
+                                  QMetaObject::invokeMethod(
+                                      this,
+                                      [this, index, songs = source.allSongs.items] {
+                                          emit searchIndexReady(index, songs);
+                                      },
+                                      Qt::QueuedConnection);
+                              }
+                              job->finished = true;
                           }));
 }
 

@@ -28,6 +28,10 @@ public:
 signals:
     // The library of the folder of the latest start, with the result of DataLayer::loadSource.
     void loaded(std::shared_ptr<DataLayer> library, LoadResult result);
+    // The search index of a library delivered before, made after it on the same thread; for the
+    // library whose song list is songs (DataLayer::adoptSearchIndex).
+    void searchIndexReady(std::shared_ptr<const SongSearchIndex> index,
+                          QList<SetlistItemPtr> songs);
 
 private:
     struct Job;

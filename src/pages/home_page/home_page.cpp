@@ -110,6 +110,11 @@ MyHomePage::MyHomePage(QWidget* parent)
     loader_ = new SourceLoader(this);
     connect(loader_, &SourceLoader::loaded, this,
             [this](const std::shared_ptr<DataLayer>& library) { onFolderLoaded(library); });
+    connect(loader_, &SourceLoader::searchIndexReady, this,
+            [this](const std::shared_ptr<const SongSearchIndex>& index,
+                   const QList<SetlistItemPtr>& songs) {
+                gdm->dataLayer.adoptSearchIndex(index, songs);
+            });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
