@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
@@ -146,7 +147,11 @@ void SelectorPopup::open(const QPoint& globalTopLeft, int minWidth)
     const QScreen* screen = QGuiApplication::screenAt(globalTopLeft);
     const QRect space = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     const int width = std::min(std::max(minWidth, contentWidth_), space.width());
-    const int wanted = 6 + field_->minimumHeight() + 4 + model_->rowCount() * entryHeight + 2;
+    const QMargins margins = layout()->contentsMargins();
+    const int fieldHeight = std::max(field_->sizeHint().height(), field_->minimumHeight());
+    const int wanted = margins.top() + fieldHeight + layout()->spacing() +
+                       model_->rowCount() * entryHeight + 2 * list_->frameWidth() +
+                       margins.bottom() + 2 * frameWidth();
     const int height = std::min(wanted, std::max(200, space.height() * 2 / 3));
     QPoint at = globalTopLeft;
     at.setX(std::clamp(at.x(), space.left(), space.right() + 1 - width));
