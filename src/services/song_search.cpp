@@ -151,7 +151,7 @@ bool SongSearchIndex::textMatches(const char* text, qsizetype size, const Search
     return true;
 }
 
-SongSearchIndex::SongSearchIndex(const Source& source)
+SongSearchIndex::SongSearchIndex(const Source& source, const std::atomic<bool>* cancelled)
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
     QHash<const SetlistItem*, QStringList> booksOf;
@@ -163,6 +163,10 @@ SongSearchIndex::SongSearchIndex(const Source& source)
     masks_.reserve(size_t(songs.size()));
     text_.reserve(songs.size() * 32);
     for (const SetlistItemPtr& song : songs) {
+        if (cancelled && (offsets_.size() & 1023) == 0 && cancelled->load()) {
+            complete_ = false;
+            return;
+        }
         const qsizetype begin = text_.size();
         offsets_.push_back(quint32(begin));
         _appendWords(text_, song->title);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <vector>
 
 struct Source;
@@ -34,7 +35,10 @@ struct SearchQuery {
 // song's text, a mask of the starts of its words lets most songs be passed over with one test.
 class SongSearchIndex {
 public:
-    explicit SongSearchIndex(const Source& source);
+    // With a flag, the making stops early once it is set (the index is then incomplete, and
+    // complete() says so).
+    explicit SongSearchIndex(const Source& source, const std::atomic<bool>* cancelled = nullptr);
+    bool complete() const { return complete_; }
 
     // Whether every word of the query is the start of a word of the song at that place.
     bool matches(int place, const SearchQuery& query) const
@@ -58,4 +62,5 @@ private:
     QByteArray text_;
     std::vector<quint32> offsets_; // where each song's text begins; one more for the end
     std::vector<quint64> masks_;
+    bool complete_ = true;
 };

@@ -24,43 +24,45 @@ SourceLoader::~SourceLoader()
 
 void SourceLoader::start(const QString& folderPath)
 {
-    if (current_)
-        current_->control.cancelled = true;
+    // Whatever runs is for a library that this load replaces: a load, or a search index.
+    for (auto& [job, thread] : threads_)
+        job->control.cancelled = true;
     reapFinished();
     auto job = std::make_shared<Job>();
     job->path = folderPath;
     current_ = job;
-    threads_.emplace_back(job, std::thread([this, job] {
-                              auto library = std::make_shared<DataLayer>();
-                              const LoadResult result =
-                                  library->loadSource(job->path, &job->control);
-                              // The first sort by title or artist then waits for nothing.
-                              library->prepareSortRanks();
-                              // The library is the window's once delivered; the search index is
-                              // made afterwards from this copy of its lists, which share its songs.
-                              const Source source = library->source;
-                              // Delivered on this object's thread; dropped when this object is gone
-                              // by then.
-                              QMetaObject::invokeMethod(
-                                  this,
-                                  [this, job, library, result] {
-                                      if (job != current_ || job->control.cancelled)
-                                          return; // superseded
-                                      current_.reset();
-                                      emit loaded(library, result);
-                                  },
-                                  Qt::QueuedConnection);
-                              if (!job->control.cancelled) {
-                                  auto index = std::make_shared<const SongSearchIndex>(source);
-                                  QMetaObject::invokeMethod(
-                                      this,
-                                      [this, index, songs = source.allSongs.items] {
-                                          emit searchIndexReady(index, songs);
-                                      },
-                                      Qt::QueuedConnection);
-                              }
-                              job->finished = true;
-                          }));
+    threads_.emplace_back(
+        job, std::thread([this, job] {
+            auto library = std::make_shared<DataLayer>();
+            const LoadResult result = library->loadSource(job->path, &job->control);
+            // The first sort by title or artist then waits for nothing.
+            library->prepareSortRanks();
+            // The library is the window's once delivered; the search index is
+            // made afterwards from this copy of its lists, which share its songs.
+            const Source source = library->source;
+            // Delivered on this object's thread; dropped when this object is gone
+            // by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this, job, library, result] {
+                    if (job != current_ || job->control.cancelled)
+                        return; // superseded
+                    current_.reset();
+                    emit loaded(library, result);
+                },
+                Qt::QueuedConnection);
+            // Closing the window or a new load does not wait for it.
+            auto index = std::make_shared<const SongSearchIndex>(source, &job->control.cancelled);
+            if (index->complete()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, index, songs = source.allSongs.items] {
+                        emit searchIndexReady(index, songs);
+                    },
+                    Qt::QueuedConnection);
+            }
+            job->finished = true;
+        }));
 }
 
 qint64 SourceLoader::filesRead() const
