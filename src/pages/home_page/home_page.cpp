@@ -163,7 +163,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     menuButton_->setAccessibleName(QStringLiteral("Menu"));
     sourceView_->setAccessibleName(QStringLiteral("Songs"));
     setlistView_->setAccessibleName(QStringLiteral("Setlist"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isMainControl(now))
             lastFocus_ = now;
     });
@@ -172,7 +172,12 @@ MyHomePage::MyHomePage(QWidget* parent)
     sourceView_->setFocus();
 }
 
-MyHomePage::~MyHomePage() = default;
+MyHomePage::~MyHomePage()
+{
+    // The children go after this object's own part: the focus moves among them then, and must
+    // not reach the window's handler any more.
+    disconnect(focusWatch_);
+}
 
 QToolButton* MyHomePage::loadButton() const
 {

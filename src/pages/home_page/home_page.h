@@ -175,7 +175,8 @@ private:
     SelectorPopup* selectorPopup_ = nullptr;
     SearchField* searchField_;
     QToolButton* menuButton_;
-    QPointer<QWidget> lastFocus_; // the last control of the window that had the keyboard
+    QPointer<QWidget> lastFocus_;
+    QMetaObject::Connection focusWatch_; // the last control of the window that had the keyboard
     QList<SelectorItem> selectorItems_;
     QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
     bool preferencesProblemShown_ = false;
