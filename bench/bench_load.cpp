@@ -203,13 +203,7 @@ int main(int argc, char* argv[])
         const QString folder = dir.filePath("songs");
         const qint64 bytes = benchlib::makeFolder(folder, songs, setlists);
         const QString ini = dir.filePath("bench.ini");
-        {
-            QSettings prefs(ini, QSettings::IniFormat);
-            prefs.setValue("currentSource", "Bench");
-            prefs.setValue(
-                "sources",
-                QStringList{QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(folder)});
-        }
+        benchlib::writeSettings(ini, folder);
         const QStringList bare{args[0], "--bare-read", folder};
         runProcess(bare); // warm the files
         std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak;

@@ -20,6 +20,7 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
 #include "pages/home_page/search_field.h"
+#include "paint_watch.h"
 #include "services/data_layer.h"
 #include "services/service_locator.h"
 
@@ -36,19 +37,6 @@
 #include <vector>
 
 namespace {
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 double percentile(std::vector<double> v, double p)
 {
@@ -87,7 +75,7 @@ int main(int argc, char* argv[])
     const char* const searches[] = {"golden road", "mo ri",   "the silver", "wedding night",
                                     "lonely 123",  "ec st 9", "jazz",       "highway zz"};
 
-    PaintWatch watch;
+    benchlib::PaintWatch watch;
     app.installEventFilter(&watch);
     std::printf("search field, %s; each key from the key event to the filtered model and to the "
                 "end of its paint, over %d rounds of %zu searches typed and taken back\n",
@@ -116,15 +104,7 @@ int main(int argc, char* argv[])
         }
 
         const QString ini = dir.filePath("bench.ini");
-        {
-            QSettings prefs(ini, QSettings::IniFormat);
-            prefs.setValue("currentSource", "Bench");
-            prefs.setValue(
-                "sources",
-                QStringList{QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(folder)});
-            prefs.setValue("winWidth", 1200);
-            prefs.setValue("winHeight", 800);
-        }
+        benchlib::writeSettings(ini, folder, QSize(1200, 800));
         ServiceLocator::reset();
         auto* page = static_cast<MyHomePage*>(startUp(ini));
         {

@@ -12,6 +12,7 @@
 #include "pages/home_page/list_views.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "paint_watch.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
@@ -34,21 +35,7 @@
 
 namespace {
 
-// Notes every paint of any widget.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-PaintWatch* watch = nullptr;
+benchlib::PaintWatch* watch = nullptr;
 
 // The time from the action's input events to the end of the paint they cause.
 double timeToPaint(const std::function<void()>& action)
@@ -102,15 +89,7 @@ int main(int argc, char* argv[])
     }
     benchlib::writeFile(folder + "/Setlists/Big.txt", big);
     const QString ini = dir.filePath("bench.ini");
-    {
-        QSettings prefs(ini, QSettings::IniFormat);
-        prefs.setValue("currentSource", "Bench");
-        prefs.setValue(
-            "sources",
-            QStringList{QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(folder)});
-        prefs.setValue("winWidth", 1200);
-        prefs.setValue("winHeight", 800);
-    }
+    benchlib::writeSettings(ini, folder, QSize(1200, 800));
 
     auto* page = static_cast<MyHomePage*>(startUp(ini));
     {
@@ -120,7 +99,7 @@ int main(int argc, char* argv[])
     }
     if (!QTest::qWaitForWindowExposed(page))
         qFatal("the window did not show");
-    watch = new PaintWatch;
+    watch = new benchlib::PaintWatch;
     app.installEventFilter(watch);
 
     HomePageManager& hpm = *page->hpm;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QSize>
 #include <QStringList>
 
 namespace benchlib {
@@ -86,6 +88,20 @@ inline qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
         bytes += text.size();
     }
     return bytes;
+}
+
+// Preferences that make folder the active source "Bench" (and size the window when a size is
+// given).
+inline void writeSettings(const QString& ini, const QString& folder, QSize window = {})
+{
+    QSettings prefs(ini, QSettings::IniFormat);
+    prefs.setValue("currentSource", "Bench");
+    prefs.setValue("sources",
+                   QStringList{QStringLiteral("{\"name\":\"Bench\",\"path\":\"%1\"}").arg(folder)});
+    if (window.isValid()) {
+        prefs.setValue("winWidth", window.width());
+        prefs.setValue("winHeight", window.height());
+    }
 }
 
 } // namespace benchlib
