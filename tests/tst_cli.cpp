@@ -78,7 +78,8 @@ void TestCli::songsOfExamples()
 void TestCli::escapingAndOrder()
 {
     QTemporaryDir dir;
-    writeBytes(dir.filePath("b.cho"), "{title: Quote \" back\\slash\ttab}\n{book: Z}\n");
+    writeBytes(dir.filePath("b.cho"), "{title: Quote \" back\\slash\ttab}\n{book: Z}\n"
+                                      "{KEY: F#m}\n{capo: 0x2}\n{time: 6/8}\n");
     writeBytes(dir.filePath("a.cho"),
                "{title: \xC3\x89t\xC3\xA9 \xF0\x9F\x8E\xB8}\n{duration: 999999999999999999:59}\n"
                "{book: Z}\n{book: A}\n");
@@ -89,10 +90,12 @@ void TestCli::escapingAndOrder()
         "{\"songs\": [\n"
         "  {\"fileName\": \"b.cho\", \"title\": \"Quote \\\" back\\\\slash\\ttab\", \"artist\": "
         "\"\", "
-        "\"duration\": 0, \"tempo\": 0, \"energy\": 0, \"color\": \"\"},\n"
+        "\"duration\": 0, \"tempo\": 0, \"energy\": 0, \"color\": \"\", \"key\": \"F#m\", "
+        "\"capo\": 2, \"time\": \"6/8\"},\n"
         "  {\"fileName\": \"a.cho\", \"title\": \"\xC3\x89t\xC3\xA9 \xF0\x9F\x8E\xB8\", "
         "\"artist\": \"\", "
-        "\"duration\": 9223372036854775807, \"tempo\": 0, \"energy\": 0, \"color\": \"\"}],\n"
+        "\"duration\": 9223372036854775807, \"tempo\": 0, \"energy\": 0, \"color\": \"\", "
+        "\"key\": \"\", \"capo\": 0, \"time\": \"\"}],\n"
         "\"books\": [\n"
         "  {\"name\": \"Z\", \"songs\": [\"b.cho\", \"a.cho\"]},\n"
         "  {\"name\": \"A\", \"songs\": [\"a.cho\"]}],\n"

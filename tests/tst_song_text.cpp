@@ -16,6 +16,8 @@ private slots:
     void titleLines_data();
     void titleLines();
     void parseSongFields();
+    void musicalDirectives_data();
+    void musicalDirectives();
     void toIntValues_data();
     void toIntValues();
     void durations_data();
@@ -109,6 +111,49 @@ void TestSongText::parseSongFields()
     // White space beyond ASCII around a directive, and bytes that are not UTF-8 inside one.
     QCOMPARE(parseSong(QString::fromUtf16(u"\u3000\u0085{color: g}\u2003")).color, "g");
     QCOMPARE(parseSong(QByteArrayView("{title: a\xFF}\r\n")).title, QString::fromUtf16(u"a\uFFFD"));
+}
+
+void TestSongText::musicalDirectives_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("capo");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("none") << "{title: A}\n"
+                          << "" << qint64(0) << "";
+    QTest::newRow("all three") << "{key: Am}\n{capo: 3}\n{time: 6/8}\n"
+                               << "Am" << qint64(3) << "6/8";
+    QTest::newRow("keywords in any case") << "{KEY: F#}\n{Capo: 2}\n{TiMe: 3/4}"
+                                          << "F#" << qint64(2) << "3/4";
+    QTest::newRow("last line wins") << "{key: C}\n{key: D}\n{time: 4/4}\n{time: 2/2}"
+                                    << "D" << qint64(0) << "2/2";
+    QTest::newRow("capo as tempo: hex") << "{capo: 0x2}"
+                                        << "" << qint64(2) << "";
+    QTest::newRow("capo not a number") << "{capo: 2}\n{capo: second fret}"
+                                       << "" << qint64(0) << "";
+    QTest::newRow("blanks around values") << "  {key:   Bb  }  \r\n{time:\t12/8}"
+                                          << "Bb" << qint64(0) << "12/8";
+    QTest::newRow("an empty value is no directive") << "{key: G}\n{key:}"
+                                                    << "G" << qint64(0) << "";
+    QTest::newRow("other keywords") << "{keys: G}\n{k: G}\n{capos: 1}\n{tempo: 3/4}"
+                                    << "" << qint64(0) << "";
+    QTest::newRow("not alone on its line") << "[G]x {key: G}"
+                                           << "" << qint64(0) << "";
+}
+
+void TestSongText::musicalDirectives()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(qint64, capo);
+    QFETCH(QString, time);
+    // The same from the text and from the bytes of a file.
+    for (const SongFields& f :
+         {parseSong(QStringView(text)), parseSong(QByteArrayView(text.toUtf8()))}) {
+        QCOMPARE(f.key, key);
+        QCOMPARE(f.capo, capo);
+        QCOMPARE(f.time, time);
+    }
 }
 
 void TestSongText::toIntValues_data()

@@ -114,6 +114,12 @@ void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& 
         _appendMember(out, "energy", s->energy);
         out += ", ";
         _appendMember(out, "color", s->color);
+        out += ", ";
+        _appendMember(out, "key", s->key);
+        out += ", ";
+        _appendMember(out, "capo", s->capo);
+        out += ", ";
+        _appendMember(out, "time", s->time);
         out += '}';
         maybeFlush();
     }

@@ -582,10 +582,15 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
             };
             shared(f.artist);
             shared(f.color);
+            shared(f.key);
+            shared(f.time);
             for (QString& book : f.books)
                 shared(book);
             items[i] =
                 SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
+            items[i]->key = std::move(f.key);
+            items[i]->capo = f.capo;
+            items[i]->time = std::move(f.time);
             bookNames[i] = std::move(f.books);
         });
         texts.clear();

@@ -25,6 +25,10 @@ struct SetlistItem {
     QString color;
     bool isDivider = false;
     bool isInstruction = false;
+    // Songs only, from {key}, {capo} and {time}.
+    QString key;
+    qint64 capo = 0;
+    QString time;
 
     static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
                                              const QString& artist, const QString& color,

@@ -189,7 +189,7 @@ std::optional<QStringView> _directiveBody(QStringView body)
     return value;
 }
 
-enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
+enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book, Key, Capo, Time };
 
 Directive _directive(QStringView keyword)
 {
@@ -198,8 +198,16 @@ Directive _directive(QStringView keyword)
         return _keywordIs(keyword, QLatin1StringView("t")) ? Directive::Title : Directive::None;
     case 2:
         return _keywordIs(keyword, QLatin1StringView("st")) ? Directive::Artist : Directive::None;
+    case 3:
+        return _keywordIs(keyword, QLatin1StringView("key")) ? Directive::Key : Directive::None;
     case 4:
-        return _keywordIs(keyword, QLatin1StringView("book")) ? Directive::Book : Directive::None;
+        if (_keywordIs(keyword, QLatin1StringView("book")))
+            return Directive::Book;
+        if (_keywordIs(keyword, QLatin1StringView("capo")))
+            return Directive::Capo;
+        if (_keywordIs(keyword, QLatin1StringView("time")))
+            return Directive::Time;
+        return Directive::None;
     case 5:
         if (_keywordIs(keyword, QLatin1StringView("title")))
             return Directive::Title;
@@ -363,6 +371,15 @@ void _applyDirective(SongFields& f, QStringView raw)
         break;
     case Directive::Book:
         f.books.append(value->toString());
+        break;
+    case Directive::Key:
+        f.key = value->toString();
+        break;
+    case Directive::Capo:
+        f.capo = toInt(*value);
+        break;
+    case Directive::Time:
+        f.time = value->toString();
         break;
     case Directive::None:
         break;

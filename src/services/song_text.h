@@ -40,6 +40,10 @@ struct SongFields {
     qint64 tempo = 0;
     qint64 energy = 0;
     QStringList books;
+    // Musical facts that the lists and the printout show as optional columns.
+    QString key;
+    qint64 capo = 0;
+    QString time; // the time signature, as written
 };
 SongFields parseSong(QByteArrayView utf8);
 SongFields parseSong(QStringView text);
