@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
            timeIt(nothing, [&] { manager->loadSource("Book\\Big Book"); }));
     manager->updateSetlistContent();
     report("createHTML (the document)", timeIt(nothing, [&] {
-               createHTML(manager->printName(), manager->setlistRows, PrintOptions{true, 20});
+               createHTML(manager->printName(), manager->setlistRows, PrintOptions{true, 20, {}});
            }));
     return 0;
 }

@@ -148,6 +148,18 @@ void TestCli::printOptions_data()
     QTest::newRow("time around songs")
         << QStringList({"--time-between", "20"}) << "running time: 0:28:49 (0:26:29)"
         << "";
+    QTest::newRow("all columns") << QStringList({"--columns", "key,capo,time"})
+                                 << "<td>Old Mill Trio</td>\n<td class=\"cent\">D</td>\n"
+                                    "<td class=\"cent\">2</td>\n<td class=\"cent\">3&#47;4</td>\n"
+                                    "<td class=\"cent\">2:58</td>"
+                                 << "";
+    QTest::newRow("key column only")
+        << QStringList({"--columns", "key"})
+        << "<td>Old Mill Trio</td>\n<td class=\"cent\">D</td>\n<td class=\"cent\">2:58</td>"
+        << "3&#47;4";
+    QTest::newRow("no columns asked for")
+        << QStringList() << "<td>Old Mill Trio</td>\n<td class=\"cent\">2:58</td>"
+        << "";
 }
 
 void TestCli::printOptions()
@@ -175,6 +187,9 @@ void TestCli::printErrors()
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"}).exitCode, 64);
     QCOMPARE(runCli({"print", EXAMPLES_DIR}).exitCode, 64);
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out"}).exitCode, 64);
+    r = runCli({"print", EXAMPLES_DIR, "Friday Pub", "--columns", "key,bpm"});
+    QCOMPARE(r.exitCode, 64);
+    QCOMPARE(r.err, QByteArray("--columns takes key, capo and time, not bpm\n"));
 
     // A full disk: the file that was there stays whole, and the command says why it failed.
     QTemporaryDir dir;

@@ -88,7 +88,7 @@ QString document(const QString& escapedName, const QString& rowsAndSummary)
 // What the window would print with.
 PrintOptions optionsOf(LogicFixture& f)
 {
-    return {f.global->showColors, f.global->settings.timeBetween};
+    return {f.global->showColors, f.global->settings.timeBetween, f.global->settings.columns};
 }
 
 // The table rows of a one-row setlist, without the summary.
@@ -113,6 +113,7 @@ private slots:
     void songRows_data();
     void songRows();
     void dividerRows();
+    void optionalColumns();
     void fileAndOpening();
 };
 
@@ -254,6 +255,46 @@ void TestPrintout::dividerRows()
     const QString rows = rowsOf(f);
     QVERIFY(rows.contains("<td>3 songs</td>"));
     QVERIFY2(rows.contains("<td class=\"cent\">2.67</td>"), qPrintable(rows));
+}
+
+void TestPrintout::optionalColumns()
+{
+    // Key, capo and time after Artist, in that order, also as empty cells of dividers and
+    // instructions; a column that is off is left out.
+    LogicFixture f;
+    f.global->showColors = false;
+    f.global->settings.columns = {true, true, true};
+    auto song = SetlistItem::song("a.cho", "A", "Z", "", 200, 3, 90);
+    song->key = "F#m";
+    song->capo = 2;
+    song->time = "6/8";
+    auto plain = SetlistItem::song("b.cho", "B & C", "", "", 0, 0, 0);
+    f.manager->setlistRows = {
+        ListViewItem(SetlistItem::nonSong("Set", "", true)), ListViewItem(song),
+        ListViewItem(SetlistItem::nonSong("Hi", "", false)), ListViewItem(plain)};
+    f.manager->updateSetlistContent();
+    const QString expected = document(
+        "Gig",
+        "<tr class=divi>\n<td></td>\n<td>Set</td>\n<td>2 songs</td>\n<td></td>\n<td></td>\n"
+        "<td></td>\n<td class=\"cent\">3:20</td>\n<td></td>\n<td class=\"cent\">3.00</td>\n"
+        "</tr><tr class=whtback>\n<td class=\"cent\">1</td>\n<td>A</td>\n<td>Z</td>\n"
+        "<td class=\"cent\">F#m</td>\n<td class=\"cent\">2</td>\n"
+        "<td class=\"cent\">6&#47;8</td>\n<td class=\"cent\">3:20</td>\n"
+        "<td class=\"cent\">90</td>\n<td class=\"cent\">3</td>\n</tr>"
+        "<tr class=inst>\n<td></td>\n<td>Hi</td>\n<td></td><td></td><td></td><td></td><td></td>"
+        "<td></td>\n</tr><tr class=whtback>\n<td class=\"cent\">2</td>\n<td>B &amp; C</td>\n"
+        "<td></td>\n<td class=\"cent\"></td>\n<td class=\"cent\"></td>\n"
+        "<td class=\"cent\"></td>\n<td class=\"cent\">0:00</td>\n<td class=\"cent\"></td>\n"
+        "<td class=\"cent\"></td>\n</tr></table>\n<p>2 songs; running time: 0:03:20 ");
+    QCOMPARE(createHTML("Gig", f.manager->setlistRows, optionsOf(f)), expected);
+
+    // Only the capo: one more cell, and no other.
+    f.global->settings.columns = {false, true, false};
+    const QString rows = rowsOf(f);
+    QVERIFY2(rows.contains("<td>Z</td>\n<td class=\"cent\">2</td>\n<td class=\"cent\">3:20</td>"),
+             qPrintable(rows));
+    QVERIFY(!rows.contains("F#m"));
+    QVERIFY(rows.contains("<td>2 songs</td>\n<td></td>\n<td class=\"cent\">3:20</td>"));
 }
 
 void TestPrintout::fileAndOpening()

@@ -168,12 +168,13 @@ int _usage()
 {
     std::fputs("usage: quillory-cli songs FOLDER\n"
                "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
-               "                          [--keep-numbers] [--out FILE]\n"
+               "                          [--keep-numbers] [--columns key,capo,time] [--out FILE]\n"
                "  songs   print the songs, books and setlists of a song folder as JSON\n"
                "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
                "          --time-between  seconds counted around each song (default 0)\n"
                "          --no-colors     leave out the songs' colours\n"
-               "          --keep-numbers  number the songs on across dividers\n",
+               "          --keep-numbers  number the songs on across dividers\n"
+               "          --columns       also print these columns after Artist\n",
                stderr);
     return 64;
 }
@@ -245,6 +246,7 @@ int _print(const QStringList& args)
     int timeBetween = 0;
     bool colors = true;
     bool resetNumbers = true;
+    OptionalColumns columns;
     QString out;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -258,6 +260,20 @@ int _print(const QStringList& args)
             if (!ok || timeBetween < 0) {
                 std::fprintf(stderr, "--time-between takes a number of seconds\n");
                 return 64;
+            }
+        } else if (a == QLatin1String("--columns") && i + 1 < args.size()) {
+            for (const QString& c : args[++i].split(u',', Qt::SkipEmptyParts)) {
+                if (c == QLatin1String("key")) {
+                    columns.key = true;
+                } else if (c == QLatin1String("capo")) {
+                    columns.capo = true;
+                } else if (c == QLatin1String("time")) {
+                    columns.time = true;
+                } else {
+                    std::fprintf(stderr, "--columns takes key, capo and time, not %s\n",
+                                 c.toUtf8().constData());
+                    return 64;
+                }
             }
         } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
             out = args[++i];
@@ -281,9 +297,9 @@ int _print(const QStringList& args)
         return 2;
     }
     manager->loadSetlist(setlist);
-    const QByteArray html =
-        createHTML(manager->printName(), manager->setlistRows, PrintOptions{colors, timeBetween})
-            .toUtf8();
+    const QByteArray html = createHTML(manager->printName(), manager->setlistRows,
+                                       PrintOptions{colors, timeBetween, columns})
+                                .toUtf8();
     if (out.isEmpty())
         return _write(html);
     QString why;

@@ -151,6 +151,8 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             html += _escape(item.title) + end;
             html += QLatin1String("<td>") + QString::number(row.sectionSongs) +
                     QLatin1String(" songs</td>\n");
+            for (int c = 0; c < options.columns.count(); ++c)
+                html += QLatin1String("<td></td>\n");
             html += cent + formatDuration(row.sectionTime) + end;
             html += QLatin1String("<td></td>\n");
             html += cent;
@@ -161,7 +163,10 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
         } else if (item.isInstruction) {
             html += QLatin1String("<tr class=inst>\n<td></td>\n<td>");
             html += _escape(item.title) + end;
-            html += QLatin1String("<td></td><td></td><td></td>\n</tr>");
+            html += QLatin1String("<td></td><td></td><td></td>");
+            for (int c = 0; c < options.columns.count(); ++c)
+                html += QLatin1String("<td></td>");
+            html += QLatin1String("\n</tr>");
         } else {
             ++songs;
             durations = addSaturating(durations, item.duration);
@@ -171,6 +176,12 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             html += cent + (row.number ? QString::number(*row.number) : QString()) + end;
             html += QLatin1String("<td>") + _escape(item.title) + end;
             html += QLatin1String("<td>") + _escape(item.artist) + end;
+            if (options.columns.key)
+                html += cent + _escape(item.key) + end;
+            if (options.columns.capo)
+                html += cent + (item.capo > 0 ? QString::number(item.capo) : QString()) + end;
+            if (options.columns.time)
+                html += cent + _escape(item.time) + end;
             html += cent + formatDuration(item.duration) + end;
             html += cent + (item.tempo > 0 ? QString::number(item.tempo) : QString()) + end;
             html += cent + (item.energy > 0 ? QString::number(item.energy) : QString()) + end;

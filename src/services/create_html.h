@@ -9,6 +9,7 @@
 struct PrintOptions {
     bool showColors = true;
     qint64 timeBetween = 0;
+    OptionalColumns columns; // none: the printout has exactly its usual columns
 };
 
 // The printout of a setlist as an HTML document.

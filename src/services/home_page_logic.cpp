@@ -616,7 +616,8 @@ QString HomePageManager::printName() const
 
 FileResult HomePageManager::createHTML(QString* error)
 {
-    const PrintOptions options{globalData->showColors, globalData->settings.timeBetween};
+    const PrintOptions options{globalData->showColors, globalData->settings.timeBetween,
+                               globalData->settings.columns};
     return saveHTMLFile(globalData->sourcePath, ::createHTML(printName(), setlistRows, options),
                         error);
 }

@@ -21,3 +21,12 @@ struct ListViewItem {
     // The same entry, shown the same way.
     bool operator==(const ListViewItem&) const = default;
 };
+
+// The columns that the lists and the printout show after Artist when the user asks for them.
+struct OptionalColumns {
+    bool key = false;
+    bool capo = false;
+    bool time = false;
+    bool operator==(const OptionalColumns&) const = default;
+    int count() const { return int(key) + int(capo) + int(time); }
+};

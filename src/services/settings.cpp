@@ -111,16 +111,9 @@ QStringList Settings::_createSourcesList() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile,
-            timeBetween,
-            startWithColors,
-            resetNumbersPerSection,
-            currentSource,
-            sources,
-            winX,
-            winY,
-            winWidth,
-            winHeight};
+    return {storeFile, timeBetween,   startWithColors, resetNumbersPerSection,
+            columns,   currentSource, sources,         winX,
+            winY,      winWidth,      winHeight};
 }
 
 bool Settings::load()
@@ -158,6 +151,10 @@ bool Settings::load()
     startWithColors = _readFlag(s, "startWithColors", defaults.startWithColors);
     resetNumbersPerSection =
         _readFlag(s, "resetNumbersPerSection", defaults.resetNumbersPerSection);
+    // Keys that older stores lack: absent, they are off.
+    columns.key = _readFlag(s, "columnKey", defaults.columns.key);
+    columns.capo = _readFlag(s, "columnCapo", defaults.columns.capo);
+    columns.time = _readFlag(s, "columnTime", defaults.columns.time);
     currentSource =
         s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
     std::optional<QStringList> stored;
@@ -206,6 +203,9 @@ bool Settings::save() const
     s.setValue("timeBetween", timeBetween);
     s.setValue("startWithColors", startWithColors);
     s.setValue("resetNumbersPerSection", resetNumbersPerSection);
+    s.setValue("columnKey", columns.key);
+    s.setValue("columnCapo", columns.capo);
+    s.setValue("columnTime", columns.time);
     s.setValue("currentSource", currentSource);
     s.setValue("sources", _createSourcesList());
     s.setValue("winX", winX);

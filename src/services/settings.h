@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/list_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct Settings {
     int timeBetween = 0;
     bool startWithColors = true;
     bool resetNumbersPerSection = true;
+    // The optional columns of the lists and the printout (keys columnKey, columnCapo, columnTime).
+    OptionalColumns columns;
     QString currentSource = QStringLiteral("Default");
     QList<SourceRecord> sources{{QStringLiteral("Default"), QString()}};
     double winX = 10;
@@ -52,6 +56,7 @@ private:
         int timeBetween;
         bool startWithColors;
         bool resetNumbersPerSection;
+        OptionalColumns columns;
         QString currentSource;
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;
