@@ -54,6 +54,7 @@ private slots:
     void searchWorksOnShownRows();
     void narrowedSearchMatchesFreshSearch();
     void searchIndexFromElsewhere();
+    void keyCapoTimeSorts();
     void moveItem_data();
     void moveItem();
     void numbering_data();
@@ -453,6 +454,47 @@ void TestHomeLogic::searchIndexFromElsewhere()
     auto index = std::make_shared<const SongSearchIndex>(same);
     g.global->dataLayer.adoptSearchIndex(index, same.allSongs.items);
     QCOMPARE(&g.global->dataLayer.searchIndex(), index.get());
+}
+
+void TestHomeLogic::keyCapoTimeSorts()
+{
+    LogicFixture f;
+    const struct {
+        const char* title;
+        const char* key;
+        qint64 capo;
+        const char* time;
+    } songs[] = {{"s1", "Am", 3, "6/8"}, {"s2", "C", 0, "4/4"},    {"s3", "Bb", 1, "3/4"},
+                 {"s4", "A#m", 2, ""},   {"s5", "", 5, "12/8"},    {"s6", "Gmaj7", 0, "2/2"},
+                 {"s7", "c#", 4, "4/4"}, {"s8", "Dmin", 7, "5/4"}, {"s9", "H", 6, "7/8"},
+                 {"s10", "A", 0, "4/4"}};
+    for (const auto& s : songs) {
+        auto song = f.addSong(s.title);
+        song->key = s.key;
+        song->capo = s.capo;
+        song->time = s.time;
+    }
+    f.manager->loadSourceAll();
+    // C, C#, D minor, G (major seventh), A, A minor, Bb and A# minor (the same note), then what
+    // is not a note, then no key.
+    f.manager->sourceSort(Sort::key);
+    QCOMPARE(titlesOf(f.manager->sourceRows),
+             QStringList({"s2", "s7", "s8", "s6", "s10", "s1", "s3", "s4", "s9", "s5"}));
+    QCOMPARE(f.manager->sortState, Sort::key);
+    QVERIFY(songKeyRank(u"Bb") / 2 == songKeyRank(u"A#") / 2);
+    QVERIFY(songKeyRank(u"Db") == songKeyRank(u" C# "));
+    QVERIFY(songKeyRank(u"Em") == songKeyRank(u"E") + 1);
+    QVERIFY(songKeyRank(u"Emin") == songKeyRank(u"E-"));
+
+    f.manager->sourceSort(Sort::capo);
+    QCOMPARE(f.manager->sourceRows.first().item->capo, 0);
+    QCOMPARE(f.manager->sourceRows.last().item->title, "s8");
+    f.manager->sourceSort(Sort::capo); // again ascending, like Title
+    QCOMPARE(f.manager->sourceRows.last().item->title, "s8");
+    f.manager->sourceSort(Sort::time); // as text
+    QCOMPARE(f.manager->sourceRows.first().item->title, "s4");
+    QCOMPARE(f.manager->sourceRows[1].item->title, "s5");     // "12/8"
+    QCOMPARE(f.manager->sourceRows.last().item->title, "s9"); // "7/8"
 }
 
 void TestHomeLogic::moveItem_data()

@@ -70,6 +70,7 @@ class TestSettingsPage : public QObject {
 private slots:
     void sliderSteps();
     void switches();
+    void optionalColumns();
     void createSourceWithExistingName();
     void emptyNameOrCancelChangesNothing();
     void folderChooser();
@@ -134,6 +135,48 @@ void TestSettingsPage::switches()
     QTest::keyClick(numbering, Qt::Key_Space);
     QCOMPARE(f.gdm->settings.resetNumbersPerSection, false);
     QVERIFY(!numbering->isChecked());
+}
+
+void TestSettingsPage::optionalColumns()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    const auto headers = [](ListView* view) {
+        QStringList names;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            names << view->model()->headerData(c, Qt::Horizontal).toString();
+        return names;
+    };
+    QCOMPARE(headers(f.page->sourceView()),
+             QStringList({"Title", "Artist", "Duration", "Tempo", "Energy"}));
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    for (const char* name : {"keyColumnSwitch", "timeColumnSwitch"}) {
+        auto* sw = s->findChild<ToggleSwitch*>(name);
+        QVERIFY(!sw->isChecked());
+        QTest::mouseClick(sw, Qt::LeftButton);
+    }
+    f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); });
+    QSettings stored(f.ini, QSettings::IniFormat);
+    QCOMPARE(stored.value("columnKey").toBool(), true);
+    QCOMPARE(stored.value("columnCapo").toBool(), false);
+    QCOMPARE(stored.value("columnTime").toBool(), true);
+
+    // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
+    QCOMPARE(headers(f.page->sourceView()),
+             QStringList({"Title", "Artist", "Key", "Time", "Duration", "Tempo", "Energy"}));
+    QCOMPARE(headers(f.page->setlistView()),
+             QStringList({"#", "Title", "Artist", "Key", "Time", "Duration", "Tempo", "Energy"}));
+    QCOMPARE(f.page->sourceView()->columnWidth(2), 50);
+    QHeaderView* header = f.page->sourceView()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 10, header->height() / 2));
+    QCOMPARE(f.hpm->sortState, Sort::key);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 10, header->height() / 2));
+    QCOMPARE(f.hpm->sortState, Sort::time);
+    QCOMPARE(f.page->sourceModel()->index(0, 2).data().toString(), QString()); // no {key} here
+    QVERIFY(!f.page->grab().isNull());
 }
 
 void TestSettingsPage::createSourceWithExistingName()

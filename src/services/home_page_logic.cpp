@@ -4,6 +4,7 @@
 #include "services/file_operations.h"
 #include "services/service_locator.h"
 #include "services/song_search.h"
+#include "services/song_text.h"
 
 #include <QDir>
 #include <QSet>
@@ -128,6 +129,34 @@ void _sortByNumber(QList<ListViewItem>& rows, qint64 SetlistItem::*field, bool d
 
 } // namespace
 
+int songKeyRank(QStringView key)
+{
+    key = songfile::trimmed(key);
+    if (key.isEmpty())
+        return 1000;
+    static const int notes[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G, from C
+    const char16_t letter = QChar::toUpper(key[0].unicode());
+    if (letter < u'A' || letter > u'G')
+        return 999;
+    int note = notes[letter - u'A'];
+    qsizetype at = 1;
+    if (at < key.size()) {
+        const char16_t sign = key[at].unicode();
+        if (sign == u'#' || sign == u'\u266F') {
+            note += 1;
+            ++at;
+        } else if (sign == u'b' || sign == u'\u266D') {
+            note += 11;
+            ++at;
+        }
+    }
+    // "m", "min" or "-" makes it minor; "maj" does not.
+    const QStringView rest = key.sliced(at);
+    const bool minor = (rest.startsWith(u'm') && !rest.startsWith(u"maj")) ||
+                       rest.startsWith(u"min", Qt::CaseInsensitive) || rest.startsWith(u'-');
+    return (note % 12) * 2 + (minor ? 1 : 0);
+}
+
 QString selectorValue(const SelectorItem& item)
 {
     return item.isBook ? bookPrefix + item.listName : item.listName;
@@ -203,6 +232,25 @@ void HomePageManager::sourceSort(Sort request)
         sortState = descending ? Sort::energyDec : Sort::energyInc;
         break;
     }
+    case Sort::key: {
+        std::vector<std::pair<std::pair<int, TextKey>, int>> keyed;
+        keyed.reserve(size_t(rows.size()));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const QString& k = rows[i].item->key;
+            keyed.push_back({{songKeyRank(k), TextKey(k)}, i});
+        }
+        _reorder(rows, keyed, std::less<>());
+        sortState = Sort::key;
+        break;
+    }
+    case Sort::capo:
+        _sortByNumber(rows, &SetlistItem::capo, false);
+        sortState = Sort::capo;
+        break;
+    case Sort::time:
+        _sortByText(rows, &SetlistItem::time);
+        sortState = Sort::time;
+        break;
     default:
         return;
     }

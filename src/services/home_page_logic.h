@@ -24,8 +24,16 @@ enum class Sort {
     tempoDec,
     energy,
     energyInc,
-    energyDec
+    energyDec,
+    key,  // musical order (songKeyRank)
+    capo, // numbers
+    time  // texts
 };
+
+// The place of a key in musical order: C to B by the note (sharps and flats of the same note
+// equal), each minor key right after the major key of its root ("Am" after "A"). Keys that are
+// not written as a note (and empty ones, last) come after all others.
+int songKeyRank(QStringView key);
 
 // One entry of the source selector: all songs (listName ""), a book or a stored setlist.
 struct SelectorItem {

@@ -109,6 +109,15 @@ QWidget* MyHomePage::buildLeftSide()
                 case RowsModel::energy:
                     onColumnClicked(Sort::energy);
                     break;
+                case RowsModel::key:
+                    onColumnClicked(Sort::key);
+                    break;
+                case RowsModel::capo:
+                    onColumnClicked(Sort::capo);
+                    break;
+                case RowsModel::time:
+                    onColumnClicked(Sort::time);
+                    break;
                 default:
                     break;
                 }

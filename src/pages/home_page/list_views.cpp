@@ -98,6 +98,23 @@ RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
     : QAbstractTableModel(parent), manager_(std::move(manager)), global_(std::move(global)),
       setlist_(setlist), shown_(rows()), colors_(global_->showColors)
 {
+    makeLayout();
+}
+
+void RowsModel::makeLayout()
+{
+    columns_ = global_->settings.columns;
+    layout_.clear();
+    if (setlist_)
+        layout_.push_back(number);
+    layout_.insert(layout_.end(), {title, artist});
+    if (columns_.key)
+        layout_.push_back(key);
+    if (columns_.capo)
+        layout_.push_back(capo);
+    if (columns_.time)
+        layout_.push_back(time);
+    layout_.insert(layout_.end(), {duration, tempo, energy});
 }
 
 const QList<ListViewItem>& RowsModel::rows() const
@@ -112,7 +129,7 @@ int RowsModel::rowCount(const QModelIndex& parent) const
 
 int RowsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : (setlist_ ? 6 : 5);
+    return parent.isValid() ? 0 : int(layout_.size());
 }
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const
@@ -144,6 +161,12 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             if (item.isDivider)
                 return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
             return positive(item.energy);
+        case key:
+            return visiblePart(item.key);
+        case capo:
+            return positive(item.capo);
+        case time:
+            return visiblePart(item.time);
         }
         return QVariant();
     }
@@ -194,7 +217,8 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     const Column column = columnAt(section);
     if (role == Qt::DisplayRole) {
-        static const char* const names[] = {"#", "Title", "Artist", "Duration", "Tempo", "Energy"};
+        static const char* const names[] = {"#",      "Title", "Artist", "Duration", "Tempo",
+                                            "Energy", "Key",   "Capo",   "Time"};
         return QString::fromLatin1(names[column]);
     }
     if (role == Qt::TextAlignmentRole)
@@ -205,6 +229,15 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void RowsModel::refresh()
 {
+    if (columns_ != global_->settings.columns) {
+        // Other columns: the views start over.
+        beginResetModel();
+        makeLayout();
+        shown_ = rows();
+        colors_ = global_->showColors;
+        endResetModel();
+        return;
+    }
     const QList<ListViewItem>& now = rows();
     // Still sharing the logic's list: nothing changed (a change would have made it a copy).
     if (shown_.constData() == now.constData() && shown_.size() == now.size() &&
@@ -435,13 +468,46 @@ ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), mode
     setDragDropOverwriteMode(false);
     viewport()->setAcceptDrops(model->isSetlist());
     setMouseTracking(false);
+    // A reset may bring other columns, and gives every column the default width.
+    connect(model, &QAbstractItemModel::modelReset, this, &ListView::relayout);
     relayout();
 }
 
+namespace {
+
+// The width of a column that does not follow its texts; 0 for Title and Artist.
+int _fixedWidth(RowsModel::Column column)
+{
+    switch (column) {
+    case RowsModel::number:
+        return columns::numberWidth;
+    case RowsModel::duration:
+        return columns::durationWidth;
+    case RowsModel::tempo:
+        return columns::tempoWidth;
+    case RowsModel::energy:
+        return columns::energyWidth;
+    case RowsModel::key:
+        return columns::keyWidth;
+    case RowsModel::capo:
+        return columns::capoWidth;
+    case RowsModel::time:
+        return columns::timeWidth;
+    case RowsModel::title:
+    case RowsModel::artist:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 int ListView::fixedWidth() const
 {
-    return columns::durationWidth + columns::tempoWidth + columns::energyWidth +
-           (model_->isSetlist() ? columns::numberWidth : 0);
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        width += _fixedWidth(model_->columnAt(c));
+    return width;
 }
 
 void ListView::setTextWidths(double title, double artist)
@@ -469,14 +535,12 @@ void ListView::relayout()
         t *= factor;
         a *= factor;
     }
-    int c = 0;
-    if (model_->isSetlist())
-        setColumnWidth(c++, columns::numberWidth);
-    setColumnWidth(c++, int(std::floor(t)));
-    setColumnWidth(c++, int(std::floor(a)));
-    setColumnWidth(c++, columns::durationWidth);
-    setColumnWidth(c++, columns::tempoWidth);
-    setColumnWidth(c++, columns::energyWidth);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const RowsModel::Column column = model_->columnAt(c);
+        setColumnWidth(c, column == RowsModel::title    ? int(std::floor(t))
+                          : column == RowsModel::artist ? int(std::floor(a))
+                                                        : _fixedWidth(column));
+    }
 }
 
 void ListView::resizeEvent(QResizeEvent* event)

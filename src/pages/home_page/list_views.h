@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "services/list_rows.h"
 
 class HomePageManager;
 class GlobalDataManager;
@@ -17,6 +20,9 @@ namespace columns {
 constexpr int durationWidth = 65;
 constexpr int tempoWidth = 55;
 constexpr int energyWidth = 55;
+constexpr int keyWidth = 50;
+constexpr int capoWidth = 50;
+constexpr int timeWidth = 50;
 constexpr int numberWidth = 35;
 constexpr int rowHeight = 22;
 } // namespace columns
@@ -39,7 +45,7 @@ QString visiblePart(const QString& text);
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { number, title, artist, duration, tempo, energy };
+    enum Column { number, title, artist, duration, tempo, energy, key, capo, time };
     enum Role { CellLinesRole = Qt::UserRole + 1 };
 
     RowsModel(std::shared_ptr<HomePageManager> manager, std::shared_ptr<GlobalDataManager> global,
@@ -50,8 +56,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The column shown at a position: the song list has no number column.
-    Column columnAt(int position) const { return Column(setlist_ ? position : position + 1); }
+    // The column shown at a position: the song list has no number column, and the optional
+    // columns stand after Artist when the settings ask for them.
+    Column columnAt(int position) const { return layout_[size_t(position)]; }
     bool isSetlist() const { return setlist_; }
 
     // Takes the logic's rows and tells the views what changed since the last refresh.
@@ -70,8 +77,12 @@ private:
     std::shared_ptr<HomePageManager> manager_;
     std::shared_ptr<GlobalDataManager> global_;
     bool setlist_;
+    void makeLayout();
+
     QList<ListViewItem> shown_;
     bool colors_;
+    OptionalColumns columns_;
+    std::vector<Column> layout_;
 };
 
 // Draws one cell: background, text with an ellipsis when it does not fit, and the cell lines.

@@ -234,7 +234,7 @@ QWidget* SettingsPage::_buildLeftSide()
     });
 
     auto addSwitch = [&](const QString& icon, const QString& text, const QString& name,
-                         bool Settings::*field) {
+                         bool* field) {
         auto* row = new QHBoxLayout;
         row->addWidget(_iconLabel(icon, side));
         auto* label = new QLabel(text, side);
@@ -244,18 +244,31 @@ QWidget* SettingsPage::_buildLeftSide()
         sw->setAccessibleName(text);
         row->addWidget(sw);
         connect(sw, &ToggleSwitch::toggled, this, [this, field](bool on) {
-            gdm->settings.*field = on;
+            *field = on;
             refresh();
         });
         col->addLayout(row);
         return sw;
     };
+    Settings& settings = gdm->settings;
     colorsSwitch_ =
         addSwitch(QStringLiteral("palette_outlined"), QStringLiteral("Show colors on startup"),
-                  QStringLiteral("colorsSwitch"), &Settings::startWithColors);
+                  QStringLiteral("colorsSwitch"), &settings.startWithColors);
     numberingSwitch_ = addSwitch(
         QStringLiteral("format_list_numbered"), QStringLiteral("Reset numbering on dividers"),
-        QStringLiteral("numberingSwitch"), &Settings::resetNumbersPerSection);
+        QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
+
+    col->addWidget(_heading(QStringLiteral("Columns"), side));
+    auto* columnsHint =
+        new QLabel(QStringLiteral("Shown after Artist in both lists and in the printout."), side);
+    columnsHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    col->addWidget(columnsHint);
+    keySwitch_ = addSwitch(QStringLiteral("music_note"), QStringLiteral("Key"),
+                           QStringLiteral("keyColumnSwitch"), &settings.columns.key);
+    capoSwitch_ = addSwitch(QStringLiteral("straighten"), QStringLiteral("Capo"),
+                            QStringLiteral("capoColumnSwitch"), &settings.columns.capo);
+    timeSwitch_ = addSwitch(QStringLiteral("av_timer"), QStringLiteral("Time signature"),
+                            QStringLiteral("timeColumnSwitch"), &settings.columns.time);
 
     auto* line = new QFrame(side);
     line->setFrameShape(QFrame::HLine);
@@ -360,8 +373,12 @@ void SettingsPage::refresh()
         slider_->setValue(step);
     }
     sliderValue_->setText(QString::number(gdm->settings.timeBetween));
-    for (auto [sw, on] : {std::pair{colorsSwitch_, gdm->settings.startWithColors},
-                          std::pair{numberingSwitch_, gdm->settings.resetNumbersPerSection}}) {
+    const Settings& settings = gdm->settings;
+    for (auto [sw, on] : {std::pair{colorsSwitch_, settings.startWithColors},
+                          std::pair{numberingSwitch_, settings.resetNumbersPerSection},
+                          std::pair{keySwitch_, settings.columns.key},
+                          std::pair{capoSwitch_, settings.columns.capo},
+                          std::pair{timeSwitch_, settings.columns.time}}) {
         const QSignalBlocker block(sw);
         sw->setChecked(on);
     }

@@ -56,6 +56,9 @@ private:
     QLabel* bubble_;
     ToggleSwitch* colorsSwitch_;
     ToggleSwitch* numberingSwitch_;
+    ToggleSwitch* keySwitch_;
+    ToggleSwitch* capoSwitch_;
+    ToggleSwitch* timeSwitch_;
     QVBoxLayout* sourcesLayout_;
     QWidget* snack_;
 };
