@@ -34,6 +34,7 @@ class TestCli : public QObject {
 private slots:
     void songsOfExamples();
     void escapingAndOrder();
+    void fullChordPro();
     void missingFolder();
     void printSetlist();
     void printOptions_data();
@@ -103,6 +104,23 @@ void TestCli::escapingAndOrder()
         "  {\"name\": \"S\", \"items\": [\n"
         "    {\"instruction\": \"hi\", \"details\": \"one\\n\"}]}]}\n";
     QCOMPARE(r.out, expected);
+}
+
+void TestCli::fullChordPro()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("a.chordpro"), "{meta: title A}\n{duration: 1:00:00}\n");
+    writeBytes(dir.filePath("Setlists/S.txt"), "a\n");
+    QVERIFY(!runCli({"songs", dir.path()}).out.contains("a.chordpro"));
+    const Run r = runCli({"songs", dir.path(), "--full-chordpro"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains("{\"fileName\": \"a.chordpro\", \"title\": \"A\", \"artist\": \"\", "
+                            "\"duration\": 3600,"),
+             r.out.constData());
+    const Run print = runCli({"print", dir.path(), "S", "--full-chordpro"});
+    QCOMPARE(print.exitCode, 0);
+    QVERIFY(print.out.contains("<td>A</td>"));
+    QVERIFY(!runCli({"print", dir.path(), "S"}).out.contains("<td>A</td>"));
 }
 
 void TestCli::missingFolder()

@@ -47,6 +47,7 @@ private slots:
     void loadMissingFolderEmptiesLibrary();
     void loadPicksSongFilesOnly();
     void loadTitlesAndBooks();
+    void fullChordProFolder();
     void reloadDetachesOldItems();
     void unreadableEntriesAreSkipped();
     void namedPipeIsNeverOpened();
@@ -153,6 +154,45 @@ void TestLibrary::loadPicksSongFilesOnly()
     QCOMPARE(files, QStringList({"SONG.CHO", "Song.ChoPro", "a.pro", "b.txt"}));
     QVERIFY(d.skipped.isEmpty());
     QVERIFY(d.source.setlists.isEmpty()); // an empty setlist file makes no setlist
+}
+
+void TestLibrary::fullChordProFolder()
+{
+    // Lead sheets as others write them: read in full only when asked.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("amazing.chordpro"),
+               "{meta: title Amazing Grace}\n{meta: artist: John Newton}\n{duration: 1:02:03}\n");
+    writeBytes(dir.filePath("old.CRD"), "{title: Caf\xE9 \x93Ol\xE9\x94}\n"); // Windows-1252
+    writeBytes(dir.filePath("wide.cho"),
+               QByteArray("\xFF\xFE{\0t\0:\0 \0W\0i\0d\0e\0}\0\n\0", 22)); // UTF-16LE
+    writeBytes(dir.filePath("plain.cho"), "{title: Plain}\n{meta: title Other}\n");
+    writeBytes(dir.filePath("Setlists/Set.txt"), "amazing\nold\n");
+    writeBytes(dir.filePath("notes.pdf"), "%PDF");
+
+    const auto songs = [](const DataLayer& d) {
+        QStringList s;
+        for (const auto& item : std::as_const(d.source.allSongs.items))
+            s << item->fileName + "|" + item->title + "|" + item->artist + "|" +
+                     QString::number(item->duration);
+        return s;
+    };
+    DataLayer off;
+    QCOMPARE(off.loadSource(dir.path()), LoadResult::loaded);
+    // Off, the UTF-16 file shows no directive (it takes its file name), and the others are no
+    // song files.
+    QCOMPARE(songs(off), QStringList({"plain.cho|Plain||0", "wide.cho|wide||0"}));
+
+    DataLayer full;
+    full.readOptions.fullChordPro = true;
+    QCOMPARE(full.loadSource(dir.path()), LoadResult::loaded);
+    QCOMPARE(songs(full),
+             QStringList({"amazing.chordpro|Amazing Grace|John Newton|3723",
+                          QString::fromUtf16(u"old.CRD|Caf\u00e9 \u201cOl\u00e9\u201d||0"),
+                          "plain.cho|Other||0", "wide.cho|Wide||0"}));
+    // The setlist names them as any other song.
+    const Setlist set = full.getSetlist("Set");
+    QCOMPARE(set.items.size(), 2);
+    QCOMPARE(set.items[1]->fileName, "old.CRD");
 }
 
 void TestLibrary::loadTitlesAndBooks()

@@ -18,6 +18,8 @@ private slots:
     void parseSongFields();
     void musicalDirectives_data();
     void musicalDirectives();
+    void fullChordPro_data();
+    void fullChordPro();
     void toIntValues_data();
     void toIntValues();
     void durations_data();
@@ -154,6 +156,84 @@ void TestSongText::musicalDirectives()
         QCOMPARE(f.capo, capo);
         QCOMPARE(f.time, time);
     }
+}
+
+void TestSongText::fullChordPro_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("field"); // title, artist, duration, tempo, key, capo, time, book
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<QString>("on");
+    QTest::newRow("meta with a blank") << QByteArray("{meta: title Amazing Grace}") << "title"
+                                       << ""
+                                       << "Amazing Grace";
+    QTest::newRow("meta with a colon") << QByteArray("{meta: artist: J. Newton}") << "artist"
+                                       << ""
+                                       << "J. Newton";
+    QTest::newRow("meta keyword in any case") << QByteArray("{META: Key F}") << "key"
+                                              << ""
+                                              << "F";
+    QTest::newRow("meta capo as tempo") << QByteArray("{meta: capo 0x3}") << "capo"
+                                        << "0"
+                                        << "3";
+    QTest::newRow("meta subtitle") << QByteArray("{meta: subtitle Trad.}") << "artist"
+                                   << ""
+                                   << "Trad.";
+    QTest::newRow("meta book") << QByteArray("{meta: book Hymns}") << "book"
+                               << ""
+                               << "Hymns";
+    QTest::newRow("meta without a value") << QByteArray("{meta: title}") << "title"
+                                          << ""
+                                          << "";
+    QTest::newRow("meta of an unknown name") << QByteArray("{meta: composer X}") << "artist"
+                                             << ""
+                                             << "";
+    QTest::newRow("a later directive wins") << QByteArray("{meta: title A}\n{title: B}") << "title"
+                                            << "B"
+                                            << "B";
+    QTest::newRow("a later meta wins") << QByteArray("{title: B}\n{meta: title A}") << "title"
+                                       << "B"
+                                       << "A";
+    QTest::newRow("hours") << QByteArray("{duration: 1:02:03}") << "duration"
+                           << "60"
+                           << "3723";
+    QTest::newRow("minutes") << QByteArray("{duration: 3:45}") << "duration"
+                             << "225"
+                             << "225";
+    QTest::newRow("meta duration") << QByteArray("{meta: duration 2:00}") << "duration"
+                                   << "0"
+                                   << "120";
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0{\0t\0:\0 \0\xE9\0}", 14) << "title"
+                                       << "" << QString::fromUtf16(u"\u00e9");
+    QTest::newRow("Windows-1252") << QByteArray("{title: \x80 \x96 \xFC}") << "title"
+                                  << QString::fromUtf16(u"\uFFFD \uFFFD \uFFFD")
+                                  << QString::fromUtf16(u"\u20ac \u2013 \u00fc");
+    QTest::newRow("valid UTF-8 stays")
+        << QByteArray("{title: \xC3\xBC}") << "title" << QString::fromUtf16(u"\u00fc")
+        << QString::fromUtf16(u"\u00fc");
+}
+
+void TestSongText::fullChordPro()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, field);
+    QFETCH(QString, off);
+    QFETCH(QString, on);
+    const auto value = [&](const SongFields& f) {
+        if (field == "title")
+            return f.title;
+        if (field == "artist")
+            return f.artist;
+        if (field == "key")
+            return f.key;
+        if (field == "book")
+            return f.books.join(',');
+        if (field == "capo")
+            return QString::number(f.capo);
+        return QString::number(field == "duration" ? f.duration : f.tempo);
+    };
+    QCOMPARE(value(parseSong(QByteArrayView(bytes))), off);
+    QCOMPARE(value(parseSong(QByteArrayView(bytes), ReadOptions{true})), on);
 }
 
 void TestSongText::toIntValues_data()

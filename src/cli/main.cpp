@@ -166,16 +166,20 @@ void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& 
 
 int _usage()
 {
-    std::fputs("usage: quillory-cli songs FOLDER\n"
-               "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
-               "                          [--keep-numbers] [--columns key,capo,time] [--out FILE]\n"
-               "  songs   print the songs, books and setlists of a song folder as JSON\n"
-               "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
-               "          --time-between  seconds counted around each song (default 0)\n"
-               "          --no-colors     leave out the songs' colours\n"
-               "          --keep-numbers  number the songs on across dividers\n"
-               "          --columns       also print these columns after Artist\n",
-               stderr);
+    std::fputs(
+        "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
+        "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
+        "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
+        "                          [--out FILE]\n"
+        "  songs   print the songs, books and setlists of a song folder as JSON\n"
+        "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+        "          --time-between  seconds counted around each song (default 0)\n"
+        "          --no-colors     leave out the songs' colours\n"
+        "          --keep-numbers  number the songs on across dividers\n"
+        "          --columns       also print these columns after Artist\n"
+        "  --full-chordpro  read ChordPro files in full: .chordpro and .crd files, {meta}\n"
+        "                   lines, h:mm:ss, UTF-16 and Windows-1252 files\n",
+        stderr);
     return 64;
 }
 
@@ -223,9 +227,10 @@ int _write(const QByteArray& bytes)
     return _finishOutput(_put(bytes));
 }
 
-int _songs(const QString& folder)
+int _songs(const QString& folder, bool fullChordPro)
 {
     DataLayer library;
+    library.readOptions.fullChordPro = fullChordPro;
     if (!_load(library, folder))
         return 2;
     errno = 0;
@@ -247,6 +252,7 @@ int _print(const QStringList& args)
     bool colors = true;
     bool resetNumbers = true;
     OptionalColumns columns;
+    bool fullChordPro = false;
     QString out;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -254,6 +260,8 @@ int _print(const QStringList& args)
             colors = false;
         } else if (a == QLatin1String("--keep-numbers")) {
             resetNumbers = false;
+        } else if (a == QLatin1String("--full-chordpro")) {
+            fullChordPro = true;
         } else if (a == QLatin1String("--time-between") && i + 1 < args.size()) {
             bool ok = false;
             timeBetween = args[++i].toInt(&ok);
@@ -288,6 +296,7 @@ int _print(const QStringList& args)
     globalData->settings.timeBetween = timeBetween;
     globalData->settings.resetNumbersPerSection = resetNumbers;
     globalData->showColors = colors;
+    globalData->dataLayer.readOptions.fullChordPro = fullChordPro;
     if (!_load(globalData->dataLayer, folder))
         return 2;
     globalData->sourcePath = folder;
@@ -318,7 +327,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("songs"))
-        return _songs(args[2]);
+        return _songs(args[2], false);
+    if (args.size() == 4 && args[1] == QLatin1String("songs") &&
+        args[3] == QLatin1String("--full-chordpro"))
+        return _songs(args[2], true);
     if (args.size() >= 2 && args[1] == QLatin1String("print"))
         return _print(args.mid(2));
     return _usage();

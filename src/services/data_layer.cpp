@@ -553,9 +553,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     std::vector<std::pair<int, int>> membership; // (position in readSongs, book)
     {
         QList<Candidate> songFiles =
-            songFolder.list({QLatin1StringView(".txt"), QLatin1StringView(".cho"),
-                             QLatin1StringView(".pro"), QLatin1StringView(".chopro")},
-                            &skipped);
+            songFolder.list(songfile::songExtensions(readOptions), &skipped);
         found(songFiles.size());
         std::vector<ReadOutcome> outcomes(size_t(songFiles.size()));
         std::vector<SetlistItemPtr> items(size_t(songFiles.size()));
@@ -571,7 +569,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
             read();
             if (outcomes[i].status != ReadStatus::Ok)
                 return;
-            songfile::SongFields f = songfile::parseSong(QByteArrayView(bytes));
+            songfile::SongFields f = songfile::parseSong(QByteArrayView(bytes), readOptions);
             const QString& name = songFiles[i].name;
             if (f.title.isEmpty())
                 f.title = songfile::baseName(name);

@@ -84,6 +84,8 @@ struct LoadControl {
 class DataLayer {
 public:
     Source source;
+    // How loadSource reads the song files.
+    songfile::ReadOptions readOptions;
     // What the last load skipped because it could not be read; empty after a clean load.
     QList<SkippedEntry> skipped;
 

@@ -29,7 +29,7 @@ QString _tooLarge()
 #ifdef Q_OS_UNIX
 // Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
 // case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
-bool _mayHaveExtension(const char* name, std::initializer_list<QLatin1StringView> exts)
+bool _mayHaveExtension(const char* name, const QList<QLatin1StringView>& exts)
 {
     const char* dot = std::strrchr(name, '.');
     if (!dot || dot == name)
@@ -75,7 +75,7 @@ FolderReader::~FolderReader()
 #endif
 }
 
-QList<Candidate> FolderReader::list(std::initializer_list<QLatin1StringView> exts,
+QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
                                     QList<SkippedEntry>* skipped)
 {
     QList<Candidate> files;

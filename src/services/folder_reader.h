@@ -51,8 +51,7 @@ public:
 
     // The files whose lower-cased extension is one of exts, sorted by name. Entries with such a
     // name that cannot be read as files are recorded in skipped; folders are passed over.
-    QList<Candidate> list(std::initializer_list<QLatin1StringView> exts,
-                          QList<SkippedEntry>* skipped);
+    QList<Candidate> list(const QList<QLatin1StringView>& exts, QList<SkippedEntry>* skipped);
     QString pathOf(const Candidate& file) const;
     // The file's bytes. May run on several threads at once.
     FileBytes read(const Candidate& file) const;

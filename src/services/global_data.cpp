@@ -23,6 +23,7 @@ QString GlobalDataManager::sourceFolder(const QString& name) const
 void GlobalDataManager::loadSource(const QString& name)
 {
     const QString path = sourceFolder(name);
+    dataLayer.readOptions = {settings.fullChordPro};
     dataLayer.loadSource(path);
     settings.currentSource = name;
     sourcePath = path;

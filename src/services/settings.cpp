@@ -111,9 +111,9 @@ QStringList Settings::_createSourcesList() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile, timeBetween,   startWithColors, resetNumbersPerSection,
-            columns,   currentSource, sources,         winX,
-            winY,      winWidth,      winHeight};
+    return {storeFile, timeBetween,  startWithColors, resetNumbersPerSection,
+            columns,   fullChordPro, currentSource,   sources,
+            winX,      winY,         winWidth,        winHeight};
 }
 
 bool Settings::load()
@@ -155,6 +155,7 @@ bool Settings::load()
     columns.key = _readFlag(s, "columnKey", defaults.columns.key);
     columns.capo = _readFlag(s, "columnCapo", defaults.columns.capo);
     columns.time = _readFlag(s, "columnTime", defaults.columns.time);
+    fullChordPro = _readFlag(s, "readChordProInFull", defaults.fullChordPro);
     currentSource =
         s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
     std::optional<QStringList> stored;
@@ -206,6 +207,7 @@ bool Settings::save() const
     s.setValue("columnKey", columns.key);
     s.setValue("columnCapo", columns.capo);
     s.setValue("columnTime", columns.time);
+    s.setValue("readChordProInFull", fullChordPro);
     s.setValue("currentSource", currentSource);
     s.setValue("sources", _createSourcesList());
     s.setValue("winX", winX);

@@ -22,6 +22,8 @@ struct Settings {
     bool resetNumbersPerSection = true;
     // The optional columns of the lists and the printout (keys columnKey, columnCapo, columnTime).
     OptionalColumns columns;
+    // Read ChordPro files in full (key readChordProInFull; songfile::ReadOptions).
+    bool fullChordPro = false;
     QString currentSource = QStringLiteral("Default");
     QList<SourceRecord> sources{{QStringLiteral("Default"), QString()}};
     double winX = 10;
@@ -57,6 +59,7 @@ private:
         bool startWithColors;
         bool resetNumbersPerSection;
         OptionalColumns columns;
+        bool fullChordPro;
         QString currentSource;
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;

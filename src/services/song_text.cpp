@@ -327,29 +327,60 @@ std::optional<QStringView> directiveValue(QStringView line,
     return _directiveBody(body);
 }
 
-qint64 parseDuration(QStringView value)
+qint64 parseDuration(QStringView value, bool withHours)
 {
     const qsizetype colon = value.indexOf(u':');
     if (colon < 0)
         return toInt(value);
+    if (const qsizetype second = value.indexOf(u':', colon + 1); withHours && second > 0) {
+        const qint64 hours = toInt(value.first(colon));
+        const qint64 minutes = toInt(value.sliced(colon + 1, second - colon - 1));
+        return addSaturating(addSaturating(mulSaturating(hours, 3600), mulSaturating(minutes, 60)),
+                             toInt(value.sliced(second + 1)));
+    }
     return addSaturating(mulSaturating(toInt(value.first(colon)), 60),
                          toInt(value.sliced(colon + 1)));
 }
 
 namespace {
 
-void _applyDirective(SongFields& f, QStringView raw)
+void _applyValue(SongFields& f, Directive d, QStringView value, const ReadOptions& options);
+
+void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options)
 {
     const QStringView line = trimmed(raw);
     QStringView keyword, body;
     if (!_splitDirective(line, &keyword, &body))
         return;
     const Directive d = _directive(keyword);
-    if (d == Directive::None)
+    if (d == Directive::None) {
+        if (options.fullChordPro && _keywordIs(keyword, QLatin1StringView("meta"))) {
+            // {meta: NAME VALUE} or {meta: NAME: VALUE}: NAME's directive with that value.
+            const std::optional<QStringView> meta = _directiveBody(body);
+            if (!meta)
+                return;
+            qsizetype end = 0;
+            while (end < meta->size() && !(*meta)[end].isSpace() && (*meta)[end] != u':')
+                ++end;
+            const Directive named = _directive(meta->first(end));
+            QStringView value = meta->sliced(end);
+            if (value.startsWith(u':'))
+                value = value.sliced(1);
+            value = value.trimmed();
+            if (named != Directive::None && !value.isEmpty())
+                _applyValue(f, named, value, options);
+        }
         return;
+    }
     const std::optional<QStringView> value = _directiveBody(body);
     if (!value)
         return;
+    _applyValue(f, d, *value, options);
+}
+
+void _applyValue(SongFields& f, Directive d, QStringView text, const ReadOptions& options)
+{
+    const QStringView* value = &text;
     switch (d) {
     case Directive::Title:
         f.title = value->toString();
@@ -358,7 +389,7 @@ void _applyDirective(SongFields& f, QStringView raw)
         f.artist = value->toString();
         break;
     case Directive::Duration:
-        f.duration = parseDuration(*value);
+        f.duration = parseDuration(*value, options.fullChordPro);
         break;
     case Directive::Color:
         f.color = value->toString();
@@ -412,8 +443,58 @@ bool _mayBeDirective(const char* begin, const char* end)
 // Songs are scanned in UTF-8 and only the lines that may be directives are decoded. Line ends
 // are ASCII bytes that no multi-byte sequence holds, so this reads exactly what decoding the
 // whole file first would read, malformed sequences included.
-SongFields parseSong(QByteArrayView utf8)
+namespace {
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F (0 where it has none: those stay as
+// Latin-1 control characters).
+const char16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The text of a file that is not UTF-8: UTF-16 when it begins with a byte-order mark, else
+// Windows-1252.
+QString _decodeOther(QByteArrayView bytes)
 {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        const bool little = b[0] == 0xFF;
+        QString text;
+        text.reserve(n / 2);
+        for (qsizetype i = 2; i + 1 < n; i += 2)
+            text +=
+                QChar(little ? char16_t(b[i] | (b[i + 1] << 8)) : char16_t((b[i] << 8) | b[i + 1]));
+        return text;
+    }
+    QString text;
+    text.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        const char16_t high = c >= 0x80 && c < 0xA0 ? cp1252High[c - 0x80] : 0;
+        text += QChar(high ? high : char16_t(c));
+    }
+    return text;
+}
+
+} // namespace
+
+QList<QLatin1StringView> songExtensions(const ReadOptions& options)
+{
+    QList<QLatin1StringView> extensions{QLatin1StringView(".txt"), QLatin1StringView(".cho"),
+                                        QLatin1StringView(".pro"), QLatin1StringView(".chopro")};
+    if (options.fullChordPro)
+        extensions << QLatin1StringView(".chordpro") << QLatin1StringView(".crd");
+    return extensions;
+}
+
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options)
+{
+    if (options.fullChordPro && !QUtf8StringView(utf8).isValidUtf8()) {
+        // Read as the text it is, then scanned as UTF-8 like any other file.
+        const QByteArray converted = _decodeOther(utf8).toUtf8();
+        return parseSong(QByteArrayView(converted), options);
+    }
     SongFields f;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
@@ -424,7 +505,7 @@ SongFields parseSong(QByteArrayView utf8)
         if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
             eol = static_cast<const char*>(cr);
         if (_mayBeDirective(p, eol))
-            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)));
+            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)), options);
         p = eol + 1;
         if (eol < end && *eol == '\r' && p < end && *p == '\n')
             ++p;
@@ -432,9 +513,9 @@ SongFields parseSong(QByteArrayView utf8)
     return f;
 }
 
-SongFields parseSong(QStringView text)
+SongFields parseSong(QStringView text, const ReadOptions& options)
 {
-    return parseSong(QByteArrayView(text.toUtf8()));
+    return parseSong(QByteArrayView(text.toUtf8()), options);
 }
 
 QString extension(const QString& fileName)

@@ -45,15 +45,24 @@ struct SongFields {
     qint64 capo = 0;
     QString time; // the time signature, as written
 };
-SongFields parseSong(QByteArrayView utf8);
-SongFields parseSong(QStringView text);
+// How song files are read. Off, everything is read as the song file format says; fullChordPro
+// reads them as ChordPro is written in the wild: {meta: NAME VALUE} lines, durations with hours,
+// and files in UTF-16 (with a byte-order mark) or Windows-1252.
+struct ReadOptions {
+    bool fullChordPro = false;
+};
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options = {});
+SongFields parseSong(QStringView text, const ReadOptions& options = {});
+// The extensions of song files, with their dots, in lower case.
+QList<QLatin1StringView> songExtensions(const ReadOptions& options);
 
 // The value of a directive line such as {title: X}, or nothing when the (trimmed) line is not
 // that directive. keywords lists the accepted spellings in lower case.
 std::optional<QStringView> directiveValue(QStringView line,
                                           std::initializer_list<QLatin1StringView> keywords);
 
-qint64 parseDuration(QStringView value);
+// m:ss or seconds; with hours, h:mm:ss reads as such (else only the first colon counts).
+qint64 parseDuration(QStringView value, bool withHours = false);
 
 // Whether a text holds a character that ends a line in ECMAScript (CR, LF, U+2028, U+2029).
 bool hasLineTerminator(QStringView text);

@@ -6,6 +6,7 @@
 
 struct SourceLoader::Job {
     QString path;
+    songfile::ReadOptions options;
     LoadControl control;
     std::atomic<bool> finished{false};
 };
@@ -22,7 +23,7 @@ SourceLoader::~SourceLoader()
     }
 }
 
-void SourceLoader::start(const QString& folderPath)
+void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions& options)
 {
     // Whatever runs is for a library that this load replaces: a load, or a search index.
     for (auto& [job, thread] : threads_)
@@ -30,6 +31,7 @@ void SourceLoader::start(const QString& folderPath)
     reapFinished();
     auto job = std::make_shared<Job>();
     job->path = folderPath;
+    job->options = options;
     current_ = job;
     threads_.emplace_back(
         job, std::thread([this, job] {

@@ -19,7 +19,7 @@ public:
     // Cancels a running load and waits for its thread.
     ~SourceLoader() override;
 
-    void start(const QString& folderPath);
+    void start(const QString& folderPath, const songfile::ReadOptions& options = {});
     bool isLoading() const { return bool(current_); }
     // Of the running load: the files read so far and the files found so far.
     qint64 filesRead() const;

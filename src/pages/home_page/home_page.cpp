@@ -612,7 +612,7 @@ void MyHomePage::reloadSource(const QString& name, std::function<void()> then)
     loadingName_ = name;
     loadingFolder_ = gdm->sourceFolder(name);
     afterLoad_ = std::move(then);
-    loader_->start(loadingFolder_);
+    loader_->start(loadingFolder_, {gdm->settings.fullChordPro});
     loadStarted_.start();
     progressTimer_->start();
     refresh();

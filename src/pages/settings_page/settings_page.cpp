@@ -270,6 +270,18 @@ QWidget* SettingsPage::_buildLeftSide()
     timeSwitch_ = addSwitch(QStringLiteral("av_timer"), QStringLiteral("Time signature"),
                             QStringLiteral("timeColumnSwitch"), &settings.columns.time);
 
+    col->addWidget(_heading(QStringLiteral("Song files"), side));
+    chordProSwitch_ =
+        addSwitch(QStringLiteral("folder_open"), QStringLiteral("Read ChordPro files in full"),
+                  QStringLiteral("fullChordProSwitch"), &settings.fullChordPro);
+    auto* chordProHint = new QLabel(
+        QStringLiteral("Also reads .chordpro and .crd files, {meta: title ...} lines, durations "
+                       "with hours, and files saved as UTF-16 or Windows-1252."),
+        side);
+    chordProHint->setWordWrap(true);
+    chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    col->addWidget(chordProHint);
+
     auto* line = new QFrame(side);
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::frameGrey.name()));
@@ -378,7 +390,8 @@ void SettingsPage::refresh()
                           std::pair{numberingSwitch_, settings.resetNumbersPerSection},
                           std::pair{keySwitch_, settings.columns.key},
                           std::pair{capoSwitch_, settings.columns.capo},
-                          std::pair{timeSwitch_, settings.columns.time}}) {
+                          std::pair{timeSwitch_, settings.columns.time},
+                          std::pair{chordProSwitch_, settings.fullChordPro}}) {
         const QSignalBlocker block(sw);
         sw->setChecked(on);
     }

@@ -59,6 +59,7 @@ private:
     ToggleSwitch* keySwitch_;
     ToggleSwitch* capoSwitch_;
     ToggleSwitch* timeSwitch_;
+    ToggleSwitch* chordProSwitch_;
     QVBoxLayout* sourcesLayout_;
     QWidget* snack_;
 };
