@@ -809,6 +809,24 @@ void TestMainWindow::emptySongListExplainsItself()
     f.gdm->settings.sources = {{"Default", f.dir.filePath("empty")}};
     f.reload();
     QVERIFY(songs->placeholder().startsWith("No songs in"));
+    QVERIFY(!songs->placeholder().contains("It holds"));
+    // Files that the program would read with the ChordPro setting on, or files of other kinds.
+    writeBytes(f.dir.filePath("empty/a.chordpro"), "{meta: title A}\n");
+    writeBytes(f.dir.filePath("empty/b.pdf"), "%PDF");
+    f.reload();
+    QVERIFY2(songs->placeholder().contains(
+                 "It holds 1 ChordPro file(s) ending in .chordpro or .crd: turn on \"Read "
+                 "ChordPro files in full\" in Settings to read them."),
+             qPrintable(songs->placeholder()));
+    f.gdm->settings.fullChordPro = true;
+    f.reload();
+    QCOMPARE(titlesOf(f.hpm->sourceRows), QStringList({"A"}));
+    QFile::remove(f.dir.filePath("empty/a.chordpro"));
+    f.reload();
+    QVERIFY2(songs->placeholder().contains(
+                 "It holds 1 file(s) of other kinds (such as .pdf), which are not songs."),
+             qPrintable(songs->placeholder()));
+    QVERIFY(songs->placeholder().contains(".chopro, .chordpro or .crd"));
     // An empty setlist view says nothing.
     f.page->onListSelected(QString("Nothing"));
     QVERIFY(songs->placeholder().isEmpty());

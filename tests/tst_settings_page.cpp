@@ -151,7 +151,7 @@ void TestSettingsPage::optionalColumns()
              QStringList({"Title", "Artist", "Duration", "Tempo", "Energy"}));
     f.page->openSettings();
     SettingsPage* s = f.page->settingsPage();
-    for (const char* name : {"keyColumnSwitch", "timeColumnSwitch"}) {
+    for (const char* name : {"keyColumnSwitch", "timeColumnSwitch", "fullChordProSwitch"}) {
         auto* sw = s->findChild<ToggleSwitch*>(name);
         QVERIFY(!sw->isChecked());
         QTest::mouseClick(sw, Qt::LeftButton);
@@ -161,6 +161,7 @@ void TestSettingsPage::optionalColumns()
     QCOMPARE(stored.value("columnKey").toBool(), true);
     QCOMPARE(stored.value("columnCapo").toBool(), false);
     QCOMPARE(stored.value("columnTime").toBool(), true);
+    QCOMPARE(stored.value("readChordProInFull").toBool(), true);
 
     // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
     QCOMPARE(headers(f.page->sourceView()),

@@ -36,6 +36,7 @@ void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions&
     threads_.emplace_back(
         job, std::thread([this, job] {
             auto library = std::make_shared<DataLayer>();
+            library->readOptions = job->options;
             const LoadResult result = library->loadSource(job->path, &job->control);
             // The first sort by title or artist then waits for nothing.
             library->prepareSortRanks();

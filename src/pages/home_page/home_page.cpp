@@ -12,12 +12,14 @@
 #include "services/figures.h"
 #include "services/file_operations.h"
 #include "services/service_locator.h"
+#include "services/song_text.h"
 #include "services/source_loader.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -624,6 +626,23 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
     if (loadingFolder_ != gdm->sourcePath)
         clearSearch(); // a search belongs to its folder
     gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
+    emptyFolder_ = {};
+    if (gdm->dataLayer.source.allSongs.items.isEmpty() && QFileInfo(loadingFolder_).isDir()) {
+        // No song: what is there instead (looked at in the first 10,000 files).
+        QDirIterator it(loadingFolder_, QDir::Files | QDir::Hidden | QDir::System);
+        for (int n = 0; it.hasNext() && n < 10000; ++n) {
+            const QString ext = songfile::extension(QFileInfo(it.next()).fileName());
+            if (ext == QLatin1String(".chordpro") || ext == QLatin1String(".crd")) {
+                ++emptyFolder_.chordPro;
+            } else {
+                ++emptyFolder_.other;
+                if (emptyFolder_.example.isEmpty() && !ext.isEmpty())
+                    emptyFolder_.example = ext;
+            }
+        }
+        if (emptyFolder_.example.isEmpty())
+            emptyFolder_.example = QStringLiteral("files without an extension");
+    }
     hpm->loadSourceAll();
     calcSourceWidths();
     viewWidths_.clear();

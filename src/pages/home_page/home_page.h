@@ -176,6 +176,12 @@ private:
     SearchField* searchField_;
     QToolButton* menuButton_;
     QPointer<QWidget> lastFocus_;
+    // What a folder without songs holds instead, for the empty list's text.
+    struct EmptyFolder {
+        qint64 chordPro = 0; // files that reading ChordPro in full would take
+        qint64 other = 0;    // files of other kinds
+        QString example;     // the extension of one of them
+    } emptyFolder_;
     QMetaObject::Connection focusWatch_; // the last control of the window that had the keyboard
     QList<SelectorItem> selectorItems_;
     QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view

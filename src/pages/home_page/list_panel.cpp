@@ -231,9 +231,22 @@ QString MyHomePage::emptySongListText() const
     if (!QFileInfo(gdm->sourcePath).isDir())
         return QStringLiteral("The song folder %1 cannot be found.\n\nCheck its path in Settings.")
             .arg(QDir::toNativeSeparators(gdm->sourcePath));
-    return QStringLiteral("No songs in %1.\n\nSongs are files ending in .txt, .cho, .pro or "
-                          ".chopro directly in that folder.")
-        .arg(QDir::toNativeSeparators(gdm->sourcePath));
+    const bool full = gdm->dataLayer.readOptions.fullChordPro;
+    QString text = QStringLiteral("No songs in %1.\n\nSongs are files ending in %2 directly in "
+                                  "that folder.")
+                       .arg(QDir::toNativeSeparators(gdm->sourcePath),
+                            full ? QStringLiteral(".txt, .cho, .pro, .chopro, .chordpro or .crd")
+                                 : QStringLiteral(".txt, .cho, .pro or .chopro"));
+    if (!full && emptyFolder_.chordPro > 0)
+        text += QStringLiteral(" It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn "
+                               "on \"Read ChordPro files in full\" in Settings to read them.")
+                    .arg(emptyFolder_.chordPro);
+    else if (emptyFolder_.other > 0)
+        text += QStringLiteral(" It holds %L1 file(s) of other kinds (such as %2), which are not "
+                               "songs.")
+                    .arg(emptyFolder_.other)
+                    .arg(emptyFolder_.example);
+    return text;
 }
 
 void MyHomePage::calcSourceWidths()
