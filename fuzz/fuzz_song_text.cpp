@@ -14,8 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (scanned.title != decoded.title || scanned.artist != decoded.artist ||
         scanned.color != decoded.color || scanned.duration != decoded.duration ||
         scanned.tempo != decoded.tempo || scanned.energy != decoded.energy ||
-        scanned.books != decoded.books)
+        scanned.books != decoded.books || scanned.key != decoded.key ||
+        scanned.capo != decoded.capo || scanned.time != decoded.time)
         std::abort();
+    // Read in full: any bytes (UTF-16, Windows-1252, {meta} lines, hours) are taken without harm.
+    const songfile::SongFields full = songfile::parseSong(bytes, songfile::ReadOptions{true});
+    songfile::parseDuration(QStringView(full.title), true);
     // Lines: joined again with line feeds, they give the text with its line ends made plain.
     for (QStringView line : songfile::splitLines(text)) {
         if (line.contains(u'\n') || line.contains(u'\r'))
