@@ -96,30 +96,16 @@ QWidget* MyHomePage::buildLeftSide()
     connect(sourceView_, &ListView::textTyped, this, &MyHomePage::focusSearch);
     connect(sourceView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) {
-                switch (sourceModel_->columnAt(section)) {
-                case RowsModel::title:
-                    onColumnClicked(Sort::title);
-                    break;
-                case RowsModel::artist:
-                    onColumnClicked(Sort::artist);
-                    break;
-                case RowsModel::tempo:
-                    onColumnClicked(Sort::tempo);
-                    break;
-                case RowsModel::energy:
-                    onColumnClicked(Sort::energy);
-                    break;
-                case RowsModel::key:
-                    onColumnClicked(Sort::key);
-                    break;
-                case RowsModel::capo:
-                    onColumnClicked(Sort::capo);
-                    break;
-                case RowsModel::time:
-                    onColumnClicked(Sort::time);
-                    break;
-                default:
-                    break;
+                // The sort each header asks for; Duration sorts nothing.
+                static const std::pair<RowsModel::Column, Sort> sorts[] = {
+                    {RowsModel::title, Sort::title}, {RowsModel::artist, Sort::artist},
+                    {RowsModel::tempo, Sort::tempo}, {RowsModel::energy, Sort::energy},
+                    {RowsModel::key, Sort::key},     {RowsModel::capo, Sort::capo},
+                    {RowsModel::time, Sort::time}};
+                const RowsModel::Column column = sourceModel_->columnAt(section);
+                for (const auto& [c, sort] : sorts) {
+                    if (c == column)
+                        onColumnClicked(sort);
                 }
             });
     col->addWidget(sourceView_, 1);
