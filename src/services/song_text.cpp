@@ -193,44 +193,27 @@ enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book
 
 Directive _directive(QStringView keyword)
 {
-    switch (keyword.size()) {
-    case 1:
-        return _keywordIs(keyword, QLatin1StringView("t")) ? Directive::Title : Directive::None;
-    case 2:
-        return _keywordIs(keyword, QLatin1StringView("st")) ? Directive::Artist : Directive::None;
-    case 3:
-        return _keywordIs(keyword, QLatin1StringView("key")) ? Directive::Key : Directive::None;
-    case 4:
-        if (_keywordIs(keyword, QLatin1StringView("book")))
-            return Directive::Book;
-        if (_keywordIs(keyword, QLatin1StringView("capo")))
-            return Directive::Capo;
-        if (_keywordIs(keyword, QLatin1StringView("time")))
-            return Directive::Time;
-        return Directive::None;
-    case 5:
-        if (_keywordIs(keyword, QLatin1StringView("title")))
-            return Directive::Title;
-        if (_keywordIs(keyword, QLatin1StringView("color")))
-            return Directive::Color;
-        if (_keywordIs(keyword, QLatin1StringView("tempo")))
-            return Directive::Tempo;
-        return Directive::None;
-    case 6:
-        if (_keywordIs(keyword, QLatin1StringView("artist")))
-            return Directive::Artist;
-        if (_keywordIs(keyword, QLatin1StringView("energy")))
-            return Directive::Energy;
-        return Directive::None;
-    case 8:
-        if (_keywordIs(keyword, QLatin1StringView("subtitle")))
-            return Directive::Artist;
-        if (_keywordIs(keyword, QLatin1StringView("duration")))
-            return Directive::Duration;
-        return Directive::None;
-    default:
-        return Directive::None;
+    static const struct {
+        QLatin1StringView name;
+        Directive directive;
+    } names[] = {{QLatin1StringView("t"), Directive::Title},
+                 {QLatin1StringView("st"), Directive::Artist},
+                 {QLatin1StringView("key"), Directive::Key},
+                 {QLatin1StringView("book"), Directive::Book},
+                 {QLatin1StringView("capo"), Directive::Capo},
+                 {QLatin1StringView("time"), Directive::Time},
+                 {QLatin1StringView("title"), Directive::Title},
+                 {QLatin1StringView("color"), Directive::Color},
+                 {QLatin1StringView("tempo"), Directive::Tempo},
+                 {QLatin1StringView("artist"), Directive::Artist},
+                 {QLatin1StringView("energy"), Directive::Energy},
+                 {QLatin1StringView("subtitle"), Directive::Artist},
+                 {QLatin1StringView("duration"), Directive::Duration}};
+    for (const auto& n : names) {
+        if (_keywordIs(keyword, n.name)) // compares the lengths first
+            return n.directive;
     }
+    return Directive::None;
 }
 
 } // namespace
