@@ -142,6 +142,7 @@ private:
     void updateStatusLines();
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     // The keys of the lists.
+    void connectListKeys(ListView* view, bool setlist);
     void onKeyMoved(bool setlist, int from, int to, int how);
     void selectAllRows(bool setlist);
     void moveSelectedRows(int by);

@@ -30,6 +30,17 @@ ClickLabel* _hintLine(const QString& text, QWidget* parent)
 
 } // namespace
 
+void MyHomePage::connectListKeys(ListView* view, bool setlist)
+{
+    connect(view, &ListView::keyMoved, this,
+            [this, setlist](int from, int to, ListView::KeyMove how) {
+                onKeyMoved(setlist, from, to, int(how));
+            });
+    connect(view, &ListView::toggleRequested, this,
+            [this, setlist](int row) { pressRow(setlist, row, Qt::ControlModifier); });
+    connect(view, &ListView::selectAllRequested, this, [this, setlist] { selectAllRows(setlist); });
+}
+
 QWidget* MyHomePage::buildLeftSide()
 {
     auto* side = new QWidget(this);
@@ -87,12 +98,7 @@ QWidget* MyHomePage::buildLeftSide()
                     onSourceClick(row, mods);
             });
     connect(sourceView_, &ListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
-    connect(
-        sourceView_, &ListView::keyMoved, this,
-        [this](int from, int to, ListView::KeyMove how) { onKeyMoved(false, from, to, int(how)); });
-    connect(sourceView_, &ListView::toggleRequested, this,
-            [this](int row) { pressRow(false, row, Qt::ControlModifier); });
-    connect(sourceView_, &ListView::selectAllRequested, this, [this] { selectAllRows(false); });
+    connectListKeys(sourceView_, false);
     connect(sourceView_, &ListView::textTyped, this, &MyHomePage::focusSearch);
     connect(sourceView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) {
@@ -148,12 +154,7 @@ QWidget* MyHomePage::buildRightSide()
             });
     connect(setlistView_, &ListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
     connect(setlistView_, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
-    connect(
-        setlistView_, &ListView::keyMoved, this,
-        [this](int from, int to, ListView::KeyMove how) { onKeyMoved(true, from, to, int(how)); });
-    connect(setlistView_, &ListView::toggleRequested, this,
-            [this](int row) { pressRow(true, row, Qt::ControlModifier); });
-    connect(setlistView_, &ListView::selectAllRequested, this, [this] { selectAllRows(true); });
+    connectListKeys(setlistView_, true);
     connect(setlistView_, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
     col->addWidget(setlistView_, 1);
     col->addSpacing(5);
