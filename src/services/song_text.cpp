@@ -49,39 +49,6 @@ qint64 toInt(QStringView text)
 // ---------------------------------------------------------------------------------------------
 // Song and setlist text
 
-namespace songfile {
-
-bool isTrimSpace(char16_t c)
-{
-    if (c <= 0x20)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    switch (c) {
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isTrimSpace(text[end - 1].unicode()))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 namespace {
 
 // The white space of \s in ECMAScript regular expressions. Unlike the trimming set it does not
@@ -104,6 +71,28 @@ bool _isEcmaSpace(char16_t c)
         return c >= 0x2000 && c <= 0x200A;
     }
 }
+
+} // namespace
+
+namespace songfile {
+
+bool isTrimSpace(char16_t c)
+{
+    return c == 0x85 || _isEcmaSpace(c);
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isTrimSpace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+namespace {
 
 // The characters that "." of an ECMAScript regular expression does not accept.
 bool _isLineTerminator(char16_t c)
