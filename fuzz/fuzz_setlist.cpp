@@ -44,10 +44,11 @@ QStringList _describe(const QList<SetlistItemPtr>& items, bool asWritten)
     QStringList out;
     for (const SetlistItemPtr& e : items) {
         if (e->isSong())
-            out << QStringLiteral("song:") + e->fileName;
+            out << QStringLiteral("song:") + e->fileName + u'|' + e->details;
         else
             out << (e->isDivider ? QStringLiteral("divider:") : QStringLiteral("instruction:")) +
-                       (asWritten ? _oneLine(e->title) : e->title) + u'|' + e->details;
+                       (asWritten ? _oneLine(e->title) : e->title) + u'|' + e->details + u'|' +
+                       QString::number(e->target) + u'|' + QString::number(e->breakLength);
     }
     return out;
 }
@@ -59,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const DataLayer& library = _library();
     const QString text = songfile::decodeUtf8(
         QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const QList<SetlistItemPtr> read = library.readSetlistText(text);
-    const QString written = setlistFileText(Setlist{QStringLiteral("Fuzz"), read}, library);
-    const QList<SetlistItemPtr> again = library.readSetlistText(written);
-    if (_describe(read, true) != _describe(again, false))
+    SetlistPlan plan, planAgain;
+    const QList<SetlistItemPtr> read = library.readSetlistText(text, &plan);
+    const QString written = setlistFileText(Setlist{QStringLiteral("Fuzz"), read, plan}, library);
+    const QList<SetlistItemPtr> again = library.readSetlistText(written, &planAgain);
+    if (_describe(read, true) != _describe(again, false) || !(plan == planAgain))
         std::abort();
     // Written once more, the text is the same.
-    if (setlistFileText(Setlist{QStringLiteral("Fuzz"), again}, library) != written)
+    if (setlistFileText(Setlist{QStringLiteral("Fuzz"), again, planAgain}, library) != written)
         std::abort();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Reading setlist files while a folder loads, and writing them.
 #include "full_disk.h"
+#include "services/figures.h"
 #include "services/file_operations.h"
+#include "services/gig_plan.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "test_files.h"
@@ -13,12 +15,19 @@
 
 namespace {
 
-// One entry as text: "song:<file>", "divider:<title>|<details>", "instruction:<title>|<details>".
+// One entry as text: "song:<file>" ("|<note>" after it when it has one),
+// "divider:<title>|<details>" (" target m:ss", " break m:ss" after it when set),
+// "instruction:<title>|<details>".
 QString describe(const SetlistItem& e)
 {
     if (e.isSong())
-        return "song:" + e.fileName;
-    return QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;
+        return "song:" + e.fileName + (e.details.isEmpty() ? QString() : "|" + e.details);
+    QString text = QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;
+    if (e.target)
+        text += " target " + formatDuration(e.target);
+    if (e.breakLength)
+        text += " break " + formatDuration(e.breakLength);
+    return text;
 }
 
 QStringList describe(const Setlist& s)
@@ -40,6 +49,9 @@ private slots:
     void reading();
     void songsAreSharedWithTheLibrary();
     void roundTrip();
+    void planning_data();
+    void planning();
+    void timeTexts();
     void longPrefixRuns();
     void lookAlikeNames_data();
     void lookAlikeNames();
@@ -105,7 +117,7 @@ void TestSetlistFiles::reading_data()
         << QStringList({"divider:Set 1|a\nb\n", "instruction:Tune guitar|"});
     QTest::newRow("blank line ends details")
         << QByteArray("- x -\n/a\n\n/b\nHello.cho\n/c\n")
-        << QStringList({"instruction:x|a\n", "song:Hello.cho"});
+        << QStringList({"instruction:x|a\n", "song:Hello.cho|c"});
     QTest::newRow("details are trimmed")
         << QByteArray("- x -\n/   x  \n/\n") << QStringList({"instruction:x|x\n\n"});
     QTest::newRow("empty divider title") << QByteArray("---  ---\n") << QStringList({"divider:|"});
@@ -170,6 +182,108 @@ void TestSetlistFiles::roundTrip()
     QCOMPARE(readBytes(dir_->filePath("Setlists/Friday.txt")), QByteArray());
     d.loadSource(dir_->path());
     QVERIFY(!d.setlistExists("Friday"));
+}
+
+void TestSetlistFiles::planning_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("plan");         // "start target", "-" for none of each
+    QTest::addColumn<QByteArray>("rewritten"); // empty: the file itself
+
+    QTest::newRow("notes under songs")
+        << QByteArray("Hello.cho\n/capo 2, start with the chorus\n/key of A\nHello.cho\n/second\n")
+        << QStringList(
+               {"song:Hello.cho|capo 2, start with the chorus\nkey of A", "song:Hello.cho|second"})
+        << "- -" << QByteArray();
+    QTest::newRow("the same song with and without a note")
+        << QByteArray("Autumn Leaves\n/fast\nAutumn Leaves\n")
+        << QStringList({"song:Autumn Leaves.cho|fast", "song:Autumn Leaves.cho"}) << "- -"
+        << QByteArray();
+    QTest::newRow("empty lines inside a note stay, at its end they go")
+        << QByteArray("Autumn Leaves\n/a\n/\n/  b \n/\n")
+        << QStringList({"song:Autumn Leaves.cho|a\n\nb"}) << "- -"
+        << QByteArray("Autumn Leaves\n/a\n/\n/b\n");
+    QTest::newRow("divider with target and break")
+        << QByteArray("--- Set 2 ---\n/target 45:00\n/break 15:00\n/bring water\n")
+        << QStringList({"divider:Set 2|bring water\n target 45:00 break 15:00"}) << "- -"
+        << QByteArray();
+    QTest::newRow("edited by hand: any case, blanks, any place")
+        << QByteArray("--- Set 2 ---\n/ comment\n/  Break   15:00 \n/TARGET 1:00:00\n")
+        << QStringList({"divider:Set 2|comment\n target 1:00:00 break 15:00"}) << "- -"
+        << QByteArray("--- Set 2 ---\n/target 1:00:00\n/break 15:00\n/comment\n");
+    QTest::newRow("comments that only look like times")
+        << QByteArray("--- S ---\n/break 5\n/target soon\n/target 45:99\n/targets 45:00\n")
+        << QStringList({"divider:S|break 5\ntarget soon\ntarget 45:99\ntargets 45:00\n"}) << "- -"
+        << QByteArray();
+    QTest::newRow("an instruction has no target")
+        << QByteArray("- Tune -\n/target 45:00\n")
+        << QStringList({"instruction:Tune|target 45:00\n"}) << "- -" << QByteArray();
+    QTest::newRow("start and target of the setlist")
+        << QByteArray("/start 21:00\n/target 2:15:00\nAutumn Leaves\n")
+        << QStringList({"song:Autumn Leaves.cho"}) << "75600 8100" << QByteArray();
+    QTest::newRow("only before the first entry")
+        << QByteArray("/comment\n/start 9:05\nAutumn Leaves\n\n/target 45:00\n")
+        << QStringList({"song:Autumn Leaves.cho"}) << "32700 -"
+        << QByteArray("/start 09:05\nAutumn Leaves\n");
+    QTest::newRow("times that do not read are dropped")
+        << QByteArray("/start 24:00\n/target 0:00\n/start 21:5\nAutumn Leaves\n")
+        << QStringList({"song:Autumn Leaves.cho"}) << "- -" << QByteArray("Autumn Leaves\n");
+}
+
+// Notes, targets, breaks and start times are read from their detail lines and written back.
+void TestSetlistFiles::planning()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, plan);
+    QFETCH(QByteArray, rewritten);
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), file);
+    DataLayer& d = global_->dataLayer;
+    QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
+    const Setlist read = d.getSetlist("Gig");
+    QCOMPARE(describe(read), entries);
+    const QStringList times = plan.split(' ');
+    QCOMPARE(read.plan.start, times[0] == "-" ? -1 : times[0].toLongLong());
+    QCOMPARE(read.plan.target, times[1] == "-" ? 0 : times[1].toLongLong());
+    // A note belongs to its entry: the library's song stays without one.
+    for (const SetlistItemPtr& song : d.source.allSongs.items)
+        QVERIFY(song->details.isEmpty());
+
+    QCOMPARE(save(read), FileResult::done);
+    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), rewritten.isEmpty() ? file : rewritten);
+    d.loadSource(dir_->path());
+    QCOMPARE(describe(d.getSetlist("Gig")), entries);
+    QCOMPARE(d.getSetlist("Gig").plan, read.plan);
+}
+
+void TestSetlistFiles::timeTexts()
+{
+    using gig::parseClock;
+    using gig::parseLength;
+    const std::optional<qint64> none;
+    const struct {
+        const char* text;
+        std::optional<qint64> length, clock;
+    } cases[] = {
+        {"45:00", 2700, none},     {"45", 2700, none},       {"1:02:03", 3723, none},
+        {" 3:05 ", 185, 11100},    {"21:00", 1260, 75600},   {"0:00", 0, 0},
+        {"23:59", 1439, 86340},    {"24:00", 1440, none},    {"9:5", none, none},
+        {"1:60", none, none},      {"1:00:60", none, none},  {"", none, none},
+        {"-5:00", none, none},     {"4:00pm", none, none},   {"1:2:3:4", none, none},
+        {"168:00:00", none, none}, {"99999999", none, none},
+    };
+    for (const auto& c : cases) {
+        QCOMPARE(parseLength(QString::fromLatin1(c.text)), c.length);
+        QCOMPARE(parseClock(QString::fromLatin1(c.text)), c.clock);
+    }
+    QCOMPARE(gig::formatClock(75600), "21:00");
+    QCOMPARE(gig::formatClock(86400 + 15 * 60 + 59), "00:15"); // past midnight, the minute begun
+    QCOMPARE(gig::fitText(2700 + 60, 2700), "on target");
+    QCOMPARE(gig::fitText(2700 - 60, 2700), "on target");
+    QCOMPARE(gig::fitText(2700 + 61, 2700), "1:01 over");
+    QCOMPARE(gig::fitText(957, 2700), "29:03 under");
+    QCOMPARE(gig::fitText(957, 0), "");
 }
 
 void TestSetlistFiles::longPrefixRuns()

@@ -1,6 +1,7 @@
 #include "services/data_layer.h"
 
 #include "services/folder_reader.h"
+#include "services/gig_plan.h"
 #include "services/song_search.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <bit>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -337,12 +339,26 @@ private:
 
 namespace {
 
-// One entry of a setlist file: a song by its position in the all-songs list, or a new divider or
-// instruction.
+// One entry of a setlist file: a song by its position in the all-songs list, with the note of
+// this entry, or a new divider or instruction.
 struct ReadEntry {
     int song = -1;
+    QString note;
     SetlistItemPtr other;
 };
+
+// The item of an entry: the library's song itself, or a copy of it that carries the note.
+SetlistItemPtr _entryItem(ReadEntry&& e, const QList<SetlistItemPtr>& songs)
+{
+    if (e.song < 0)
+        return std::move(e.other);
+    const SetlistItemPtr& song = songs.at(e.song);
+    if (e.note.isEmpty())
+        return song;
+    auto noted = std::make_shared<SetlistItem>(*song);
+    noted->details = std::move(e.note);
+    return noted;
+}
 
 // The text between two markers, when the line is "open" + text + "close" and the text holds no
 // line terminator (as "^--- (.*) ---$" would match it).
@@ -357,20 +373,55 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
     return true;
 }
 
-// Turns the lines of one setlist file into entries, handing each to add.
+// Turns the lines of one setlist file into entries, handing each to add. Detail lines before
+// the first entry may give the setlist's start time and target (plan); detail lines under a song
+// are that entry's note; under a divider, a target and a break are taken out of its comments.
 template <typename Add>
-void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&& add)
+void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, SetlistPlan* plan,
+                  Add&& add)
 {
     using songfile::trimmed;
     const qsizetype n = lines.size();
+    // The detail lines that follow line i, each trimmed after its "/"; i moves onto the last.
+    const auto detailLines = [&](qsizetype& i, auto&& take) {
+        while (i + 1 < n) {
+            const QStringView next = trimmed(lines[i + 1]);
+            if (next.isEmpty() || next.front() != u'/')
+                break;
+            take(trimmed(next.sliced(1)));
+            ++i;
+        }
+    };
+    bool first = true;
     for (qsizetype i = 0; i < n; ++i) {
         if (const int song = songs.resolve(lines[i]); song >= 0) {
-            add(ReadEntry{song, nullptr});
+            ReadEntry entry{song, {}, nullptr};
+            bool noteLine = false;
+            detailLines(i, [&](QStringView line) {
+                if (std::exchange(noteLine, true))
+                    entry.note += u'\n';
+                entry.note += line;
+            });
+            while (entry.note.endsWith(u'\n'))
+                entry.note.chop(1);
+            add(std::move(entry));
+            first = false;
             continue;
         }
         const QStringView line = trimmed(lines[i]);
-        if (line.isEmpty() || line.front() == u'/')
+        if (line.isEmpty())
             continue;
+        if (line.front() == u'/') {
+            if (first && plan) {
+                const gig::TimeLineValue time = gig::readTimeLine(trimmed(line.sliced(1)));
+                if (time.kind == gig::TimeLine::start)
+                    plan->start = time.seconds;
+                else if (time.kind == gig::TimeLine::target)
+                    plan->target = time.seconds;
+            }
+            continue;
+        }
+        first = false;
         bool isDivider = false;
         QStringView title;
         if (_between(line, u"--- ", u" ---", &title))
@@ -378,15 +429,23 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Add&&
         else if (!_between(line, u"- ", u" -", &title))
             title = line;
         QString details;
-        while (i + 1 < n) {
-            const QStringView next = trimmed(lines[i + 1]);
-            if (next.isEmpty() || next.front() != u'/')
-                break;
-            details += trimmed(next.sliced(1));
-            details += u'\n';
-            ++i;
-        }
-        add(ReadEntry{-1, SetlistItem::nonSong(title.toString(), details, isDivider)});
+        qint64 target = 0, breakLength = 0;
+        detailLines(i, [&](QStringView detail) {
+            const gig::TimeLineValue time =
+                isDivider ? gig::readTimeLine(detail) : gig::TimeLineValue{};
+            if (time.kind == gig::TimeLine::target) {
+                target = time.seconds;
+            } else if (time.kind == gig::TimeLine::breakLength) {
+                breakLength = time.seconds;
+            } else {
+                details += detail;
+                details += u'\n';
+            }
+        });
+        SetlistItemPtr item = SetlistItem::nonSong(title.toString(), details, isDivider);
+        item->target = target;
+        item->breakLength = breakLength;
+        add(ReadEntry{-1, {}, std::move(item)});
     }
 }
 
@@ -510,14 +569,16 @@ std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const
     return name;
 }
 
-QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text) const
+QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text, SetlistPlan* plan) const
 {
     const SongIndex& index = songIndex();
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
     QList<SetlistItemPtr> items;
-    _readSetlist(songfile::splitLines(text), index, [&](ReadEntry&& e) {
-        items.append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
-    });
+    SetlistPlan read;
+    _readSetlist(songfile::splitLines(text), index, &read,
+                 [&](ReadEntry&& e) { items.append(_entryItem(std::move(e), songs)); });
+    if (plan)
+        *plan = read;
     return items;
 }
 
@@ -644,6 +705,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     // listing order.
     std::vector<ReadOutcome> setlistTexts(setlistFiles.size());
     std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
+    std::vector<SetlistPlan> plans(setlistFiles.size());
     parallelFor(setlistFiles.size(), [&](qsizetype i, qsizetype) {
         if (cancelled())
             return;
@@ -654,9 +716,8 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         if (setlistTexts[i].status != ReadStatus::Ok)
             return;
         const QString text = songfile::decodeUtf8(bytes);
-        _readSetlist(songfile::splitLines(text), index, [&](ReadEntry&& e) {
-            entries[i].append(e.song >= 0 ? songs.at(e.song) : std::move(e.other));
-        });
+        _readSetlist(songfile::splitLines(text), index, &plans[i],
+                     [&](ReadEntry&& e) { entries[i].append(_entryItem(std::move(e), songs)); });
     });
     FolderReader::trimThreadBuffer();
     if (cancelled())
@@ -672,9 +733,14 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         const auto found = setlistIndex.constFind(name);
         if (found == setlistIndex.cend()) {
             setlistIndex.insert(name, source.setlists.size());
-            source.setlists.append(Setlist{name, std::move(items)});
+            source.setlists.append(Setlist{name, std::move(items), plans[i]});
         } else {
-            source.setlists[*found].items.append(items);
+            Setlist& into = source.setlists[*found];
+            into.items.append(items);
+            if (into.plan.start < 0)
+                into.plan.start = plans[i].start;
+            if (into.plan.target == 0)
+                into.plan.target = plans[i].target;
         }
     }
     return LoadResult::loaded;

@@ -18,6 +18,8 @@ struct SetlistItem {
     QString artist;
     QString title;
     QString fileName;
+    // The comments of a divider or instruction; for a song, the note of this entry of a setlist
+    // (such an entry is a copy of the song that holds it, so the same song can carry two notes).
     QString details;
     qint64 duration = 0;
     qint64 tempo = 0;
@@ -29,6 +31,10 @@ struct SetlistItem {
     QString key;
     qint64 capo = 0;
     QString time;
+    // Dividers only: the length the section should have and the break before it (seconds, 0 for
+    // none).
+    qint64 target = 0;
+    qint64 breakLength = 0;
 
     static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
                                              const QString& artist, const QString& color,
@@ -42,10 +48,18 @@ struct SetlistItem {
 
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 
+// What a setlist as a whole may carry for planning a gig.
+struct SetlistPlan {
+    qint64 start = -1; // the clock time it starts at, in seconds after midnight; -1 for none
+    qint64 target = 0; // the running time it should have; 0 for none
+    bool operator==(const SetlistPlan&) const = default;
+};
+
 // A named, ordered list of entries: the all-songs list (name ""), a stored setlist or a book.
 struct Setlist {
     QString name;
     QList<SetlistItemPtr> items;
+    SetlistPlan plan = {};
 };
 
 // The library of one source folder.
@@ -106,8 +120,9 @@ public:
     // extension where that names it, else the whole file name. Nothing for a file name that
     // holds a line break, which no line can carry.
     std::optional<QString> lineForSong(const SetlistItem& song) const;
-    // The entries that the text of a setlist file gives with the songs of this library.
-    QList<SetlistItemPtr> readSetlistText(QStringView text) const;
+    // The entries that the text of a setlist file gives with the songs of this library, and the
+    // times the file gives the setlist as a whole.
+    QList<SetlistItemPtr> readSetlistText(QStringView text, SetlistPlan* plan = nullptr) const;
 
     // The place of a song of this library in title order and in artist order (equal texts in
     // the order of the song list), for sorting rows by number instead of by text; nothing for an

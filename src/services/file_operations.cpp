@@ -1,5 +1,7 @@
 #include "services/file_operations.h"
 
+#include "services/gig_plan.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -213,7 +215,23 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
         }
         return text;
     };
+    const auto timeLine = [](QString& text, gig::TimeLine kind, qint64 seconds) {
+        text += u'/';
+        text += gig::timeLineText(kind, seconds);
+        text += u'\n';
+    };
+    const auto detailLines = [](QString& text, const QString& details) {
+        for (QStringView line : songfile::splitLines(details)) {
+            text += u'/';
+            text += line;
+            text += u'\n';
+        }
+    };
     QString text;
+    if (setlist.plan.start >= 0)
+        timeLine(text, gig::TimeLine::start, setlist.plan.start);
+    if (setlist.plan.target > 0)
+        timeLine(text, gig::TimeLine::target, setlist.plan.target);
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
             if (const std::optional<QString> line = library.lineForSong(*item)) {
@@ -224,17 +242,19 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
                 // instruction rather than break the file.
                 text += QLatin1String("- ") + oneLine(item->fileName) + QLatin1String(" -\n");
             }
+            detailLines(text, item->details); // the entry's note
             continue;
         }
-        if (item->isDivider)
+        if (item->isDivider) {
             text += QLatin1String("--- ") + oneLine(item->title) + QLatin1String(" ---\n");
-        else
+            if (item->target > 0)
+                timeLine(text, gig::TimeLine::target, item->target);
+            if (item->breakLength > 0)
+                timeLine(text, gig::TimeLine::breakLength, item->breakLength);
+        } else {
             text += QLatin1String("- ") + oneLine(item->title) + QLatin1String(" -\n");
-        for (QStringView line : songfile::splitLines(item->details)) {
-            text += u'/';
-            text += line;
-            text += u'\n';
         }
+        detailLines(text, item->details);
     }
     return text;
 }

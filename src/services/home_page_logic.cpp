@@ -544,6 +544,49 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     modified = true;
 }
 
+void HomePageManager::setNote(int index, const QString& note)
+{
+    SetlistItemPtr& item = setlistRows[index].item;
+    if (!item->isSong())
+        return;
+    QString text = note;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    while (!text.isEmpty() && songfile::isTrimSpace(text.back().unicode()))
+        text.chop(1);
+    while (!text.isEmpty() && songfile::isTrimSpace(text.front().unicode()))
+        text.remove(0, 1);
+    if (text == item->details)
+        return;
+    // The note belongs to this entry alone: the song shared with the song list and with other
+    // entries stays as it is.
+    auto noted = std::make_shared<SetlistItem>(*item);
+    noted->details = text;
+    item = std::move(noted);
+    modified = true;
+}
+
+void HomePageManager::setSectionTimes(int index, qint64 target, qint64 breakLength)
+{
+    SetlistItemPtr& item = setlistRows[index].item;
+    if (!item->isDivider || (item->target == target && item->breakLength == breakLength))
+        return;
+    auto edited = std::make_shared<SetlistItem>(*item);
+    edited->target = target;
+    edited->breakLength = breakLength;
+    item = std::move(edited);
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::setPlan(const SetlistPlan& newPlan)
+{
+    if (newPlan == plan)
+        return;
+    plan = newPlan;
+    updateSetlistContent();
+    modified = true;
+}
+
 void HomePageManager::updateSetlistContent()
 {
     const qint64 timeBetween = globalData->settings.timeBetween;
@@ -590,12 +633,33 @@ void HomePageManager::updateSetlistContent()
         energySum += double(item.energy);
         time = addSaturating(time, addSaturating(item.duration, timeBetween));
     }
+
+    // Clock times: each song starts when the songs before it (with the time around them) and the
+    // breaks before their sections have passed.
+    endClock.reset();
+    qint64 clock = plan.start;
+    for (ListViewItem& row : setlistRows) {
+        const SetlistItem& item = *row.item;
+        if (plan.start < 0 || item.isInstruction) {
+            row.clock.reset();
+            continue;
+        }
+        if (item.isDivider)
+            clock = addSaturating(clock, item.breakLength);
+        row.clock = clock;
+        if (item.isSong())
+            clock = addSaturating(clock, addSaturating(item.duration, timeBetween));
+    }
+    if (plan.start >= 0)
+        endClock = clock;
 }
 
 void HomePageManager::clearSetlist()
 {
     setlistRows.clear();
     setlistName.clear();
+    plan = {};
+    endClock.reset();
     songCount = runningTime = totalDuration = 0;
     modified = false;
 }
@@ -619,7 +683,7 @@ FileResult HomePageManager::saveSetlist(const QString& name, QString* error)
             *error = QStringLiteral("The setlist has no name.");
         return FileResult::noFolder;
     }
-    Setlist setlist{target, {}};
+    Setlist setlist{target, {}, plan};
     setlist.items.reserve(setlistRows.size());
     for (const ListViewItem& row : std::as_const(setlistRows))
         setlist.items.append(row.item);
@@ -642,6 +706,7 @@ void HomePageManager::loadSetlist(const QString& name)
         return;
     setlistRows = _rowsFor(setlist.items);
     setlistName = name;
+    plan = setlist.plan;
     checkUsed();
     updateSetlistContent();
     modified = false;

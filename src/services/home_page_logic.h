@@ -62,6 +62,10 @@ public:
     qint64 songCount = 0;
     qint64 runningTime = 0;
     qint64 totalDuration = 0;
+    // The start time and target of the setlist being built, and, with a start time, the clock
+    // time at which it ends (breaks included).
+    SetlistPlan plan;
+    std::optional<qint64> endClock;
     Sort sortState = Sort::original;
 
     // Selection; indexes are valid row positions.
@@ -106,6 +110,12 @@ public:
     bool moveSelected(int by);
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
     void updateEntry(int index, const QString& title, const QString& details);
+    // The note of a song row (blanks and empty lines around it dropped; "" removes it); the
+    // target length and the break before a divider's section (0 for none); the setlist's start
+    // time and target. Each marks the setlist modified when it changes something.
+    void setNote(int index, const QString& note);
+    void setSectionTimes(int index, qint64 target, qint64 breakLength);
+    void setPlan(const SetlistPlan& plan);
     void updateSetlistContent();
     void clearSetlist();
     QString getSetlistTitle() const;

@@ -17,6 +17,9 @@ struct ListViewItem {
     double avgEnergy = 0.0;
     qint64 sectionSongs = 0;
     qint64 sectionTime = 0;
+    // Song and divider rows of a setlist with a start time: the clock time at which the song, or
+    // the section after its break, starts (seconds after the start day's midnight).
+    std::optional<qint64> clock;
 
     // The same entry, shown the same way.
     bool operator==(const ListViewItem&) const = default;
