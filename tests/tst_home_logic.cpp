@@ -1,6 +1,8 @@
 // The logic behind the main window: selection, sorting, the song list's views and setlist editing.
 #include "logic_fixture.h"
 #include "services/file_operations.h"
+#include "services/gig_plan.h"
+#include "services/set_shape.h"
 #include "services/song_search.h"
 #include "test_files.h"
 
@@ -62,6 +64,9 @@ private slots:
     void sectionFigures();
     void nonSongEntries();
     void droppedEditLeavesStoredSetlist();
+    void clockTimes();
+    void notesAndSectionTimes();
+    void shapeOfTheSets();
     void titleStates();
     void saveAndLoad();
     void failedSaveKeepsMark();
@@ -631,6 +636,142 @@ void TestHomeLogic::droppedEditLeavesStoredSetlist()
         QCOMPARE(readBytes(dir.filePath("Setlists/Gig.txt")),
                  QByteArray("--- Set 1 ---\n/loud\nAutumn\n- Talk -\n"));
     }
+}
+
+void TestHomeLogic::clockTimes()
+{
+    LogicFixture f;
+    f.global->settings.timeBetween = 20;
+    fillSetlist(f, {"s:a:600", "d:Set 2", "i:talk", "s:b:0", "s:c:1200", "d:Encore"});
+    f.manager->setSectionTimes(1, 0, 900);
+    QVERIFY(f.manager->modified);
+    const auto clocks = [&] {
+        QStringList out;
+        for (const ListViewItem& row : f.manager->setlistRows)
+            out << (row.clock ? gig::formatClock(*row.clock) : "-");
+        out << (f.manager->endClock ? gig::formatClock(*f.manager->endClock) : "-");
+        return out;
+    };
+    // No start time: no clock anywhere.
+    QCOMPARE(clocks(), QStringList({"-", "-", "-", "-", "-", "-", "-"}));
+
+    f.manager->modified = false;
+    f.manager->setPlan({23 * 3600 + 30 * 60, 0});
+    QVERIFY(f.manager->modified);
+    // 23:30 a (10:00 + 0:20), break 15:00 before Set 2 at 23:55:20, b without a duration
+    // takes only the time around it, c at 23:55:40 ends at 00:16:00 of the next day.
+    QCOMPARE(clocks(), QStringList({"23:30", "23:55", "-", "23:55", "23:55", "00:16", "00:16"}));
+    QCOMPARE(*f.manager->endClock, 23 * 3600 + 30 * 60 + 620 + 900 + 20 + 1220);
+    QCOMPARE(f.manager->runningTime, 1860); // breaks are not running time
+
+    f.manager->modified = false;
+    f.manager->setPlan({23 * 3600 + 30 * 60, 0}); // the same plan changes nothing
+    f.manager->setSectionTimes(0, 60, 60);        // a song has no section times
+    QVERIFY(!f.manager->modified);
+    f.manager->moveItem(4, 0); // c first: every time after it moves
+    QCOMPARE(clocks(), QStringList({"23:30", "23:50", "00:15", "-", "00:15", "00:16", "00:16"}));
+    f.manager->clearSetlist();
+    QCOMPARE(f.manager->plan, SetlistPlan{});
+    QVERIFY(!f.manager->endClock);
+}
+
+void TestHomeLogic::notesAndSectionTimes()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Autumn.cho"), "{title: Autumn}\n{duration: 20:00}\n");
+    writeBytes(dir.filePath("Blue.cho"), "{title: Blue}\n{duration: 26:00}\n");
+    LogicFixture f;
+    f.loadFolder(dir.path());
+    f.manager->loadSource("");
+    f.manager->sourceSelectBetween(0, 1);
+    f.manager->addSelectedToList();
+    f.manager->sourceSelect(0);
+    f.manager->addSelectedToList(); // Autumn, Blue, Autumn
+    f.manager->addNonSong(0, "Set 1", "bring water", true);
+    f.manager->modified = false;
+
+    const SetlistItemPtr autumn = f.global->dataLayer.source.allSongs.items[0];
+    f.manager->setNote(1, "  capo 2\r\nstart with the chorus \n\n");
+    f.manager->setNote(3, "key of A");
+    QVERIFY(f.manager->modified);
+    const auto& rows = f.manager->setlistRows;
+    QCOMPARE(rows[1].item->details, "capo 2\nstart with the chorus");
+    QCOMPARE(rows[3].item->details, "key of A");
+    QVERIFY(autumn->details.isEmpty()); // the song itself has no note
+    QCOMPARE(rows[1].item->title, "Autumn");
+    QVERIFY(f.manager->sourceRows[0].used);
+
+    f.manager->modified = false;
+    f.manager->setNote(3, "key of A "); // the same note
+    f.manager->setNote(0, "on a divider");
+    QVERIFY(!f.manager->modified);
+    QCOMPARE(rows[0].item->details, "bring water");
+
+    // A target of 45:00 for a section of 66:00 is 21:00 over; the setlist's 1:30:00 is under.
+    f.manager->setSectionTimes(0, 45 * 60, 0);
+    f.manager->setPlan({21 * 3600, 90 * 60});
+    QCOMPARE(gig::fitText(rows[0].sectionTime, rows[0].item->target), "21:00 over");
+    QCOMPARE(gig::fitText(f.manager->runningTime, f.manager->plan.target), "24:00 under");
+
+    QCOMPARE(f.manager->saveSetlist("Gig"), FileResult::done);
+    const QByteArray file = "/start 21:00\n/target 1:30:00\n--- Set 1 ---\n/target 45:00\n"
+                            "/bring water\nAutumn\n/capo 2\n/start with the chorus\nBlue\n"
+                            "Autumn\n/key of A\n";
+    QCOMPARE(readBytes(dir.filePath("Setlists/Gig.txt")), file);
+    f.global->loadSource("Songs");
+    f.manager->clearSetlist();
+    f.manager->loadSetlist("Gig");
+    QCOMPARE(rows[1].item->details, "capo 2\nstart with the chorus");
+    QCOMPARE(rows[3].item->details, "key of A");
+    QCOMPARE(rows[0].item->target, 45 * 60);
+    QCOMPARE(f.manager->plan, (SetlistPlan{21 * 3600, 90 * 60}));
+    QCOMPARE(rows[3].clock, 21 * 3600 + 46 * 60);
+    QVERIFY(!f.manager->modified);
+    // Removing the note writes the song's line alone again.
+    f.manager->setNote(3, "");
+    QCOMPARE(f.manager->saveSetlist(), FileResult::done);
+    QVERIFY(readBytes(dir.filePath("Setlists/Gig.txt")).endsWith("Blue\nAutumn\n"));
+}
+
+void TestHomeLogic::shapeOfTheSets()
+{
+    QList<ListViewItem> rows;
+    const auto song = [&](qint64 energy, qint64 tempo) {
+        rows.append(ListViewItem(SetlistItem::song("x.cho", "x", "", "", 0, energy, tempo)));
+    };
+    const auto other = [&](const char* title, bool divider) {
+        rows.append(ListViewItem(SetlistItem::nonSong(title, "", divider)));
+    };
+    song(3, 0);            // 0: before any divider
+    other("One", true);    // 1
+    song(4, 120);          // 2
+    other("talk", false);  // 3
+    song(0, 90);           // 4: no energy, a gap
+    song(7, 160);          // 5: above the usual top
+    other("Empty", true);  // 6
+    other("Encore", true); // 7
+    song(-2, 0);           // 8: nonsense is no value
+    const SetShape shape = setShape(rows);
+    QCOMPARE(shape.points,
+             (std::vector<ShapePoint>{{0, 3, 0}, {2, 4, 120}, {4, 0, 90}, {5, 7, 160}, {8, 0, 0}}));
+    QCOMPARE(shape.sections,
+             (std::vector<ShapeSection>{
+                 {-1, "", 0, 1}, {1, "One", 1, 4}, {6, "Empty", 4, 4}, {7, "Encore", 4, 5}}));
+    QCOMPARE(shape.maxEnergy, 7);
+    QCOMPARE(shape.minTempo, 90);
+    QCOMPARE(shape.maxTempo, 160);
+    // Points stand in even slots: a click anywhere in a slot finds its point.
+    QCOMPARE(shape.xOf(0, 500), 50.0);
+    QCOMPARE(shape.pointAt(99, 500), 0);
+    QCOMPARE(shape.pointAt(100, 500), 1);
+    QCOMPARE(shape.pointAt(-5, 500), 0);
+    QCOMPARE(shape.pointAt(900, 500), 4);
+
+    // Without dividers or songs.
+    const SetShape empty = setShape({});
+    QVERIFY(empty.points.empty() && empty.sections.empty());
+    QCOMPARE(empty.pointAt(10, 500), -1);
+    QCOMPARE(empty.maxEnergy, 5);
 }
 
 void TestHomeLogic::titleStates()
