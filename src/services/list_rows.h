@@ -33,3 +33,14 @@ struct OptionalColumns {
     bool operator==(const OptionalColumns&) const = default;
     int count() const { return int(key) + int(capo) + int(time); }
 };
+
+// What the printout adds for planning a gig, each only when asked for: the notes of song
+// entries, the targets of sections and of the setlist, the clock times (with a start time), and
+// the shape of each section. All off: the printout has exactly its usual content.
+struct PlanPrinting {
+    bool notes = false;
+    bool targets = false;
+    bool clock = false;
+    bool shape = false;
+    bool operator==(const PlanPrinting&) const = default;
+};

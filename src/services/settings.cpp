@@ -111,9 +111,20 @@ QStringList Settings::_createSourcesList() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile, timeBetween,  startWithColors, resetNumbersPerSection,
-            columns,   fullChordPro, currentSource,   sources,
-            winX,      winY,         winWidth,        winHeight};
+    return {storeFile,
+            timeBetween,
+            startWithColors,
+            resetNumbersPerSection,
+            columns,
+            fullChordPro,
+            printing,
+            showShape,
+            currentSource,
+            sources,
+            winX,
+            winY,
+            winWidth,
+            winHeight};
 }
 
 bool Settings::load()
@@ -156,6 +167,11 @@ bool Settings::load()
     columns.capo = _readFlag(s, "columnCapo", defaults.columns.capo);
     columns.time = _readFlag(s, "columnTime", defaults.columns.time);
     fullChordPro = _readFlag(s, "readChordProInFull", defaults.fullChordPro);
+    printing.notes = _readFlag(s, "printNotes", defaults.printing.notes);
+    printing.targets = _readFlag(s, "printTargets", defaults.printing.targets);
+    printing.clock = _readFlag(s, "printClock", defaults.printing.clock);
+    printing.shape = _readFlag(s, "printShape", defaults.printing.shape);
+    showShape = _readFlag(s, "showShape", defaults.showShape);
     currentSource =
         s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
     std::optional<QStringList> stored;
@@ -208,6 +224,11 @@ bool Settings::save() const
     s.setValue("columnCapo", columns.capo);
     s.setValue("columnTime", columns.time);
     s.setValue("readChordProInFull", fullChordPro);
+    s.setValue("printNotes", printing.notes);
+    s.setValue("printTargets", printing.targets);
+    s.setValue("printClock", printing.clock);
+    s.setValue("printShape", printing.shape);
+    s.setValue("showShape", showShape);
     s.setValue("currentSource", currentSource);
     s.setValue("sources", _createSourcesList());
     s.setValue("winX", winX);

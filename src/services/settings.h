@@ -24,6 +24,10 @@ struct Settings {
     OptionalColumns columns;
     // Read ChordPro files in full (key readChordProInFull; songfile::ReadOptions).
     bool fullChordPro = false;
+    // Planning in the printout (keys printNotes, printTargets, printClock, printShape) and the
+    // shape strip under the setlist (key showShape).
+    PlanPrinting printing;
+    bool showShape = true;
     QString currentSource = QStringLiteral("Default");
     QList<SourceRecord> sources{{QStringLiteral("Default"), QString()}};
     double winX = 10;
@@ -60,6 +64,8 @@ private:
         bool resetNumbersPerSection;
         OptionalColumns columns;
         bool fullChordPro;
+        PlanPrinting printing;
+        bool showShape;
         QString currentSource;
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;
