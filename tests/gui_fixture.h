@@ -5,6 +5,7 @@
 #include "app.h"
 #include "logic_fixture.h"
 #include "pages/dialogs.h"
+#include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
 #include "services/service_locator.h"
@@ -211,4 +212,25 @@ inline void chooseInOpenMenu(const QString& text)
         }
     }
     QFAIL(qPrintable("no entry " + text));
+}
+
+// The entries of the drawer, and a click on one of them (the drawer opens first).
+inline QStringList drawerEntries(GuiFixture& f)
+{
+    QStringList texts;
+    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry"))
+        texts << b->text();
+    return texts;
+}
+
+inline void clickDrawerEntry(GuiFixture& f, const QString& text)
+{
+    f.page->drawer()->open();
+    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry")) {
+        if (b->text() == text) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no drawer entry " + text));
 }

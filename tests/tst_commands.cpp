@@ -1,10 +1,13 @@
 // The command bar, the context menus and the dialogs, answered through their real widgets.
 #include "full_disk.h"
 #include "gui_fixture.h"
+#include "pages/home_page/shape_strip.h"
+#include "pages/theme.h"
 #include "services/file_operations.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -61,6 +64,7 @@ private slots:
     void setlistMenuEntries();
     void addDividerAboveClickedRow();
     void editCancelAndOk();
+    void planningAGig();
     void clickBesideDialogCancels();
     void print();
     void fullDisk();
@@ -465,11 +469,13 @@ void TestCommands::setlistMenuEntries()
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Delete", "-", "Add Divider...", "Add Instruction..."}));
+             QStringList({"Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
+                          "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Delete", "-", "Edit...", "Add Divider...", "Add Instruction..."}));
+             QStringList({"Delete", "-", "Edit...", "Add Divider...", "Add Instruction...", "-",
+                          "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // Delete removes every selected entry, not only the clicked one.
     f.click(f.page->setlistView(), 0, {}, 2);
@@ -543,6 +549,97 @@ void TestCommands::editCancelAndOk()
     chooseInOpenMenu("Edit...");
     QCOMPARE(f.hpm->setlistRows[2].item->title, "Say thanks");
     QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+}
+
+// A note on an entry, a target and a break on a divider, a start time and a target for the
+// setlist, and the shape strip, all from the window.
+void TestCommands::planningAGig()
+{
+    GuiFixture f;
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    RowsModel* model = f.page->setlistModel();
+    const auto cell = [&](int row, RowsModel::Column column, int role = Qt::DisplayRole) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->columnAt(c) == column)
+                return model->index(row, c).data(role);
+        }
+        return QVariant();
+    };
+
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Note");
+        QTest::keyClicks(d->findChild<QPlainTextEdit*>("noteField"), "capo 2");
+        d->okButton()->click();
+    });
+    f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Note...");
+    QCOMPARE(f.hpm->setlistRows[1].item->details, "capo 2");
+    QVERIFY(cell(1, RowsModel::title, RowsModel::NoteRole).toBool());
+    QVERIFY(!cell(3, RowsModel::title, RowsModel::NoteRole).toBool());
+    QCOMPARE(cell(1, RowsModel::title, Qt::ToolTipRole).toString(), "A\n\nNote: capo 2");
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+
+    // A length that does not read keeps the dialog open and says why.
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Edit Divider");
+        auto* target = d->findChild<QLineEdit*>("targetField");
+        QTest::keyClicks(target, "3/4 hour");
+        d->okButton()->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(d->findChild<QLabel*>("problemText")->text().startsWith("Target length:"));
+        target->setText("45");
+        QTest::keyClicks(d->findChild<QLineEdit*>("breakField"), "15:00");
+        d->okButton()->click();
+    });
+    f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("Edit...");
+    QCOMPARE(f.hpm->setlistRows[0].item->target, 2700);
+    QCOMPARE(f.hpm->setlistRows[0].item->breakLength, 900);
+    // A (3:20) and B (1:40) make 5:00 of 45:00: under, in the under colour.
+    QCOMPARE(cell(0, RowsModel::artist).toString(), "2 songs, target 45:00");
+    QCOMPARE(cell(0, RowsModel::tempo).toString(), "-40:00");
+    QCOMPARE(cell(0, RowsModel::tempo, Qt::BackgroundRole).value<QColor>(), theme::underBlue);
+    QVERIFY(cell(0, RowsModel::duration, Qt::ToolTipRole).toString().contains("40:00 under"));
+
+    // The summary line leads to the start time and target; the times show in a column.
+    const int columns = model->columnCount();
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Start Time and Target");
+        QTest::keyClicks(d->findChild<QLineEdit*>("startField"), "21:00");
+        QTest::keyClicks(d->findChild<QLineEdit*>("targetField"), "1:00:00");
+        QTest::keyClick(d->findChild<QLineEdit*>("targetField"), Qt::Key_Return);
+    });
+    auto* summary = f.page->findChild<QLabel*>("summary");
+    QTest::mouseClick(summary, Qt::LeftButton);
+    QCOMPARE(model->columnCount(), columns + 1);
+    QCOMPARE(model->headerData(columns, Qt::Horizontal, Qt::DisplayRole).toString(), "Starts");
+    QCOMPARE(cell(0, RowsModel::clock).toString(), "21:15"); // after the break
+    QCOMPARE(cell(2, RowsModel::clock).toString(), "");      // instructions have no time
+    QCOMPARE(cell(3, RowsModel::clock).toString(), "21:18");
+    QVERIFY(summary->text().contains("55:00 under"));
+    QVERIFY(summary->text().contains(QString::fromUtf8("21:00\u201321:20")));
+
+    // The strip: one point per song; a click on one selects its song alone.
+    auto* strip = f.page->findChild<ShapeStrip*>("shapeStrip");
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->shape().points.size(), size_t(2));
+    const QRectF plot = strip->plotRect();
+    QTest::mouseClick(strip, Qt::LeftButton, {},
+                      QPoint(int(plot.left() + strip->shape().xOf(1, plot.width())), 50));
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
+
+    button(f, "buttonSave")->click();
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
+             QByteArray("/start 21:00\n/target 1:00:00\n--- One ---\n/target 45:00\n"
+                        "/break 15:00\nA\n/capo 2\n- Talk -\nB\n"));
+    QCOMPARE(titleText(f), "Gig");
+
+    // Hidden from the drawer, and so it stays.
+    f.page->drawer()->open();
+    clickDrawerEntry(f, "Hide Set Shape");
+    QVERIFY(!strip->isVisible());
+    QSettings stored(f.ini, QSettings::IniFormat);
+    QCOMPARE(stored.value("showShape").toBool(), false);
 }
 
 void TestCommands::clickBesideDialogCancels()

@@ -12,26 +12,6 @@
 
 namespace {
 
-QStringList drawerEntries(GuiFixture& f)
-{
-    QStringList texts;
-    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry"))
-        texts << b->text();
-    return texts;
-}
-
-void clickDrawerEntry(GuiFixture& f, const QString& text)
-{
-    f.page->drawer()->open();
-    for (auto* b : f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry")) {
-        if (b->text() == text) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(qPrintable("no drawer entry " + text));
-}
-
 QStringList sourceRows(SettingsPage* page)
 {
     QStringList rows;
@@ -151,7 +131,8 @@ void TestSettingsPage::optionalColumns()
              QStringList({"Title", "Artist", "Duration", "Tempo", "Energy"}));
     f.page->openSettings();
     SettingsPage* s = f.page->settingsPage();
-    for (const char* name : {"keyColumnSwitch", "timeColumnSwitch", "fullChordProSwitch"}) {
+    for (const char* name : {"keyColumnSwitch", "timeColumnSwitch", "fullChordProSwitch",
+                             "printNotesSwitch", "printShapeSwitch"}) {
         auto* sw = s->findChild<ToggleSwitch*>(name);
         QVERIFY(!sw->isChecked());
         QTest::mouseClick(sw, Qt::LeftButton);
@@ -162,6 +143,10 @@ void TestSettingsPage::optionalColumns()
     QCOMPARE(stored.value("columnCapo").toBool(), false);
     QCOMPARE(stored.value("columnTime").toBool(), true);
     QCOMPARE(stored.value("readChordProInFull").toBool(), true);
+    QCOMPARE(stored.value("printNotes").toBool(), true);
+    QCOMPARE(stored.value("printTargets").toBool(), false);
+    QCOMPARE(stored.value("printClock").toBool(), false);
+    QCOMPARE(stored.value("printShape").toBool(), true);
 
     // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
     QCOMPARE(headers(f.page->sourceView()),
@@ -301,8 +286,8 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     writeBytes(other.filePath("Zed.cho"), "{title: Zed}\n");
     f.gdm->settings.sources.append(SourceRecord{"B", other.path()});
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f),
-             QStringList({"Settings", "Hide Colors", "Refresh Data", "Songs (active)", "B"}));
+    QCOMPARE(drawerEntries(f), QStringList({"Settings", "Hide Colors", "Hide Set Shape",
+                                            "Refresh Data", "Songs (active)", "B"}));
     f.page->drawer()->close();
 
     f.page->loadSetlist("Gig");
@@ -322,7 +307,7 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     QCOMPARE(f.gdm->settings.currentSource, "B");
     QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), "B");
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f).mid(3), QStringList({"Songs", "B (active)"}));
+    QCOMPARE(drawerEntries(f).mid(4), QStringList({"Songs", "B (active)"}));
     f.page->drawer()->close();
     // A shift-click after the switch starts a new range.
     f.click(f.page->sourceView(), 0, Qt::ShiftModifier);

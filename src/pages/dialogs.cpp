@@ -1,6 +1,9 @@
 #include "pages/dialogs.h"
 
 #include "pages/theme.h"
+#include "services/data_layer.h"
+#include "services/figures.h"
+#include "services/gig_plan.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -131,6 +134,33 @@ QPushButton* TwoButtonDialog::addButton(const QString& text, const QColor& color
     return button;
 }
 
+void TwoButtonDialog::setCheck(std::function<QString()> check)
+{
+    check_ = std::move(check);
+    if (!problem_) {
+        problem_ = new QLabel(card_);
+        problem_->setObjectName(QStringLiteral("problemText"));
+        problem_->setFont(theme::condensed(10));
+        problem_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::overRed.name()));
+        problem_->setWordWrap(true);
+        problem_->hide();
+        content_->addWidget(problem_);
+    }
+}
+
+void TwoButtonDialog::accept()
+{
+    if (check_) {
+        const QString problem = check_();
+        if (!problem.isEmpty()) {
+            problem_->setText(problem);
+            problem_->show();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
 int TwoButtonDialog::run()
 {
     // Cover the window: its picture, dimmed, is the background, so a click beside the card lands
@@ -216,24 +246,176 @@ QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QSt
     return field;
 }
 
+namespace {
+
+// Fields for lengths and clock times, side by side under their labels.
+struct TimeFields {
+    explicit TimeFields(TwoButtonDialog* dialog) : dialog_(dialog), row_(new QHBoxLayout)
+    {
+        row_->setSpacing(16);
+        dialog->content()->addLayout(row_);
+    }
+    QLineEdit* add(const QString& label, const QString& text, const QString& example,
+                   const char* name)
+    {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        auto* field = new QLineEdit(text, dialog_);
+        field->setObjectName(QLatin1String(name));
+        field->setStyleSheet(QString::fromLatin1(fieldStyle));
+        field->setFont(theme::condensed(11));
+        field->setPlaceholderText(example);
+        field->setFixedWidth(192);
+        field->setToolTip(QStringLiteral("For example %1; empty for none").arg(example));
+        column->addWidget(_fieldLabel(label, dialog_));
+        column->addWidget(field);
+        row_->addLayout(column);
+        QObject::connect(field, &QLineEdit::returnPressed, dialog_, &QDialog::accept);
+        return field;
+    }
+    void finish() { row_->addStretch(); }
+
+private:
+    TwoButtonDialog* dialog_;
+    QHBoxLayout* row_;
+};
+
+QString _lengthText(qint64 seconds)
+{
+    return seconds > 0 ? formatDuration(seconds) : QString();
+}
+
+// A length field's value (0 when empty), or the problem.
+std::optional<qint64> _length(const QLineEdit* field)
+{
+    if (field->text().trimmed().isEmpty())
+        return 0;
+    return gig::parseLength(field->text());
+}
+
+QString _lengthProblem(const QString& label)
+{
+    return QStringLiteral("%1: write minutes and seconds (45:00), hours as well (1:30:00), or "
+                          "minutes alone (45).")
+        .arg(label);
+}
+
+QPlainTextEdit* _textArea(TwoButtonDialog* dialog, const QString& label, const QString& text,
+                          const char* name)
+{
+    auto* area = new QPlainTextEdit(text, dialog);
+    area->setObjectName(QLatin1String(name));
+    area->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(QLatin1String(fieldStyle)));
+    area->setFixedSize(400, 100);
+    area->setFont(theme::condensed(11));
+    area->setTabChangesFocus(true);
+    dialog->content()->addWidget(_fieldLabel(label, dialog));
+    dialog->content()->addWidget(area);
+    return area;
+}
+
+} // namespace
+
 std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& dialogTitle,
-                                                const QString& title, const QString& details)
+                                                const QString& title, const QString& details,
+                                                bool withTimes, qint64 target, qint64 breakLength)
 {
     TwoButtonDialog dialog(window, dialogTitle);
     QLineEdit* titleField = addTextField(&dialog, QStringLiteral("Title"), title);
+    QLineEdit* targetField = nullptr;
+    QLineEdit* breakField = nullptr;
+    if (withTimes) {
+        dialog.content()->addSpacing(12);
+        TimeFields times(&dialog);
+        targetField = times.add(QStringLiteral("Target length"), _lengthText(target),
+                                QStringLiteral("45:00"), "targetField");
+        breakField = times.add(QStringLiteral("Break before"), _lengthText(breakLength),
+                               QStringLiteral("15:00"), "breakField");
+        times.finish();
+    }
     dialog.content()->addSpacing(20);
-    auto* comments = new QPlainTextEdit(details, &dialog);
-    comments->setObjectName(QStringLiteral("commentsField"));
-    comments->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(QLatin1String(fieldStyle)));
-    comments->setFixedSize(400, 100);
-    comments->setFont(theme::condensed(11));
-    comments->setTabChangesFocus(true);
-    dialog.content()->addWidget(_fieldLabel(QStringLiteral("Comments"), &dialog));
-    dialog.content()->addWidget(comments);
+    QPlainTextEdit* comments =
+        _textArea(&dialog, QStringLiteral("Comments"), details, "commentsField");
+    if (withTimes) {
+        dialog.setCheck([&] {
+            if (!_length(targetField))
+                return _lengthProblem(QStringLiteral("Target length"));
+            if (!_length(breakField))
+                return _lengthProblem(QStringLiteral("Break before"));
+            return QString();
+        });
+    }
     titleField->setFocus();
     if (!dialog.ask())
         return std::nullopt;
-    return NonSongContent{titleField->text(), comments->toPlainText()};
+    NonSongContent answer{titleField->text(), comments->toPlainText()};
+    if (withTimes) {
+        answer.target = _length(targetField).value_or(0);
+        answer.breakLength = _length(breakField).value_or(0);
+    }
+    return answer;
+}
+
+std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note)
+{
+    TwoButtonDialog dialog(window, QStringLiteral("Note"));
+    auto* about =
+        new QLabel(QStringLiteral("On \u201C%1\u201D in this setlist only; the song "
+                                  "file stays as it is.")
+                       .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
+                   &dialog);
+    about->setTextFormat(Qt::PlainText);
+    about->setFont(theme::condensed(10));
+    about->setWordWrap(true);
+    about->setMaximumWidth(400);
+    dialog.content()->addWidget(about);
+    dialog.content()->addSpacing(12);
+    QPlainTextEdit* field = _textArea(&dialog, QStringLiteral("Note"), note, "noteField");
+    field->setPlaceholderText(QStringLiteral("capo 2, start with the chorus"));
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    if (!dialog.ask())
+        return std::nullopt;
+    return field->toPlainText();
+}
+
+std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan)
+{
+    TwoButtonDialog dialog(window, QStringLiteral("Start Time and Target"));
+    auto* about = new QLabel(QStringLiteral("With a start time, the setlist shows when each song "
+                                            "and section starts. The target is the running time "
+                                            "the setlist should have. Leave a field empty for "
+                                            "none."),
+                             &dialog);
+    about->setFont(theme::condensed(10));
+    about->setWordWrap(true);
+    about->setMaximumWidth(400);
+    dialog.content()->addWidget(about);
+    dialog.content()->addSpacing(12);
+    TimeFields times(&dialog);
+    QLineEdit* startField = times.add(QStringLiteral("Start time"),
+                                      plan.start >= 0 ? gig::formatClock(plan.start) : QString(),
+                                      QStringLiteral("21:00"), "startField");
+    QLineEdit* targetField = times.add(QStringLiteral("Target length"), _lengthText(plan.target),
+                                       QStringLiteral("2:15:00"), "targetField");
+    times.finish();
+    const auto start = [&]() -> std::optional<qint64> {
+        if (startField->text().trimmed().isEmpty())
+            return -1;
+        return gig::parseClock(startField->text());
+    };
+    dialog.setCheck([&] {
+        if (!start())
+            return QStringLiteral("Start time: write hours and minutes of the day, as 21:00 or "
+                                  "9:30.");
+        if (!_length(targetField))
+            return _lengthProblem(QStringLiteral("Target length"));
+        return QString();
+    });
+    startField->setFocus();
+    if (!dialog.ask())
+        return std::nullopt;
+    return SetlistPlan{start().value_or(-1), _length(targetField).value_or(0)};
 }
 
 std::optional<QString> getFileName(QWidget* window, const QString& name)

@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+struct SetlistPlan;
 
 class QHBoxLayout;
 class QLineEdit;
@@ -29,6 +32,10 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     // A further button, between "Cancel" and "OK"; it answers with result.
     QPushButton* addButton(const QString& text, const QColor& color, int result);
+    // A check run before "OK" (or Return) answers: a text says what is wrong, in red under the
+    // fields, and the dialog stays open; "" lets it answer.
+    void setCheck(std::function<QString()> check);
+    void accept() override;
 
     // Runs the dialog over its window until it is answered: QDialog::Accepted for "OK",
     // QDialog::Rejected for "Cancel", or the result of a further button.
@@ -52,6 +59,8 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_ = nullptr;
     QPixmap backdrop_;
+    std::function<QString()> check_;
+    class QLabel* problem_ = nullptr;
 };
 
 // A single-line field with its label standing above it, outlined.
@@ -60,12 +69,20 @@ QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QSt
 struct NonSongContent {
     QString title;
     QString details;
+    qint64 target = 0; // dividers: seconds, 0 for none
+    qint64 breakLength = 0;
 };
 
 // The divider and instruction dialog: Title (Return answers OK) and Comments (Return is a new
-// line).
+// line); for a divider (withTimes) also the section's Target length and the Break before it.
 std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& dialogTitle,
-                                                const QString& title, const QString& details);
+                                                const QString& title, const QString& details,
+                                                bool withTimes = false, qint64 target = 0,
+                                                qint64 breakLength = 0);
+// The note of a setlist entry for the song of that title; "" removes it.
+std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note);
+// The start time and target length of the setlist.
+std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan);
 // The name dialog of Save as; the text exactly as typed, or nothing when cancelled.
 std::optional<QString> getFileName(QWidget* window, const QString& name);
 // The overwrite question.

@@ -19,6 +19,11 @@ inline const QColor cellLineGrey{0xBD, 0xBD, 0xBD};
 inline const QColor lightGrey{0x9E, 0x9E, 0x9E};
 inline const QColor dividerGrey{0x61, 0x61, 0x61};
 inline const QColor selectionBlue{0x21, 0x96, 0xF3};
+// A section or setlist over its target, and under it (white text stands on both).
+inline const QColor overRed{0xC6, 0x28, 0x28};
+inline const QColor underBlue{0x15, 0x65, 0xC0};
+// The mark of a setlist entry that has a note.
+inline const QColor noteMark{0xF5, 0x7C, 0x00};
 
 // Buttons of the command bar and the dialogs.
 inline const QColor buttonGrey{0x75, 0x75, 0x75};

@@ -6,12 +6,15 @@
 #include "pages/home_page/list_views.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "pages/home_page/shape_strip.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 #include "services/figures.h"
 #include "services/file_operations.h"
+#include "services/gig_plan.h"
 #include "services/service_locator.h"
+#include "services/set_shape.h"
 #include "services/song_text.h"
 #include "services/source_loader.h"
 
@@ -257,10 +260,49 @@ void MyHomePage::refresh()
                       formatDuration(hpm->runningTime);
     if (gdm->settings.timeBetween > 0)
         summary += u'(' + formatDuration(hpm->totalDuration) + u')';
-    summary_->setText(summary);
+    if (hpm->plan.target <= 0 && hpm->plan.start < 0) {
+        summary_->setTextFormat(Qt::PlainText);
+        summary_->setText(summary);
+    } else {
+        // The plan after the figures: the target with how far off it is, and the clock times.
+        summary = summary.toHtmlEscaped();
+        if (hpm->plan.target > 0) {
+            const gig::Fit fit = gig::fit(hpm->runningTime, hpm->plan.target);
+            const QString off = gig::fitText(hpm->runningTime, hpm->plan.target);
+            summary += QStringLiteral(" &nbsp;\u00b7&nbsp; target ") +
+                       formatDuration(hpm->plan.target) + QStringLiteral(": ");
+            summary +=
+                fit == gig::Fit::within
+                    ? off
+                    : QStringLiteral("<span style=\"background:%1; color:white;\">&nbsp;%2"
+                                     "&nbsp;</span>")
+                          .arg((fit == gig::Fit::over ? theme::overRed : theme::underBlue).name(),
+                               off);
+        }
+        if (hpm->plan.start >= 0 && hpm->endClock)
+            summary += QStringLiteral(" &nbsp;\u00b7&nbsp; ") + gig::formatClock(hpm->plan.start) +
+                       u'\u2013' + gig::formatClock(*hpm->endClock);
+        summary_->setTextFormat(Qt::RichText);
+        summary_->setText(summary);
+    }
+    shapeStrip_->setVisible(gdm->settings.showShape);
+    if (shapeStrip_->isVisibleTo(this))
+        shapeStrip_->setShape(setShape(hpm->setlistRows), hpm->setlistRows);
 
     updateStatusLines();
     keepFocus();
+}
+
+void MyHomePage::selectSetlistRow(int row)
+{
+    if (row < 0 || row >= hpm->setlistRows.size())
+        return;
+    hpm->songUnselectAll();
+    hpm->songSelect(row);
+    lastSetlistIndex = row;
+    refresh();
+    setlistView_->setCurrentRow(row);
+    setlistView_->setFocus();
 }
 
 bool MyHomePage::isMainControl(const QWidget* w) const
@@ -596,6 +638,13 @@ void MyHomePage::buildDrawer()
             refresh();
         });
     }
+    item(gdm->settings.showShape ? QStringLiteral("Hide Set Shape")
+                                 : QStringLiteral("Show Set Shape"),
+         QStringLiteral("show_chart"), [this] {
+             gdm->settings.showShape = !gdm->settings.showShape;
+             gdm->settings.save(); // remembered at once, like a choice in the settings
+             refresh();
+         });
     item(QStringLiteral("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
     divider(QStringLiteral("Sources"));
     for (const SourceRecord& source : std::as_const(gdm->settings.sources)) {

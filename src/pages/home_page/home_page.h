@@ -13,6 +13,7 @@
 #include <optional>
 
 class ClickLabel;
+class ShapeStrip;
 class CommandBar;
 class SetlistActions;
 class Drawer;
@@ -82,6 +83,9 @@ public:
     void onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
+    // The note of a song entry; the start time and target of the setlist.
+    void editNote(int index);
+    void editPlan();
 
     // The command bar.
     void onClearButtonClick();
@@ -146,6 +150,8 @@ private:
     void onKeyMoved(bool setlist, int from, int to, int how);
     void selectAllRows(bool setlist);
     void moveSelectedRows(int by);
+    // Selects that setlist row alone and shows it (a click on the shape strip).
+    void selectSetlistRow(int row);
     // The keyboard stays where it was, or goes to the song list when it is nowhere in the window.
     void keepFocus();
     void restoreFocus();
@@ -161,7 +167,8 @@ private:
     ListView* setlistView_;
     QLabel* title_;
     QToolButton* selectorFace_;
-    QLabel* summary_;
+    ClickLabel* summary_;
+    ShapeStrip* shapeStrip_;
     ClickLabel* skipped_;
     SetlistActions* actions_;
     CommandBar* commandBar_;

@@ -6,6 +6,7 @@
 #include "pages/home_page/list_views.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "pages/home_page/shape_strip.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 #include "services/source_loader.h"
@@ -157,14 +158,22 @@ QWidget* MyHomePage::buildRightSide()
     connectListKeys(setlistView_, true);
     connect(setlistView_, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
     col->addWidget(setlistView_, 1);
+    shapeStrip_ = new ShapeStrip(side);
+    shapeStrip_->setVisible(gdm->settings.showShape);
+    connect(shapeStrip_, &ShapeStrip::songClicked, this, &MyHomePage::selectSetlistRow);
+    col->addSpacing(5);
+    col->addWidget(shapeStrip_);
     col->addSpacing(5);
     ClickLabel* hint = _hintLine(
         QStringLiteral("--- move songs by dragging number column, remove with DEL ---"), side);
     connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSetlistHintClick);
     col->addWidget(hint);
     col->addSpacing(8);
-    summary_ = new QLabel(side);
+    summary_ = new ClickLabel(QString(), side);
     summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setToolTip(QStringLiteral("Click to set when the setlist starts and how long it "
+                                        "should run"));
+    connect(summary_, &ClickLabel::clicked, this, &MyHomePage::editPlan);
     summary_->setFont(theme::condensed(10));
     summary_->setFixedHeight(QFontMetrics(summary_->font()).height());
     col->addWidget(summary_);

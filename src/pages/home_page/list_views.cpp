@@ -2,6 +2,7 @@
 
 #include "pages/theme.h"
 #include "services/figures.h"
+#include "services/gig_plan.h"
 #include "services/home_page_logic.h"
 
 #include <QApplication>
@@ -115,6 +116,9 @@ void RowsModel::makeLayout()
     if (columns_.time)
         layout_.push_back(time);
     layout_.insert(layout_.end(), {duration, tempo, energy});
+    clock_ = setlist_ && manager_->plan.start >= 0;
+    if (clock_)
+        layout_.push_back(clock);
 }
 
 const QList<ListViewItem>& RowsModel::rows() const
@@ -149,13 +153,25 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         case title:
             return visiblePart(item.title);
         case artist:
-            return item.isDivider ? QString::number(row.sectionSongs) + QStringLiteral(" songs")
-                                  : visiblePart(item.artist);
+            if (item.isDivider) {
+                QString text = QString::number(row.sectionSongs) + QStringLiteral(" songs");
+                if (item.target > 0)
+                    text += QStringLiteral(", target ") + formatDuration(item.target);
+                return text;
+            }
+            return visiblePart(item.artist);
         case duration:
             if (item.isDivider)
                 return formatDuration(row.sectionTime);
             return item.duration < 1 ? QString() : formatDuration(item.duration);
         case tempo:
+            if (item.isDivider && item.target > 0) {
+                // Over or under by how much; within a minute counts as on target.
+                const qint64 off = row.sectionTime - item.target;
+                if (gig::fit(row.sectionTime, item.target) == gig::Fit::within)
+                    return QStringLiteral("\u2713"); // a check mark
+                return (off > 0 ? QStringLiteral("+") : QString()) + formatDuration(off);
+            }
             return positive(item.tempo);
         case energy:
             if (item.isDivider)
@@ -167,6 +183,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             return positive(item.capo);
         case time:
             return visiblePart(item.time);
+        case clock:
+            return row.clock ? gig::formatClock(*row.clock) : QString();
         }
         return QVariant();
     }
@@ -199,13 +217,39 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
                 background = theme::selectionBlue;
                 text = theme::white;
             }
+            if (setlist_ && item.isDivider && column == tempo) {
+                const gig::Fit fit = gig::fit(row.sectionTime, item.target);
+                if (fit == gig::Fit::over || fit == gig::Fit::under) {
+                    background = fit == gig::Fit::over ? theme::overRed : theme::underBlue;
+                    text = theme::white;
+                }
+            }
         }
         return role == Qt::BackgroundRole ? background : text;
     }
     case Qt::ToolTipRole:
+        if (setlist_ && item.isDivider) {
+            QStringList lines;
+            if (item.target > 0)
+                lines << QStringLiteral("Section %1 of target %2: %3")
+                             .arg(formatDuration(row.sectionTime), formatDuration(item.target),
+                                  gig::fitText(row.sectionTime, item.target));
+            if (item.breakLength > 0)
+                lines << QStringLiteral("Break of %1 before it")
+                             .arg(formatDuration(item.breakLength));
+            if (row.clock)
+                lines << QStringLiteral("Starts at %1").arg(gig::formatClock(*row.clock));
+            return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+        }
+        if ((column == title || column == artist) && setlist_ && item.isSong() &&
+            !item.details.isEmpty())
+            return visiblePart(column == title ? item.title : item.artist) +
+                   QStringLiteral("\n\nNote: ") + visiblePart(item.details);
         if ((column == title || column == artist) && !item.isDivider)
             return visiblePart(column == title ? item.title : item.artist);
         return QVariant();
+    case NoteRole:
+        return setlist_ && column == title && item.isSong() && !item.details.isEmpty();
     default:
         return QVariant();
     }
@@ -218,7 +262,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     const Column column = columnAt(section);
     if (role == Qt::DisplayRole) {
         static const char* const names[] = {"#",      "Title", "Artist", "Duration", "Tempo",
-                                            "Energy", "Key",   "Capo",   "Time"};
+                                            "Energy", "Key",   "Capo",   "Time",     "Starts"};
         return QString::fromLatin1(names[column]);
     }
     if (role == Qt::TextAlignmentRole)
@@ -229,7 +273,8 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void RowsModel::refresh()
 {
-    if (columns_ != global_->settings.columns) {
+    if (columns_ != global_->settings.columns ||
+        clock_ != (setlist_ && manager_->plan.start >= 0)) {
         // Other columns: the views start over.
         beginResetModel();
         makeLayout();
@@ -406,6 +451,19 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                index.data(Qt::BackgroundRole).value<QColor>(),
                index.data(Qt::ForegroundRole).value<QColor>(),
                index.data(Qt::TextAlignmentRole).toInt(), false, true);
+    if (index.data(RowsModel::NoteRole).toBool()) {
+        // A corner mark, as spreadsheets mark a cell with a comment.
+        const QRect r = option.rect;
+        const int size = 7;
+        const QPointF corner[] = {QPointF(r.right() - size, r.top()), QPointF(r.right(), r.top()),
+                                  QPointF(r.right(), r.top() + size)};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::noteMark);
+        painter->drawPolygon(corner, 3);
+        painter->restore();
+    }
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -493,6 +551,8 @@ int _fixedWidth(RowsModel::Column column)
         return columns::capoWidth;
     case RowsModel::time:
         return columns::timeWidth;
+    case RowsModel::clock:
+        return columns::clockWidth;
     case RowsModel::title:
     case RowsModel::artist:
         break;

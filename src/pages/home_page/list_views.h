@@ -24,6 +24,7 @@ constexpr int keyWidth = 50;
 constexpr int capoWidth = 50;
 constexpr int timeWidth = 50;
 constexpr int numberWidth = 35;
+constexpr int clockWidth = 55;
 constexpr int rowHeight = 22;
 } // namespace columns
 
@@ -45,8 +46,9 @@ QString visiblePart(const QString& text);
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { number, title, artist, duration, tempo, energy, key, capo, time };
-    enum Role { CellLinesRole = Qt::UserRole + 1 };
+    enum Column { number, title, artist, duration, tempo, energy, key, capo, time, clock };
+    // NoteRole: true on the title cell of a setlist entry that has a note.
+    enum Role { CellLinesRole = Qt::UserRole + 1, NoteRole };
 
     RowsModel(std::shared_ptr<HomePageManager> manager, std::shared_ptr<GlobalDataManager> global,
               bool setlist, QObject* parent = nullptr);
@@ -56,8 +58,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The column shown at a position: the song list has no number column, and the optional
-    // columns stand after Artist when the settings ask for them.
+    // The column shown at a position: the song list has no number column, the optional
+    // columns stand after Artist when the settings ask for them, and the setlist ends with the
+    // clock times while it has a start time.
     Column columnAt(int position) const { return layout_[size_t(position)]; }
     bool isSetlist() const { return setlist_; }
 
@@ -82,6 +85,7 @@ private:
     QList<ListViewItem> shown_;
     bool colors_;
     OptionalColumns columns_;
+    bool clock_ = false;
     std::vector<Column> layout_;
 };
 

@@ -41,7 +41,7 @@ SetlistActions::SetlistActions(QWidget* window) : QObject(window)
 // redraws after each.
 
 // ---------------------------------------------------------------------------------------------
-// Context menus, dividers and instructions
+// Context menus, dividers and instructions, notes and times
 
 void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
                                     const QPoint& globalPos)
@@ -76,10 +76,16 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
     if (!hpm->setlistRows[index].item->isSong())
         menu->addAction(theme::icon(QStringLiteral("edit")), QStringLiteral("Edit..."), this,
                         [this, index] { editNonSong(index); });
+    else
+        menu->addAction(theme::icon(QStringLiteral("edit_note")), QStringLiteral("Note..."), this,
+                        [this, index] { editNote(index); });
     menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Divider..."), this,
                     [this, index] { addNonSong(index, true); });
     menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Instruction..."),
                     this, [this, index] { addNonSong(index, false); });
+    menu->addSeparator();
+    menu->addAction(theme::icon(QStringLiteral("schedule")),
+                    QStringLiteral("Start Time and Target..."), this, [this] { editPlan(); });
     menu->popup(globalPos);
 }
 
@@ -87,10 +93,13 @@ void MyHomePage::addNonSong(int index, bool isDivider)
 {
     const auto answer = getNonSongContent(
         this, isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
-        QString(), QString());
+        QString(), QString(), isDivider);
     if (!answer)
         return;
+    const qsizetype before = hpm->setlistRows.size();
     hpm->addNonSong(index, answer->title, answer->details, isDivider);
+    if (hpm->setlistRows.size() > before)
+        hpm->setSectionTimes(index, answer->target, answer->breakLength);
     hpm->songUnselectAll();
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -105,9 +114,11 @@ void MyHomePage::editNonSong(int index)
         this,
         QStringLiteral("Edit ") +
             (item.isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction")),
-        entry ? item.title : QString(), entry ? item.details : QString());
+        entry ? item.title : QString(), entry ? item.details : QString(), item.isDivider,
+        item.target, item.breakLength);
     if (answer) {
         hpm->updateEntry(index, answer->title, answer->details);
+        hpm->setSectionTimes(index, answer->target, answer->breakLength);
         hpm->songUnselectAll();
         calcSetlistWidths();
     } else {
@@ -115,6 +126,27 @@ void MyHomePage::editNonSong(int index)
     }
     lastSetlistIndex = -1;
     refresh();
+}
+
+void MyHomePage::editNote(int index)
+{
+    const SetlistItem& item = *hpm->setlistRows[index].item;
+    if (!item.isSong())
+        return;
+    const auto answer = getNote(this, item.title, item.details);
+    if (answer)
+        hpm->setNote(index, *answer);
+    hpm->songUnselectAll();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
+void MyHomePage::editPlan()
+{
+    if (const auto answer = getPlan(this, hpm->plan)) {
+        hpm->setPlan(*answer);
+        refresh();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

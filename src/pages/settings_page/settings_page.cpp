@@ -270,6 +270,17 @@ QWidget* SettingsPage::_buildLeftSide()
     timeSwitch_ = addSwitch(QStringLiteral("av_timer"), QStringLiteral("Time signature"),
                             QStringLiteral("timeColumnSwitch"), &settings.columns.time);
 
+    col->addWidget(_heading(QStringLiteral("Printout"), side));
+    notesSwitch_ = addSwitch(QStringLiteral("edit_note"), QStringLiteral("Notes under their songs"),
+                             QStringLiteral("printNotesSwitch"), &settings.printing.notes);
+    targetsSwitch_ =
+        addSwitch(QStringLiteral("flag"), QStringLiteral("Targets of sections and setlist"),
+                  QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
+    clockSwitch_ = addSwitch(QStringLiteral("schedule"), QStringLiteral("Clock times"),
+                             QStringLiteral("printClockSwitch"), &settings.printing.clock);
+    shapeSwitch_ = addSwitch(QStringLiteral("show_chart"), QStringLiteral("Shape of each section"),
+                             QStringLiteral("printShapeSwitch"), &settings.printing.shape);
+
     col->addWidget(_heading(QStringLiteral("Song files"), side));
     chordProSwitch_ =
         addSwitch(QStringLiteral("folder_open"), QStringLiteral("Read ChordPro files in full"),
@@ -391,6 +402,10 @@ void SettingsPage::refresh()
                           std::pair{keySwitch_, settings.columns.key},
                           std::pair{capoSwitch_, settings.columns.capo},
                           std::pair{timeSwitch_, settings.columns.time},
+                          std::pair{notesSwitch_, settings.printing.notes},
+                          std::pair{targetsSwitch_, settings.printing.targets},
+                          std::pair{clockSwitch_, settings.printing.clock},
+                          std::pair{shapeSwitch_, settings.printing.shape},
                           std::pair{chordProSwitch_, settings.fullChordPro}}) {
         const QSignalBlocker block(sw);
         sw->setChecked(on);

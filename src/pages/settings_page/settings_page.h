@@ -60,6 +60,10 @@ private:
     ToggleSwitch* capoSwitch_;
     ToggleSwitch* timeSwitch_;
     ToggleSwitch* chordProSwitch_;
+    ToggleSwitch* notesSwitch_;
+    ToggleSwitch* targetsSwitch_;
+    ToggleSwitch* clockSwitch_;
+    ToggleSwitch* shapeSwitch_;
     QVBoxLayout* sourcesLayout_;
     QWidget* snack_;
 };
