@@ -15,12 +15,12 @@ const DataLayer& _library()
     static const DataLayer library = [] {
         DataLayer d;
         const char* const songs[][2] = {
-            {"1.cho", "Zebra"},          {"10.cho", "Apple"},
-            {"Hello.cho", "Zed"},        {"Hello World.cho", "Alpha"},
-            {"Hello.chopro", "Beta"},    {" Intro.cho", "Intro"},
-            {"Intro.cho", "!Intro"},     {"a.txt", "Zz"},
-            {"a.txt.cho", "Aa"},         {"   .cho", "Blank"},
-            {"x y.pro", "x y"},          {"\xC3\x89t\xC3\xA9.cho", "Summer"},
+            {"1.cho", "Zebra"},       {"10.cho", "Apple"},
+            {"Hello.cho", "Zed"},     {"Hello World.cho", "Alpha"},
+            {"Hello.chopro", "Beta"}, {" Intro.cho", "Intro"},
+            {"Intro.cho", "!Intro"},  {"a.txt", "Zz"},
+            {"a.txt.cho", "Aa"},      {"   .cho", "Blank"},
+            {"x y.pro", "x y"},       {"\xC3\x89t\xC3\xA9.cho", "Summer"},
         };
         for (const auto& s : songs)
             d.source.addSong(SetlistItem::song(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]),
@@ -58,8 +58,8 @@ QStringList _describe(const QList<SetlistItemPtr>& items, bool asWritten)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const DataLayer& library = _library();
-    const QString text = songfile::decodeUtf8(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        songfile::decodeUtf8(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     SetlistPlan plan, planAgain;
     const QList<SetlistItemPtr> read = library.readSetlistText(text, &plan);
     const QString written = setlistFileText(Setlist{QStringLiteral("Fuzz"), read, plan}, library);

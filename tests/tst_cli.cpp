@@ -39,6 +39,8 @@ private slots:
     void printSetlist();
     void printOptions_data();
     void printOptions();
+    void printPlan_data();
+    void printPlan();
     void printErrors();
     void outputErrors();
 };
@@ -193,6 +195,69 @@ void TestCli::printOptions()
         QVERIFY(!html.contains(absent));
 }
 
+void TestCli::printPlan_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+    const QString note = "<tr class=note>\n<td></td>\n<td colspan=\"5\">capo 2</td>\n</tr>";
+    const QString divider = "<td>Set 1</td>\n<td>2 songs</td>\n<td class=\"cent\">9:00</td>\n"
+                            "<td class=\"cent\">45:00 target<br>36:00 under</td>\n";
+    const QString target = "\n<p>Target 1:00:00: 51:00 under.";
+    const QString clock = "<tr class=divi>\n<td class=\"cent\">21:15</td>\n";
+    const QString ends = "\n<p>Starts 21:00, ends 21:24.";
+    const QString shape = "<tr class=shape>\n<td colspan=\"6\"><svg ";
+    const QStringList all{note, divider, target, clock, ends, shape};
+    QTest::newRow("none") << QStringList() << QStringList() << all;
+    QTest::newRow("notes") << QStringList({"--notes"}) << QStringList({note})
+                           << QStringList({divider, target, clock, ends, shape});
+    QTest::newRow("targets") << QStringList({"--targets"}) << QStringList({divider, target})
+                             << QStringList({note, clock, ends, shape});
+    QTest::newRow("clock") << QStringList({"--clock"}) << QStringList({clock, ends})
+                           << QStringList({note, divider, target, shape});
+    QTest::newRow("shape") << QStringList({"--shape"}) << QStringList({shape})
+                           << QStringList({note, divider, target, clock, ends});
+    // With the Capo column and the clock, the note spans one cell more after two blank ones.
+    QTest::newRow("all, with a column")
+        << QStringList({"--shape", "--columns", "capo", "--clock", "--targets", "--notes"})
+        << QStringList(
+               {"<tr class=note>\n<td></td>\n<td></td>\n<td colspan=\"6\">capo 2</td>",
+                "<td class=\"cent\">21:15</td>\n<td class=\"cent\">1</td>\n"
+                "<td>Alpha</td>\n<td></td>\n<td class=\"cent\"></td>\n",
+                "<td>Set 1</td>\n<td>2 songs</td>\n<td></td>\n<td class=\"cent\">9:00</td>\n"
+                "<td class=\"cent\">45:00 target<br>36:00 under</td>\n",
+                "<tr class=shape>\n<td colspan=\"8\"><svg ",
+                "<p>2 songs; running time: 0:09:00 " + ends + target})
+        << QStringList();
+}
+
+void TestCli::printPlan()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    // The start time and target of the setlist stand before its entries; the section's target
+    // and break under its divider, the note under its song.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Alpha.cho"),
+               "{title: Alpha}\n{duration: 4:00}\n{tempo: 100}\n{energy: 3}\n");
+    writeBytes(dir.filePath("Beta.cho"),
+               "{title: Beta}\n{duration: 5:00}\n{tempo: 120}\n{energy: 4}\n");
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "/start 21:00\n/target 1:00:00\n"
+                                                 "--- Set 1 ---\n/target 45:00\n/break 15:00\n"
+                                                 "Alpha\n/capo 2\nBeta\n");
+    const Run r = runCli(QStringList({"print", dir.path(), "Gig"}) + options);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QString html = QString::fromUtf8(r.out);
+    for (const QString& text : expected)
+        QVERIFY2(html.contains(text), qPrintable(text));
+    for (const QString& text : absent)
+        QVERIFY2(!html.contains(text), qPrintable(text));
+    if (options.isEmpty())
+        QVERIFY(html.endsWith("<p>2 songs; running time: 0:09:00 "));
+}
+
 void TestCli::printErrors()
 {
     Run r = runCli({"print", EXAMPLES_DIR, "friday pub"});
@@ -203,7 +268,9 @@ void TestCli::printErrors()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"}).exitCode, 64);
-    QCOMPARE(runCli({"print", EXAMPLES_DIR}).exitCode, 64);
+    r = runCli({"print", EXAMPLES_DIR});
+    QCOMPARE(r.exitCode, 64);
+    QVERIFY(r.err.contains("[--notes] [--targets] [--clock] [--shape]"));
     QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out"}).exitCode, 64);
     r = runCli({"print", EXAMPLES_DIR, "Friday Pub", "--columns", "key,bpm"});
     QCOMPARE(r.exitCode, 64);

@@ -670,6 +670,9 @@ void TestHomeLogic::clockTimes()
     QVERIFY(!f.manager->modified);
     f.manager->moveItem(4, 0); // c first: every time after it moves
     QCOMPARE(clocks(), QStringList({"23:30", "23:50", "00:15", "-", "00:15", "00:16", "00:16"}));
+    // A break after the last song moves the section it opens, not the end.
+    f.manager->setSectionTimes(5, 0, 600);
+    QCOMPARE(clocks(), QStringList({"23:30", "23:50", "00:15", "-", "00:15", "00:26", "00:16"}));
     f.manager->clearSetlist();
     QCOMPARE(f.manager->plan, SetlistPlan{});
     QVERIFY(!f.manager->endClock);

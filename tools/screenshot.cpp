@@ -7,6 +7,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/search_field.h"
+#include "services/home_page_logic.h"
 #include "services/service_locator.h"
 
 #include <QApplication>
@@ -64,10 +65,24 @@ int main(int argc, char* argv[])
                 QTimer::singleShot(400, &app, [&] {
                     page->grab().save(out + "/drawer.png");
                     page->drawer()->close();
-                    page->openSettings();
-                    QTimer::singleShot(100, &app, [&] {
-                        page->grab().save(out + "/settings.png");
-                        app.quit();
+                    // Planning the gig: a start time and a target, sections with targets and a
+                    // break, a note; once the drawer has slid away.
+                    QTimer::singleShot(400, &app, [&] {
+                        HomePageManager& hpm = *page->hpm;
+                        hpm.setPlan({21 * 3600, 40 * 60});
+                        hpm.setSectionTimes(0, 20 * 60, 0);
+                        hpm.setSectionTimes(6, 12 * 60, 15 * 60);
+                        hpm.setNote(2, "Capo 2, start with the chorus");
+                        hpm.songUnselectAll();
+                        hpm.songSelect(3);
+                        hpm.modified = false; // a picture, not a change to keep
+                        page->refresh();
+                        page->grab().save(out + "/planning.png");
+                        page->openSettings();
+                        QTimer::singleShot(100, &app, [&] {
+                            page->grab().save(out + "/settings.png");
+                            app.quit();
+                        });
                     });
                 });
             });

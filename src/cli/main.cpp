@@ -170,13 +170,18 @@ int _usage()
         "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
         "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
         "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
-        "                          [--out FILE]\n"
+        "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
         "  songs   print the songs, books and setlists of a song folder as JSON\n"
         "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
         "          --time-between  seconds counted around each song (default 0)\n"
         "          --no-colors     leave out the songs' colours\n"
         "          --keep-numbers  number the songs on across dividers\n"
         "          --columns       also print these columns after Artist\n"
+        "          --notes         print the notes of the entries under their songs\n"
+        "          --targets       print the targets of the sections and of the setlist\n"
+        "          --clock         print the clock time of each row and when the setlist\n"
+        "                          ends (with a start time in the setlist file)\n"
+        "          --shape         draw the energy and tempo of each section\n"
         "  --full-chordpro  read ChordPro files in full: .chordpro and .crd files, {meta}\n"
         "                   lines, h:mm:ss, UTF-16 and Windows-1252 files\n",
         stderr);
@@ -253,6 +258,7 @@ int _print(const QStringList& args)
     bool resetNumbers = true;
     OptionalColumns columns;
     bool fullChordPro = false;
+    PlanPrinting planning;
     QString out;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -262,6 +268,14 @@ int _print(const QStringList& args)
             resetNumbers = false;
         } else if (a == QLatin1String("--full-chordpro")) {
             fullChordPro = true;
+        } else if (a == QLatin1String("--notes")) {
+            planning.notes = true;
+        } else if (a == QLatin1String("--targets")) {
+            planning.targets = true;
+        } else if (a == QLatin1String("--clock")) {
+            planning.clock = true;
+        } else if (a == QLatin1String("--shape")) {
+            planning.shape = true;
         } else if (a == QLatin1String("--time-between") && i + 1 < args.size()) {
             bool ok = false;
             timeBetween = args[++i].toInt(&ok);
@@ -306,9 +320,10 @@ int _print(const QStringList& args)
         return 2;
     }
     manager->loadSetlist(setlist);
-    const QByteArray html = createHTML(manager->printName(), manager->setlistRows,
-                                       PrintOptions{colors, timeBetween, columns})
-                                .toUtf8();
+    const QByteArray html =
+        createHTML(manager->printName(), manager->setlistRows,
+                   PrintOptions{colors, timeBetween, columns, planning, manager->plan})
+            .toUtf8();
     if (out.isEmpty())
         return _write(html);
     QString why;

@@ -1,6 +1,11 @@
 #include "services/create_html.h"
 
 #include "services/figures.h"
+#include "services/gig_plan.h"
+#include "services/set_shape.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -113,6 +118,156 @@ const char* const styleSheet = "  body {\n"
                                "    text-align:center;\n"
                                "    }\n";
 
+// Added after those only when the printout has such rows.
+const char* const noteRules = "  .note td {\n"
+                              "    font-style:italic;\n"
+                              "    }\n";
+const char* const shapeRules = "  .shape td {\n"
+                               "    padding:2px;\n"
+                               "    page-break-inside:avoid;\n"
+                               "    }\n";
+
+// The shape of a section is drawn in a box of shapeBox user units: the points stand evenly
+// spaced between plotLeft and plotRight, the values between plotBottom (0 energy, the lowest
+// tempo) and plotTop; the song numbers stand under them and the legend above.
+const char* const shapeBox = "width=\"600\" height=\"90\" viewBox=\"0 0 600 90\"";
+constexpr double plotLeft = 10;
+constexpr double plotRight = 590;
+constexpr double plotTop = 20;
+constexpr double plotBottom = 70;
+const char* const energyLine = "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"";
+const char* const tempoLine = "fill=\"none\" stroke=\"#555555\" stroke-dasharray=\"4 3\"";
+
+// Coordinates with one decimal, so that the same setlist always prints the same text.
+QString _coord(double v)
+{
+    return QString::number(v, 'f', 1);
+}
+
+// One series of a chart: a polyline through each run of two or more points that have a value
+// (nothing marks a value as zero: a song without one leaves a gap); a lone value is only its
+// marker.
+void _appendLines(QString& svg, const std::vector<double>& xs,
+                  const std::vector<std::optional<double>>& ys, const char* style)
+{
+    for (size_t i = 0; i < ys.size();) {
+        if (!ys[i]) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        QString points;
+        for (; j < ys.size() && ys[j]; ++j) {
+            if (j > i)
+                points += u' ';
+            points += _coord(xs[j]) + u',' + _coord(*ys[j]);
+        }
+        if (j - i >= 2) {
+            svg += QLatin1String("<polyline points=\"") + points + QLatin1String("\" ") +
+                   QLatin1String(style) + QLatin1String("/>\n");
+        }
+        i = j;
+    }
+}
+
+QString _tempoRange(const SetShape& shape)
+{
+    if (shape.maxTempo <= 0)
+        return QStringLiteral("Tempo: none");
+    if (shape.minTempo == shape.maxTempo)
+        return QStringLiteral("Tempo %1 bpm").arg(shape.maxTempo);
+    return QStringLiteral("Tempo %1\u2013%2 bpm").arg(shape.minTempo).arg(shape.maxTempo);
+}
+
+// The chart of one section as an inline SVG image. Energy is a solid black line with filled dots
+// on the scale 0 to maxEnergy, tempo a dashed dark grey line with hollow squares on the range of
+// the setlist's tempos (a flat line in the middle when they are all the same), so that it reads
+// in black and white. The scales are those of the whole setlist: sections compare.
+QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
+                  const QList<ListViewItem>& rows)
+{
+    const int n = section.end - section.first;
+    std::vector<double> xs;
+    std::vector<std::optional<double>> energies;
+    std::vector<std::optional<double>> tempos;
+    const double height = plotBottom - plotTop;
+    for (int i = 0; i < n; ++i) {
+        const ShapePoint& p = shape.points[size_t(section.first + i)];
+        xs.push_back(plotLeft + (i + 0.5) * (plotRight - plotLeft) / n);
+        energies.push_back(p.energy > 0
+                               ? std::optional<double>(plotBottom - height * double(p.energy) /
+                                                                        double(shape.maxEnergy))
+                               : std::nullopt);
+        std::optional<double> tempo;
+        if (p.tempo > 0 && shape.maxTempo > shape.minTempo) {
+            tempo = plotBottom - height * double(p.tempo - shape.minTempo) /
+                                     double(shape.maxTempo - shape.minTempo);
+        } else if (p.tempo > 0) {
+            tempo = (plotTop + plotBottom) / 2;
+        }
+        tempos.push_back(tempo);
+    }
+
+    QString title;
+    if (section.dividerRow < 0)
+        title = QStringLiteral("Shape of the songs before the first divider");
+    else if (section.title.isEmpty())
+        title = QStringLiteral("Shape of an untitled section");
+    else
+        title = QStringLiteral("Shape of ") + _escape(section.title);
+
+    QString svg = QLatin1String("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" ") +
+                  QLatin1String(shapeBox) +
+                  QLatin1String(" font-family=\"Arial, Helvetica, sans-serif\" font-size=\"9\">\n"
+                                "<title>") +
+                  title +
+                  QLatin1String("</title>\n"
+                                "<rect width=\"600\" height=\"90\" fill=\"#FFFFFF\"/>\n"
+                                "<line x1=\"10\" y1=\"70\" x2=\"590\" y2=\"70\" "
+                                "stroke=\"#999999\" stroke-width=\"0.5\"/>\n");
+    // Tempo under energy.
+    _appendLines(svg, xs, tempos, tempoLine);
+    for (int i = 0; i < n; ++i) {
+        if (tempos[size_t(i)]) {
+            svg += QLatin1String("<rect x=\"") + _coord(xs[size_t(i)] - 2.5) +
+                   QLatin1String("\" y=\"") + _coord(*tempos[size_t(i)] - 2.5) +
+                   QLatin1String("\" width=\"5\" height=\"5\" fill=\"#FFFFFF\" "
+                                 "stroke=\"#555555\"/>\n");
+        }
+    }
+    _appendLines(svg, xs, energies, energyLine);
+    for (int i = 0; i < n; ++i) {
+        if (energies[size_t(i)]) {
+            svg += QLatin1String("<circle cx=\"") + _coord(xs[size_t(i)]) +
+                   QLatin1String("\" cy=\"") + _coord(*energies[size_t(i)]) +
+                   QLatin1String("\" r=\"2.5\" fill=\"#000000\"/>\n");
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::optional<int>& number = rows[shape.points[size_t(section.first + i)].row].number;
+        if (number) {
+            svg += QLatin1String("<text x=\"") + _coord(xs[size_t(i)]) +
+                   QLatin1String("\" y=\"84\" text-anchor=\"middle\">") + QString::number(*number) +
+                   QLatin1String("</text>\n");
+        }
+    }
+    svg += QLatin1String("<line x1=\"10\" y1=\"8\" x2=\"30\" y2=\"8\" ") +
+           QLatin1String(energyLine) +
+           QLatin1String("/>\n"
+                         "<circle cx=\"20\" cy=\"8\" r=\"2.5\" fill=\"#000000\"/>\n"
+                         "<text x=\"34\" y=\"11\">") +
+           QStringLiteral("Energy 0\u2013") + QString::number(shape.maxEnergy) +
+           QLatin1String("</text>\n"
+                         "<line x1=\"130\" y1=\"8\" x2=\"150\" y2=\"8\" ") +
+           QLatin1String(tempoLine) +
+           QLatin1String("/>\n"
+                         "<rect x=\"137.5\" y=\"5.5\" width=\"5\" height=\"5\" "
+                         "fill=\"#FFFFFF\" stroke=\"#555555\"/>\n"
+                         "<text x=\"154\" y=\"11\">") +
+           _tempoRange(shape) + QLatin1String("</text>\n</svg>");
+    return svg;
+}
+
 } // namespace
 
 QString createHTML(const QString& name, const QList<ListViewItem>& rows,
@@ -120,9 +275,44 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
 {
     const bool showColors = options.showColors;
     const qint64 timeBetween = options.timeBetween;
+    const PlanPrinting& planning = options.planning;
     const QString title = _escape(name);
     const QLatin1StringView cent("<td class=\"cent\">");
     const QLatin1StringView end("</td>\n");
+
+    // The additions for planning that have something to print. Clock times need a start time and a
+    // song (the setlist ends when its last song does).
+    bool anySong = false;
+    bool anyNote = false;
+    for (const ListViewItem& row : rows) {
+        anySong = anySong || row.item->isSong();
+        anyNote = anyNote || (row.item->isSong() && !row.item->details.isEmpty());
+    }
+    const bool notes = planning.notes && anyNote;
+    const bool clock = planning.clock && options.plan.start >= 0 && anySong;
+    // The shape of each section that has an energy or a tempo to draw, after its last row.
+    SetShape shape;
+    std::vector<int> shapeAfter(size_t(rows.size()), -1);
+    bool anyShape = false;
+    if (planning.shape) {
+        shape = setShape(rows);
+        for (size_t s = 0; s < shape.sections.size(); ++s) {
+            const ShapeSection& section = shape.sections[s];
+            bool drawn = false;
+            for (int p = section.first; p < section.end; ++p)
+                drawn = drawn || shape.points[size_t(p)].energy > 0 ||
+                        shape.points[size_t(p)].tempo > 0;
+            if (!drawn)
+                continue;
+            const qsizetype last = s + 1 < shape.sections.size()
+                                       ? shape.sections[s + 1].dividerRow - 1
+                                       : rows.size() - 1;
+            shapeAfter[size_t(last)] = int(s);
+            anyShape = true;
+        }
+    }
+    const QLatin1StringView clockLead(clock ? "<td></td>\n" : "");
+    const int songCells = 6 + options.columns.count() + (clock ? 1 : 0);
 
     QString html;
     html.reserve(4096 + rows.size() * 200);
@@ -134,6 +324,10 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
                           "<meta charset=\"utf-8\">\n"
                           "<style type=\"text/css\">\n");
     html += QLatin1String(styleSheet);
+    if (notes)
+        html += QLatin1String(noteRules);
+    if (anyShape)
+        html += QLatin1String(shapeRules);
     html += QLatin1String("</style>\n"
                           "</head>\n"
                           "<body>\n"
@@ -144,24 +338,35 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     qint64 songs = 0;
     qint64 durations = 0;
     qint64 running = 0;
-    for (const ListViewItem& row : rows) {
+    const ListViewItem* lastSong = nullptr;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const ListViewItem& row = rows[r];
         const SetlistItem& item = *row.item;
+        const QString clockCell =
+            clock ? cent + (row.clock ? gig::formatClock(*row.clock) : QString()) + end : QString();
         if (item.isDivider) {
-            html += QLatin1String("<tr class=divi>\n<td></td>\n<td>");
+            html +=
+                QLatin1String("<tr class=divi>\n") + clockCell + QLatin1String("<td></td>\n<td>");
             html += _escape(item.title) + end;
             html += QLatin1String("<td>") + QString::number(row.sectionSongs) +
                     QLatin1String(" songs</td>\n");
             for (int c = 0; c < options.columns.count(); ++c)
                 html += QLatin1String("<td></td>\n");
             html += cent + formatDuration(row.sectionTime) + end;
-            html += QLatin1String("<td></td>\n");
+            if (planning.targets && item.target > 0) {
+                html += cent + formatDuration(item.target) + QLatin1String(" target<br>") +
+                        gig::fitText(row.sectionTime, item.target) + end;
+            } else {
+                html += QLatin1String("<td></td>\n");
+            }
             html += cent;
             if (row.avgEnergy > 0)
                 html += QString::number(row.avgEnergy, 'f', 2);
             html += end;
             html += QLatin1String("</tr>");
         } else if (item.isInstruction) {
-            html += QLatin1String("<tr class=inst>\n<td></td>\n<td>");
+            html +=
+                QLatin1String("<tr class=inst>\n") + clockLead + QLatin1String("<td></td>\n<td>");
             html += _escape(item.title) + end;
             html += QLatin1String("<td></td><td></td><td></td>");
             for (int c = 0; c < options.columns.count(); ++c)
@@ -171,8 +376,10 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             ++songs;
             durations = addSaturating(durations, item.duration);
             running = addSaturating(running, addSaturating(item.duration, timeBetween));
+            lastSong = &row;
             html += QLatin1String("<tr class=") + _rowClass(item.color, showColors) +
                     QLatin1String(">\n");
+            html += clockCell;
             html += cent + (row.number ? QString::number(*row.number) : QString()) + end;
             html += QLatin1String("<td>") + _escape(item.title) + end;
             html += QLatin1String("<td>") + _escape(item.artist) + end;
@@ -186,6 +393,24 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             html += cent + (item.tempo > 0 ? QString::number(item.tempo) : QString()) + end;
             html += cent + (item.energy > 0 ? QString::number(item.energy) : QString()) + end;
             html += QLatin1String("</tr>");
+            if (notes && !item.details.isEmpty()) {
+                // Under the title: blank cells for the clock and the number.
+                html += QLatin1String("<tr class=note>\n") + clockLead +
+                        QLatin1String("<td></td>\n<td colspan=\"") +
+                        QString::number(songCells - (clock ? 2 : 1)) + QLatin1String("\">");
+                const QStringList lines = item.details.split(u'\n');
+                for (qsizetype l = 0; l < lines.size(); ++l) {
+                    if (l > 0)
+                        html += QLatin1String("<br>");
+                    html += _escape(lines[l]);
+                }
+                html += end + QLatin1String("</tr>");
+            }
+        }
+        if (const int s = shapeAfter[size_t(r)]; s >= 0) {
+            html += QLatin1String("<tr class=shape>\n<td colspan=\"") + QString::number(songCells) +
+                    QLatin1String("\">") + _shapeSvg(shape, shape.sections[size_t(s)], rows) + end +
+                    QLatin1String("</tr>");
         }
     }
 
@@ -196,5 +421,17 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     html += u' ';
     if (timeBetween != 0)
         html += u'(' + formatDuration(durations, true) + u')';
+    // The end: when the last song is over, with the time around it as the running time counts
+    // it.
+    if (clock && lastSong->clock) {
+        const qint64 ends =
+            addSaturating(*lastSong->clock, addSaturating(lastSong->item->duration, timeBetween));
+        html += QLatin1String("\n<p>Starts ") + gig::formatClock(options.plan.start) +
+                QLatin1String(", ends ") + gig::formatClock(ends) + u'.';
+    }
+    if (planning.targets && options.plan.target > 0) {
+        html += QLatin1String("\n<p>Target ") + formatDuration(options.plan.target, true) +
+                QLatin1String(": ") + gig::fitText(running, options.plan.target) + u'.';
+    }
     return html;
 }

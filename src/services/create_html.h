@@ -10,6 +10,11 @@ struct PrintOptions {
     bool showColors = true;
     qint64 timeBetween = 0;
     OptionalColumns columns; // none: the printout has exactly its usual columns
+    // What it adds for planning the gig, and the start time and target of the setlist that
+    // these additions print. Each shows only when it is asked for and the setlist has something
+    // for it; the clock times come from the rows.
+    PlanPrinting planning = {};
+    SetlistPlan plan = {};
 };
 
 // The printout of a setlist as an HTML document.

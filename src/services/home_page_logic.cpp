@@ -635,9 +635,11 @@ void HomePageManager::updateSetlistContent()
     }
 
     // Clock times: each song starts when the songs before it (with the time around them) and the
-    // breaks before their sections have passed.
+    // breaks before their sections have passed. The setlist ends when its last song does (a
+    // break after it starts nothing).
     endClock.reset();
     qint64 clock = plan.start;
+    qint64 end = plan.start;
     for (ListViewItem& row : setlistRows) {
         const SetlistItem& item = *row.item;
         if (plan.start < 0 || item.isInstruction) {
@@ -647,11 +649,13 @@ void HomePageManager::updateSetlistContent()
         if (item.isDivider)
             clock = addSaturating(clock, item.breakLength);
         row.clock = clock;
-        if (item.isSong())
+        if (item.isSong()) {
             clock = addSaturating(clock, addSaturating(item.duration, timeBetween));
+            end = clock;
+        }
     }
     if (plan.start >= 0)
-        endClock = clock;
+        endClock = end;
 }
 
 void HomePageManager::clearSetlist()
@@ -730,7 +734,7 @@ QString HomePageManager::printName() const
 FileResult HomePageManager::createHTML(QString* error)
 {
     const PrintOptions options{globalData->showColors, globalData->settings.timeBetween,
-                               globalData->settings.columns};
+                               globalData->settings.columns, globalData->settings.printing, plan};
     return saveHTMLFile(globalData->sourcePath, ::createHTML(printName(), setlistRows, options),
                         error);
 }

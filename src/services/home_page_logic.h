@@ -63,7 +63,7 @@ public:
     qint64 runningTime = 0;
     qint64 totalDuration = 0;
     // The start time and target of the setlist being built, and, with a start time, the clock
-    // time at which it ends (breaks included).
+    // time at which its last song ends (the breaks before it included).
     SetlistPlan plan;
     std::optional<qint64> endClock;
     Sort sortState = Sort::original;
