@@ -33,6 +33,8 @@ struct SetShape {
     qint64 minTempo = 0;  // the range of the tempos given (0 and 0 when none is)
     qint64 maxTempo = 0;
 
+    bool operator==(const SetShape&) const = default;
+
     // The index of the point that lies nearest to x on a strip of the given width where the
     // points stand evenly spaced; -1 without points.
     int pointAt(double x, double width) const;

@@ -5,8 +5,10 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,8 +31,15 @@ ShapeStrip::ShapeStrip(QWidget* parent) : QWidget(parent)
 
 void ShapeStrip::setShape(SetShape shape, const QList<ListViewItem>& rows)
 {
-    shape_ = std::move(shape);
+    std::vector<bool> selected(shape.points.size());
+    for (size_t i = 0; i < selected.size(); ++i)
+        selected[i] = rows[shape.points[i].row].selected;
     rows_ = rows; // shared, not copied
+    // Most changes of the window (the song list's) leave the strip as it is: no repaint then.
+    if (shape == shape_ && selected == selected_)
+        return;
+    shape_ = std::move(shape);
+    selected_ = std::move(selected);
     update();
 }
 
@@ -68,9 +77,10 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         return;
     }
     const double slot = plot.width() / n;
-    const auto xOf = [&](int i) { return plot.left() + shape_.xOf(i, plot.width()); };
 
-    // Section bands, every other one shaded, each headed by its title.
+    // Section bands, every other one shaded, each headed by its title where there is room.
+    const QFontMetrics metrics(small);
+    double lastLine = -1;
     for (size_t s = 0; s < shape_.sections.size(); ++s) {
         const ShapeSection& section = shape_.sections[s];
         const double left = plot.left() + section.first * slot;
@@ -78,75 +88,109 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         if (s % 2 == 1)
             p.fillRect(QRectF(left, plot.top(), right - left, plot.height()),
                        QColor(0xF1, 0xF3, 0xF6));
-        if (section.dividerRow >= 0) {
-            p.setPen(QPen(theme::dividerGrey, 1));
-            p.drawLine(QPointF(left, plot.top() - 2), QPointF(left, plot.bottom()));
-            const QRectF label(left + 3, plot.top(), std::max(0.0, right - left - 4), 12);
+        if (section.dividerRow < 0 || left - lastLine < 2)
+            continue; // one line a pixel is all that shows
+        lastLine = left;
+        p.setPen(QPen(theme::dividerGrey, 1));
+        p.drawLine(QPointF(left, plot.top() - 2), QPointF(left, plot.bottom()));
+        if (right - left >= 24) {
+            const QRectF label(left + 3, plot.top(), right - left - 4, 12);
             p.setPen(theme::dividerGrey);
-            p.drawText(
-                label, Qt::AlignLeft | Qt::AlignTop,
-                QFontMetrics(small).elidedText(section.title, Qt::ElideRight, int(label.width())));
+            p.drawText(label, Qt::AlignLeft | Qt::AlignTop,
+                       metrics.elidedText(section.title, Qt::ElideRight, int(label.width())));
         }
     }
-    // The selected songs.
-    for (int i = 0; i < n; ++i) {
-        const int row = shape_.points[size_t(i)].row;
-        if (row < rows_.size() && rows_[row].selected)
-            p.fillRect(QRectF(plot.left() + i * slot, plot.top(), slot, plot.height()),
-                       QColor(0x21, 0x96, 0xF3, 0x40));
+    // The selected songs, a band for each run of them.
+    for (int i = 0; i < n;) {
+        if (!selected_[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < n && selected_[size_t(end)])
+            ++end;
+        p.fillRect(QRectF(plot.left() + i * slot, plot.top(), (end - i) * slot, plot.height()),
+                   QColor(0x21, 0x96, 0xF3, 0x40));
+        i = end;
     }
 
-    // Lines: energy on 0..maxEnergy, tempo on its own range; values of 0 are gaps.
+    // Lines: energy on 0..maxEnergy, tempo on its own range; values of 0 are gaps. Where the
+    // songs stand closer than two pixels, each two-pixel column shows the mean of its songs'
+    // values: a long setlist draws as fast as a short one.
+    const int columns = std::min(n, std::max(1, int(plot.width() / 2)));
+    const double step = plot.width() / columns;
     const double top = plot.top() + 14; // below the section titles
     const double span = plot.bottom() - 3 - top;
-    const auto energyY = [&](qint64 e) {
-        return plot.bottom() - 3 - span * double(e) / double(std::max<qint64>(shape_.maxEnergy, 1));
+    const auto energyY = [&](double e) {
+        return plot.bottom() - 3 - span * e / double(std::max<qint64>(shape_.maxEnergy, 1));
     };
-    const auto tempoY = [&](qint64 t) {
+    const auto tempoY = [&](double t) {
         if (shape_.maxTempo == shape_.minTempo)
             return top + span / 2;
         return plot.bottom() - 3 - span * 0.1 -
-               span * 0.85 * double(t - shape_.minTempo) /
+               span * 0.85 * (t - double(shape_.minTempo)) /
                    double(shape_.maxTempo - shape_.minTempo);
     };
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto drawLine = [&](auto value, auto y, const QPen& pen, bool squares) {
-        QPainterPath path;
-        bool open = false;
-        for (int i = 0; i < n; ++i) {
-            const qint64 v = value(shape_.points[size_t(i)]);
-            if (v <= 0) {
-                open = false;
-                continue;
+    // The y of each column, or a gap.
+    const auto columnYs = [&](auto value, auto y) {
+        std::vector<std::optional<double>> ys(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            const int from = int(qint64(c) * n / columns);
+            const int to = int(qint64(c + 1) * n / columns);
+            double sum = 0;
+            int count = 0;
+            for (int i = from; i < to; ++i) {
+                if (const qint64 v = value(shape_.points[size_t(i)]); v > 0) {
+                    sum += double(v);
+                    ++count;
+                }
             }
-            const QPointF at(xOf(i), y(v));
-            if (open)
-                path.lineTo(at);
-            else
-                path.moveTo(at);
-            open = true;
+            if (count > 0)
+                ys[size_t(c)] = y(sum / count);
         }
+        return ys;
+    };
+    // Smooth lines where the points stand apart; a dense line draws several times faster without.
+    p.setRenderHint(QPainter::Antialiasing, step >= 4);
+    const auto drawLine = [&](const std::vector<std::optional<double>>& ys, const QPen& pen,
+                              bool squares) {
+        // Polylines, one for each run of columns with a value: much faster than a path.
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        std::vector<QPointF> run;
+        run.reserve(size_t(columns));
+        const auto flush = [&] {
+            if (run.size() > 1)
+                p.drawPolyline(run.data(), int(run.size()));
+            run.clear();
+        };
+        for (int c = 0; c < columns; ++c) {
+            if (!ys[size_t(c)]) {
+                flush();
+                continue;
+            }
+            run.emplace_back(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
+        }
+        flush();
+        if (step < 4)
+            return; // too close together for markers: the line says it
         p.setPen(QPen(pen.color(), 1.2));
         p.setBrush(squares ? QBrush(theme::white) : QBrush(pen.color()));
-        const double r = std::min(3.0, std::max(1.5, slot / 4));
-        for (int i = 0; i < n; ++i) {
-            const qint64 v = value(shape_.points[size_t(i)]);
-            if (v <= 0)
+        const double r = std::min(3.0, std::max(1.5, step / 4));
+        for (int c = 0; c < columns; ++c) {
+            if (!ys[size_t(c)])
                 continue;
-            const QPointF at(xOf(i), y(v));
+            const QPointF at(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
             if (squares)
                 p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
             else
                 p.drawEllipse(at, r, r);
         }
     };
-    QPen tempoPen(theme::buttonBlue, 1.5, Qt::DashLine);
-    drawLine([](const ShapePoint& pt) { return pt.tempo; }, tempoY, tempoPen, true);
-    drawLine([](const ShapePoint& pt) { return pt.energy; }, energyY, QPen(theme::onSurface, 2),
-             false);
+    const QPen tempoPen(theme::buttonBlue, 1.5, Qt::DashLine);
+    drawLine(columnYs([](const ShapePoint& pt) { return pt.tempo; }, tempoY), tempoPen, true);
+    drawLine(columnYs([](const ShapePoint& pt) { return pt.energy; }, energyY),
+             QPen(theme::onSurface, 2), false);
 
     // The legend.
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 // The strip under the setlist that draws its shape: energy (a dark line with dots) and tempo (a
 // blue dashed line) song by song, each section on its own band, headed by its divider's title.
 // Songs without a value leave a gap in that line. A click selects the song of the nearest point.
@@ -33,4 +35,5 @@ protected:
 private:
     SetShape shape_;
     QList<ListViewItem> rows_;
+    std::vector<bool> selected_; // of each point
 };
