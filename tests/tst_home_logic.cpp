@@ -730,6 +730,13 @@ void TestHomeLogic::notesAndSectionTimes()
     QCOMPARE(f.manager->plan, (SetlistPlan{21 * 3600, 90 * 60}));
     QCOMPARE(rows[3].clock, 21 * 3600 + 46 * 60);
     QVERIFY(!f.manager->modified);
+    // In the song list, a stored setlist's noted entry is searched and sorted as its song.
+    f.manager->loadSource("Gig");
+    f.manager->setFilter("autumn");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Autumn", "Autumn"}));
+    f.manager->setFilter("");
+    f.manager->sourceSort(Sort::title);
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Autumn", "Autumn", "Blue"}));
     // Removing the note writes the song's line alone again.
     f.manager->setNote(3, "");
     QCOMPARE(f.manager->saveSetlist(), FileResult::done);
