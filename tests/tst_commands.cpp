@@ -477,6 +477,21 @@ void TestCommands::setlistMenuEntries()
              QStringList({"Delete", "-", "Edit...", "Add Divider...", "Add Instruction...", "-",
                           "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
+    // The keyboard opens it on the current row: Shift+F10 or the Menu key.
+    f.page->setlistView()->setFocus();
+    f.page->setlistView()->setCurrentRow(3);
+    QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(openMenuEntries(),
+             QStringList({"Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
+                          "Start Time and Target..."}));
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
+    QApplication::activePopupWidget()->close();
+    QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
+    QVERIFY(!QApplication::activePopupWidget()); // no current row there: no menu
+    f.page->sourceView()->setCurrentRow(0);
+    QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
+    QCOMPARE(openMenuEntries(), QStringList({"Add to list"}));
+    QApplication::activePopupWidget()->close();
     // Delete removes every selected entry, not only the clicked one.
     f.click(f.page->setlistView(), 0, {}, 2);
     f.click(f.page->setlistView(), 3, Qt::ControlModifier, 2, Qt::RightButton);

@@ -40,6 +40,13 @@ void MyHomePage::connectListKeys(ListView* view, bool setlist)
     connect(view, &ListView::toggleRequested, this,
             [this, setlist](int row) { pressRow(setlist, row, Qt::ControlModifier); });
     connect(view, &ListView::selectAllRequested, this, [this, setlist] { selectAllRows(setlist); });
+    // The keyboard's way to the context menu acts as a right-click on the current row.
+    connect(view, &ListView::menuRequested, this, [this, setlist](int row, const QPoint& at) {
+        if (setlist)
+            onSetlistRightClick(row, {}, at);
+        else
+            onSourceRightClick(row, {}, at);
+    });
 }
 
 QWidget* MyHomePage::buildLeftSide()

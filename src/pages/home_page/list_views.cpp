@@ -6,6 +6,7 @@
 #include "services/home_page_logic.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -804,6 +805,24 @@ int ListView::rowsPerPage() const
     return std::max(1, viewport()->height() / columns::rowHeight - 1);
 }
 
+void ListView::requestMenu()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    scrollTo(model_->index(row, 0));
+    const QRect cell = visualRect(model_->index(row, std::min(1, model_->columnCount() - 1)));
+    emit menuRequested(row, viewport()->mapToGlobal(cell.bottomLeft() + QPoint(8, 0)));
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A press of the right button has opened the menu already; the keyboard's request is ours.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        requestMenu();
+    event->accept();
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods =
@@ -825,6 +844,11 @@ void ListView::keyPressEvent(QKeyEvent* event)
     }
     if (key == Qt::Key_A && mods == Qt::ControlModifier) {
         emit selectAllRequested();
+        return;
+    }
+    if ((key == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
+        (key == Qt::Key_Menu && mods == Qt::NoModifier)) {
+        requestMenu();
         return;
     }
 

@@ -156,8 +156,11 @@ signals:
                     const QPoint& globalPos);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
     void rowMoved(int from, int to);
+    // The Menu key or Shift+F10 on the current row: its context menu, shown at globalPos.
+    void menuRequested(int row, const QPoint& globalPos);
 
 protected:
+    void requestMenu();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -169,6 +172,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
