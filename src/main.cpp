@@ -1,5 +1,6 @@
 #include "app.h"
 #include "pages/home_page/home_page.h"
+#include "services/global_data.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,22 +15,49 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+
+    // Help and version answer before the application starts, so that they need no display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "-h" || word == "--help") {
+            std::fputs("usage: quillory [--settings FILE]\n"
+                       "Builds setlists from folders of song files.\n\n"
+                       "  --settings FILE  keep the preferences in this INI file instead of the\n"
+                       "                   usual place\n"
+                       "  -h, --help       show this help\n"
+                       "  -v, --version    show the version\n",
+                       stdout);
+            return 0;
+        }
+        if (word == "-v" || word == "--version") {
+            std::printf("Quillory %s\n", programVersion().toLocal8Bit().constData());
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     MyApp::prepare(app);
 
+    // Qt has taken its own options (-platform, -style...) out of the arguments by now.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Builds setlists from folders of song files."));
-    parser.addHelpOption();
-    const QCommandLineOption settingsOption(
-        QStringLiteral("settings"),
-        QStringLiteral("Keep the preferences in this INI file instead of the usual place."),
-        QStringLiteral("FILE"));
-    parser.addOption(settingsOption);
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(
+        QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QString(),
+                                            QStringLiteral("FILE"));
     // For the start-up benchmark only: report the time to a filled song list, then quit.
-    QCommandLineOption benchOption(QStringLiteral("quit-after-load"));
-    benchOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(benchOption);
-    parser.process(app);
+    const QCommandLineOption benchOption(QStringLiteral("quit-after-load"));
+    parser.addOptions({helpOption, versionOption, settingsOption, benchOption});
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "quillory: %s (quillory --help lists the options)\n",
+                     parser.errorText().toLocal8Bit().constData());
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "quillory: takes no file or folder, only options (quillory --help "
+                             "lists them)\n");
+        return 2;
+    }
 
     std::unique_ptr<QWidget> window(startUp(parser.value(settingsOption)));
     if (parser.isSet(benchOption)) {

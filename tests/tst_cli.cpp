@@ -1,5 +1,6 @@
 // The command-line tool, run as a user or a script would run it.
 #include "full_disk.h"
+#include "services/global_data.h"
 #include "test_files.h"
 
 #include <QJsonArray>
@@ -36,6 +37,8 @@ private slots:
     void escapingAndOrder();
     void fullChordPro();
     void missingFolder();
+    void commandLine_data();
+    void commandLine();
     void printSetlist();
     void printOptions_data();
     void printOptions();
@@ -131,7 +134,86 @@ void TestCli::missingFolder()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
     QCOMPARE(r.out, QByteArray());
-    QCOMPARE(runCli({}).exitCode, 64);
+}
+
+void TestCli::commandLine_data()
+{
+    QTest::addColumn<QString>("program"); // "cli" or "app"
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // the start of standard output
+    QTest::addColumn<QString>("err"); // all of standard error
+
+    const QString version = "Quillory " + programVersion() + "\n";
+    const QString more = " (quillory-cli --help lists the commands)\n";
+    QTest::newRow("version") << "cli" << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("version, short") << "cli" << QStringList{"-v"} << 0 << version << "";
+    QTest::newRow("help") << "cli" << QStringList{"--help"} << 0
+                          << "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
+                          << "";
+    QTest::newRow("no command") << "cli" << QStringList{} << 2 << ""
+                                << "quillory-cli: no command given" + more;
+    QTest::newRow("unknown command") << "cli" << QStringList{"list", "x"} << 2 << ""
+                                     << QString::fromUtf8("quillory-cli: unknown command "
+                                                          "\u201Clist\u201D") +
+                                            more;
+    QTest::newRow("unknown option")
+        << "cli" << QStringList{"print", EXAMPLES_DIR, "Friday Pub", "--colour"} << 2 << ""
+        << "quillory-cli: Unknown option 'colour'." + more;
+    QTest::newRow("option without its value")
+        << "cli" << QStringList{"print", EXAMPLES_DIR, "Friday Pub", "--out"} << 2 << ""
+        << "quillory-cli: Missing value after '--out'." + more;
+    QTest::newRow("missing setlist") << "cli" << QStringList{"print", EXAMPLES_DIR} << 2 << ""
+                                     << "quillory-cli: print needs a FOLDER and a SETLIST" + more;
+    QTest::newRow("missing folder") << "cli" << QStringList{"songs"} << 2 << ""
+                                    << "quillory-cli: songs needs a FOLDER" + more;
+    QTest::newRow("print's option on songs")
+        << "cli" << QStringList{"songs", EXAMPLES_DIR, "--clock"} << 2 << ""
+        << "quillory-cli: --clock is an option of print, not of songs" + more;
+    QTest::newRow("not a number")
+        << "cli" << QStringList{"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"} << 2
+        << ""
+        << QString::fromUtf8("quillory-cli: --time-between takes a number of seconds, not "
+                             "\u201Csoon\u201D") +
+               more;
+    QTest::newRow("unknown column")
+        << "cli" << QStringList{"print", EXAMPLES_DIR, "Friday Pub", "--columns", "key,bpm"} << 2
+        << ""
+        << "quillory-cli: --columns takes key, capo and time, not bpm" + more;
+    // The window's program answers these without starting (and without a display).
+    QTest::newRow("app version") << "app" << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("app help") << "app" << QStringList{"-h"} << 0
+                              << "usage: quillory [--settings FILE]\n"
+                              << "";
+    QTest::newRow("app unknown option")
+        << "app" << QStringList{"-platform", "offscreen", "--fullscreen"} << 2 << ""
+        << "quillory: Unknown option 'fullscreen'. (quillory --help lists the options)\n";
+}
+
+void TestCli::commandLine()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess p;
+    p.start(program == "cli" ? QUILLORY_CLI : QUILLORY_APP, args);
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray stdOut = p.readAllStandardOutput();
+    QCOMPARE(p.exitCode(), status);
+    QVERIFY2(stdOut.startsWith(out.toUtf8()), stdOut.constData());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    if (program == "cli")
+        QCOMPARE(stdErr, err);
+    else // Qt may say something about the machine first
+        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.endsWith(err), qPrintable(stdErr));
+    if (args == QStringList{"--help"}) { // every command and option is in the help
+        for (const char* word : {"songs", "print", "--full-chordpro", "--time-between",
+                                 "--no-colors", "--keep-numbers", "--columns", "--notes",
+                                 "--targets", "--clock", "--shape", "--out", "--version"})
+            QVERIFY2(stdOut.contains(word), word);
+    }
 }
 
 void TestCli::printSetlist()
@@ -267,14 +349,6 @@ void TestCli::printErrors()
     r = runCli({"print", "/no/such/folder", "Gig"});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err, QByteArray("folder not found: /no/such/folder\n"));
-    QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"}).exitCode, 64);
-    r = runCli({"print", EXAMPLES_DIR});
-    QCOMPARE(r.exitCode, 64);
-    QVERIFY(r.err.contains("[--notes] [--targets] [--clock] [--shape]"));
-    QCOMPARE(runCli({"print", EXAMPLES_DIR, "Friday Pub", "--out"}).exitCode, 64);
-    r = runCli({"print", EXAMPLES_DIR, "Friday Pub", "--columns", "key,bpm"});
-    QCOMPARE(r.exitCode, 64);
-    QCOMPARE(r.err, QByteArray("--columns takes key, capo and time, not bpm\n"));
 
     // A full disk: the file that was there stays whole, and the command says why it failed.
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "services/home_page_logic.h"
 #include "services/service_locator.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -164,28 +165,46 @@ void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& 
     flush(out);
 }
 
-int _usage()
+const char* const usageText =
+    "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
+    "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
+    "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
+    "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
+    "       quillory-cli --help | --version\n";
+
+const char* const helpText =
+    "Commands:\n"
+    "  songs   print the songs, books and setlists of a song folder as JSON\n"
+    "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+    "\n"
+    "Options of print:\n"
+    "  --time-between SECONDS  seconds counted around each song (default 0)\n"
+    "  --no-colors             leave out the songs' colours\n"
+    "  --keep-numbers          number the songs on across dividers\n"
+    "  --columns LIST          also print these columns after Artist (key, capo, time)\n"
+    "  --notes                 print the notes of the entries under their songs\n"
+    "  --targets               print the targets of the sections and of the setlist\n"
+    "  --clock                 print the clock time of each row and when the setlist\n"
+    "                          ends (with a start time in the setlist file)\n"
+    "  --shape                 draw the energy and tempo of each section\n"
+    "  --out FILE              write the page to FILE instead of standard output\n"
+    "\n"
+    "Options of both:\n"
+    "  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,\n"
+    "                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files\n"
+    "\n"
+    "  -h, --help              show this help\n"
+    "  -v, --version           show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 the output could not be written, 2 a wrong command line or a\n"
+    "folder or setlist that does not exist.\n";
+
+// A wrong command line: one line that says what is wrong, and status 2.
+int _wrong(const QString& what)
 {
-    std::fputs(
-        "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
-        "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
-        "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
-        "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
-        "  songs   print the songs, books and setlists of a song folder as JSON\n"
-        "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
-        "          --time-between  seconds counted around each song (default 0)\n"
-        "          --no-colors     leave out the songs' colours\n"
-        "          --keep-numbers  number the songs on across dividers\n"
-        "          --columns       also print these columns after Artist\n"
-        "          --notes         print the notes of the entries under their songs\n"
-        "          --targets       print the targets of the sections and of the setlist\n"
-        "          --clock         print the clock time of each row and when the setlist\n"
-        "                          ends (with a start time in the setlist file)\n"
-        "          --shape         draw the energy and tempo of each section\n"
-        "  --full-chordpro  read ChordPro files in full: .chordpro and .crd files, {meta}\n"
-        "                   lines, h:mm:ss, UTF-16 and Windows-1252 files\n",
-        stderr);
-    return 64;
+    std::fprintf(stderr, "quillory-cli: %s (quillory-cli --help lists the commands)\n",
+                 what.toUtf8().constData());
+    return 2;
 }
 
 void _reportSkipped(const DataLayer& library)
@@ -247,12 +266,10 @@ int _songs(const QString& folder, bool fullChordPro)
     return _finishOutput(written);
 }
 
-int _print(const QStringList& args)
-{
-    if (args.size() < 2)
-        return _usage();
-    const QString folder = args[0];
-    const QString setlist = args[1];
+// The options of the print command, as the command line gave them.
+struct PrintRequest {
+    QString folder;
+    QString setlist;
     int timeBetween = 0;
     bool colors = true;
     bool resetNumbers = true;
@@ -260,49 +277,19 @@ int _print(const QStringList& args)
     bool fullChordPro = false;
     PlanPrinting planning;
     QString out;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--no-colors")) {
-            colors = false;
-        } else if (a == QLatin1String("--keep-numbers")) {
-            resetNumbers = false;
-        } else if (a == QLatin1String("--full-chordpro")) {
-            fullChordPro = true;
-        } else if (a == QLatin1String("--notes")) {
-            planning.notes = true;
-        } else if (a == QLatin1String("--targets")) {
-            planning.targets = true;
-        } else if (a == QLatin1String("--clock")) {
-            planning.clock = true;
-        } else if (a == QLatin1String("--shape")) {
-            planning.shape = true;
-        } else if (a == QLatin1String("--time-between") && i + 1 < args.size()) {
-            bool ok = false;
-            timeBetween = args[++i].toInt(&ok);
-            if (!ok || timeBetween < 0) {
-                std::fprintf(stderr, "--time-between takes a number of seconds\n");
-                return 64;
-            }
-        } else if (a == QLatin1String("--columns") && i + 1 < args.size()) {
-            for (const QString& c : args[++i].split(u',', Qt::SkipEmptyParts)) {
-                if (c == QLatin1String("key")) {
-                    columns.key = true;
-                } else if (c == QLatin1String("capo")) {
-                    columns.capo = true;
-                } else if (c == QLatin1String("time")) {
-                    columns.time = true;
-                } else {
-                    std::fprintf(stderr, "--columns takes key, capo and time, not %s\n",
-                                 c.toUtf8().constData());
-                    return 64;
-                }
-            }
-        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
-            out = args[++i];
-        } else {
-            return _usage();
-        }
-    }
+};
+
+int _print(const PrintRequest& request)
+{
+    const QString& folder = request.folder;
+    const QString& setlist = request.setlist;
+    const int timeBetween = request.timeBetween;
+    const bool colors = request.colors;
+    const bool resetNumbers = request.resetNumbers;
+    const OptionalColumns& columns = request.columns;
+    const bool fullChordPro = request.fullChordPro;
+    const PlanPrinting& planning = request.planning;
+    const QString& out = request.out;
 
     // The window's logic, with settings of its own: the user's preferences are not read.
     setupServiceRegistry();
@@ -340,13 +327,87 @@ int _print(const QStringList& args)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("songs"))
-        return _songs(args[2], false);
-    if (args.size() == 4 && args[1] == QLatin1String("songs") &&
-        args[3] == QLatin1String("--full-chordpro"))
-        return _songs(args[2], true);
-    if (args.size() >= 2 && args[1] == QLatin1String("print"))
-        return _print(args.mid(2));
-    return _usage();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption fullChordPro(QStringLiteral("full-chordpro"), QString());
+    const QCommandLineOption timeBetween(QStringLiteral("time-between"), QString(),
+                                         QStringLiteral("SECONDS"));
+    const QCommandLineOption noColors(QStringLiteral("no-colors"), QString());
+    const QCommandLineOption keepNumbers(QStringLiteral("keep-numbers"), QString());
+    const QCommandLineOption columns(QStringLiteral("columns"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption notes(QStringLiteral("notes"), QString());
+    const QCommandLineOption targets(QStringLiteral("targets"), QString());
+    const QCommandLineOption clock(QStringLiteral("clock"), QString());
+    const QCommandLineOption shape(QStringLiteral("shape"), QString());
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
+    const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
+                                              targets,     clock,    shape,       out};
+    parser.addOptions({help, version, fullChordPro});
+    parser.addOptions(printOnly);
+    if (!parser.parse(app.arguments()))
+        return _wrong(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(usageText, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(helpText, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("Quillory %s\n", programVersion().toUtf8().constData());
+        return 0;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return _wrong(QStringLiteral("no command given"));
+    const QString& command = words[0];
+    if (command == QLatin1String("songs")) {
+        for (const QCommandLineOption& o : printOnly) {
+            if (parser.isSet(o))
+                return _wrong(QStringLiteral("--%1 is an option of print, not of songs")
+                                  .arg(o.names().constFirst()));
+        }
+        if (words.size() != 2)
+            return _wrong(
+                words.size() < 2
+                    ? QStringLiteral("songs needs a FOLDER")
+                    : QStringLiteral("songs takes one FOLDER, not %1 words").arg(words.size() - 1));
+        return _songs(words[1], parser.isSet(fullChordPro));
+    }
+    if (command != QLatin1String("print"))
+        return _wrong(QStringLiteral("unknown command \u201C%1\u201D").arg(command));
+    if (words.size() != 3)
+        return _wrong(words.size() < 3
+                          ? QStringLiteral("print needs a FOLDER and a SETLIST")
+                          : QStringLiteral("print takes a FOLDER and a SETLIST, not %1 words")
+                                .arg(words.size() - 1));
+    PrintRequest request;
+    request.folder = words[1];
+    request.setlist = words[2];
+    if (parser.isSet(timeBetween)) {
+        bool ok = false;
+        request.timeBetween = parser.value(timeBetween).toInt(&ok);
+        if (!ok || request.timeBetween < 0)
+            return _wrong(
+                QStringLiteral("--time-between takes a number of seconds, not \u201C%1\u201D")
+                    .arg(parser.value(timeBetween)));
+    }
+    for (const QString& c : parser.value(columns).split(u',', Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("key"))
+            request.columns.key = true;
+        else if (c == QLatin1String("capo"))
+            request.columns.capo = true;
+        else if (c == QLatin1String("time"))
+            request.columns.time = true;
+        else
+            return _wrong(QStringLiteral("--columns takes key, capo and time, not %1").arg(c));
+    }
+    request.colors = !parser.isSet(noColors);
+    request.resetNumbers = !parser.isSet(keepNumbers);
+    request.fullChordPro = parser.isSet(fullChordPro);
+    request.planning = {parser.isSet(notes), parser.isSet(targets), parser.isSet(clock),
+                        parser.isSet(shape)};
+    request.out = parser.value(out);
+    return _print(request);
 }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+QString programVersion()
+{
+    return QStringLiteral(QUILLORY_VERSION " b" QUILLORY_BUILD);
+}
+
 bool GlobalDataManager::initGlobals()
 {
     const bool ok = settings.load();
-    versionText = QStringLiteral(QUILLORY_VERSION " b" QUILLORY_BUILD);
+    versionText = programVersion();
     return ok;
 }
 

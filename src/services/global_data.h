@@ -17,6 +17,9 @@ struct WindowGeometry {
 };
 
 // The process-wide owner of the settings, the library and the version text.
+// The program's version and build, as "1.2.3 b45".
+QString programVersion();
+
 class GlobalDataManager {
 public:
     DataLayer dataLayer;
