@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds, starts the program on the bundled examples
 # make test  installs what is missing, builds, runs every test
 # make bench builds and runs the benchmarks
+# make package builds a Debian package, build/quillory_VERSION_ARCH.deb
 # make test-sanitize builds into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 #                    and runs every test there
 # make fuzz  builds the libFuzzer targets with clang into build-fuzz and runs each for
@@ -12,7 +13,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := song_text setlist settings sources_json
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
-.PHONY: all setup build run test test-sanitize fuzz bench screenshot format clean
+.PHONY: all setup build run test test-sanitize fuzz bench screenshot package format clean
 
 all: build
 
@@ -61,6 +62,9 @@ bench: build
 	$(BUILD)/bench/quillory-bench-window
 	$(BUILD)/bench/quillory-bench-logic
 	$(BUILD)/bench/quillory-bench-search
+
+package: build
+	cd $(BUILD) && cpack
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs

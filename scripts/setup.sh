@@ -6,12 +6,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Debian packages the build, the tests and the screenshots need (clang and its runtime for the
-# fuzzers).
+# fuzzers; the validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the
+# package).
 packages=(
     cmake ninja-build g++ make git pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
     fonts-roboto-unhinted clang-format
     clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev
 )
 
 # The icon set is an npm package; the version is pinned so that every build draws the same icons.

@@ -48,6 +48,8 @@ void MyApp::prepare(QApplication& app)
     app.setOrganizationName(QStringLiteral("Quillory"));
     app.setApplicationDisplayName(QStringLiteral("Quillory"));
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelmint_256.png")));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.quillory.Quillory"));
     theme::apply(app);
     setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }

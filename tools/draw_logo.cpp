@@ -1,20 +1,18 @@
-// Draws the program's logo, assets/pictures/ravelmint_256.png: a quill writing a line of music
-// on a blue ground.
-//   quillory-draw-logo OUTPUT.png
+// Draws the program's logo: a quill writing a line of music on a blue ground, 256 units square.
+// The picture of the about screen is assets/pictures/ravelmint_256.png; the icon of the desktop
+// entry is the same drawing as SVG, packaging/app.quillory.Quillory.svg.
+//   quillory-draw-logo OUTPUT.png | OUTPUT.svg
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
-int main(int argc, char* argv[])
+namespace {
+
+void _draw(QPainter& p)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2)
-        return 64;
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
     // Rounded blue ground.
@@ -62,6 +60,30 @@ int main(int argc, char* argv[])
     p.drawPath(feather);
     p.setPen(QPen(QColor(0x5D, 0x40, 0x37), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(158, 154), QPointF(214, 50));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+        return 64;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    if (out.endsWith(QLatin1String(".svg"))) {
+        QSvgGenerator svg;
+        svg.setFileName(out);
+        svg.setSize(QSize(256, 256));
+        svg.setViewBox(QRect(0, 0, 256, 256));
+        svg.setTitle(QStringLiteral("Quillory"));
+        QPainter p(&svg);
+        _draw(p);
+        return p.end() ? 0 : 1;
+    }
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    _draw(p);
     p.end();
-    return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return image.save(out) ? 0 : 1;
 }
