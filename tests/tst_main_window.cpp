@@ -359,10 +359,20 @@ void TestMainWindow::columnWidths()
     QCOMPARE(view->columnWidth(2), 65);
     QCOMPARE(view->columnWidth(3), 55);
     QCOMPARE(f.page->setlistView()->columnWidth(0), 35);
-    // Wide enough: never wider than measured.
+    // At the smallest window the two halves are equal.
+    const QWidget* left = view->parentWidget();
+    const QWidget* right = f.page->setlistView()->parentWidget();
+    QVERIFY2(qAbs(left->width() - right->width()) <= 1,
+             qPrintable(QString("%1 and %2").arg(left->width()).arg(right->width())));
+    // Wide: Title and Artist grow in proportion and fill the row; the measured widths are the
+    // least they get.
     f.page->resize(1600, 700);
     QTest::qWait(20);
-    QCOMPARE(view->shownTextWidths(), qMakePair(300, 100));
+    const auto [wideT, wideA] = view->shownTextWidths();
+    const int wideSpace = view->viewport()->width() - 65 - 55 - 55;
+    QVERIFY(wideT > 300 && wideA > 100);
+    QVERIFY(qAbs(wideT - 3 * wideA) <= 3);
+    QVERIFY(qAbs(wideT + wideA - wideSpace) <= 2);
 
     // The setlist's widths come back to 100 after Clear.
     f.page->loadSetlist("Gig");

@@ -73,8 +73,9 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     card_ = new QWidget(this);
     card_->setObjectName(QStringLiteral("card"));
     card_->setAttribute(Qt::WA_StyledBackground);
-    card_->setStyleSheet(QStringLiteral("#card { background: %1; border-radius: 16px; }")
-                             .arg(theme::surface.name()));
+    card_->setStyleSheet(
+        QStringLiteral("#card { background: %1; border: 1px solid %2; border-radius: 16px; }")
+            .arg(theme::surface.name(), theme::cellLineGrey.name()));
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->setContentsMargins(24, 24, 24, 24);
     cardLayout->setSpacing(16);

@@ -227,7 +227,7 @@ QMenu* MyHomePage::newMenu()
     menu->setFont(theme::condensed(11));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(
-        QStringLiteral("QMenu { background: white; padding: 4px 0; }"
+        QStringLiteral("QMenu { background: white; padding: 4px 0; border: 1px solid %2; }"
                        "QMenu::item { padding: 7px 16px 7px 5px; }"
                        "QMenu::item:selected { background: %1; }"
                        "QMenu::icon { padding-left: 5px; }"

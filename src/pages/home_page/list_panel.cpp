@@ -52,6 +52,8 @@ void MyHomePage::connectListKeys(ListView* view, bool setlist)
 QWidget* MyHomePage::buildLeftSide()
 {
     auto* side = new QWidget(this);
+    // The two halves share the width equally, whatever their contents would ask for.
+    side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* col = new QVBoxLayout(side);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(0);
@@ -144,6 +146,8 @@ QWidget* MyHomePage::buildLeftSide()
 QWidget* MyHomePage::buildRightSide()
 {
     auto* side = new QWidget(this);
+    // The two halves share the width equally, whatever their contents would ask for.
+    side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* col = new QVBoxLayout(side);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(0);

@@ -586,16 +586,15 @@ QPair<int, int> ListView::shownTextWidths() const
 
 void ListView::relayout()
 {
-    // The Title and Artist columns shrink in proportion when the list is too narrow for them;
-    // they never grow beyond their measured widths.
+    // The Title and Artist columns share the room the fixed columns leave in proportion to their
+    // measured widths: they shrink when the list is too narrow for them and grow to fill a wide
+    // one.
     const double space = viewport()->width() - fixedWidth();
     double t = titleWidth_;
     double a = artistWidth_;
-    if (space < t + a) {
-        const double factor = std::max(0.0, space) / (t + a);
-        t *= factor;
-        a *= factor;
-    }
+    const double factor = std::max(0.0, space) / (t + a);
+    t *= factor;
+    a *= factor;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const RowsModel::Column column = model_->columnAt(c);
         setColumnWidth(c, column == RowsModel::title    ? int(std::floor(t))
