@@ -1,6 +1,7 @@
 #include "app.h"
 #include "pages/home_page/home_page.h"
 #include "services/global_data.h"
+#include "single_instance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,7 +60,21 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // One program per preference store: a second start brings the first window to the front.
+    SingleInstance instance(parser.value(settingsOption));
+    if (!instance.claim()) {
+        std::printf("Quillory is already running with these preferences; its window was brought "
+                    "to the front.\n");
+        return 0;
+    }
     std::unique_ptr<QWidget> window(startUp(parser.value(settingsOption)));
+    QObject::connect(&instance, &SingleInstance::raiseRequested, window.get(), [&window] {
+        QWidget* w = window.get();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
     if (parser.isSet(benchOption)) {
         auto* page = static_cast<MyHomePage*>(window.get());
         QObject::connect(page, &MyHomePage::sourceLoaded, &app, [page, &sinceStart, &app] {

@@ -22,6 +22,7 @@ private slots:
     void startWithColorsApplies();
     void geometryBeyondAnyScreen();
     void startupBenchmarkRun();
+    void oneProgramPerStore();
 };
 
 void TestStartup::windowFromSettings_data()
@@ -112,6 +113,42 @@ void TestStartup::startupBenchmarkRun()
     QCOMPARE(app.exitCode(), 0);
     bool ok = false;
     QVERIFY(app.readAllStandardOutput().trimmed().toDouble(&ok) > 0 && ok);
+}
+
+void TestStartup::oneProgramPerStore()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("prefs.ini");
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QUILLORY_APP, {"--settings", ini});
+    QVERIFY(first.waitForStarted());
+    QTest::qWait(1500); // it holds the store and listens by now
+
+    // A second start on the same store asks the first for its window and ends.
+    QProcess second;
+    second.start(QUILLORY_APP, {"--settings", ini});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardOutput().contains("already running"));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // Another store is another program.
+    QProcess other;
+    other.start(QUILLORY_APP, {"--settings", dir.filePath("other.ini")});
+    QVERIFY(!other.waitForFinished(1500));
+    for (QProcess* p : {&first, &other}) {
+        p->terminate();
+        if (!p->waitForFinished(5000))
+            p->kill();
+        p->waitForFinished(5000);
+    }
+    // Once the first has ended, the store is free again (its lock and socket went with it).
+    QProcess again;
+    again.start(QUILLORY_APP, {"--settings", ini});
+    QVERIFY(!again.waitForFinished(1500));
+    again.kill();
+    again.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestStartup)
