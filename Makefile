@@ -68,6 +68,7 @@ package: build
 
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs
+	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs dark
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

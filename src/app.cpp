@@ -50,6 +50,7 @@ void MyApp::prepare(QApplication& app)
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelmint_256.png")));
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.quillory.Quillory"));
+    theme::prepare(app);
     theme::apply(app);
     setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
@@ -100,6 +101,10 @@ QWidget* startUp(const QString& settingsFile)
         qWarning("Starting with the default settings");
     // The settings screen promises "Show colors on startup".
     globalData->showColors = globalData->settings.startWithColors;
+    // Light or dark, as the settings or the desktop ask.
+    theme::setScheme(theme::schemeFor(globalData->settings.colorScheme));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        theme::apply(*app);
 
     QWidget* window = MyApp::build();
     placeWindow(window, globalData->settings);

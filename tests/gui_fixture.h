@@ -118,6 +118,9 @@ struct GuiFixture {
             QString("sources=\"{\\\"name\\\":\\\"Songs\\\",\\\"path\\\":\\\"%1\\\"}\"")
                 .arg(dir.filePath("songs")),
             "winWidth=1200", "winHeight=700"};
+        // The desktop's scheme would make the colours depend on the machine.
+        if (!extraSettings.join(' ').contains("colorScheme="))
+            lines.insert(1, "colorScheme=light");
         lines += extraSettings;
         writeBytes(ini, lines.join('\n').toUtf8() + "\n");
 

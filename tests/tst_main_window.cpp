@@ -4,6 +4,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "pages/theme.h"
 
 #include <QAccessible>
 #include <QDropEvent>
@@ -79,6 +80,8 @@ private slots:
     void tabOrderAndNames();
     void rowColours_data();
     void rowColours();
+    void schemesKeepContrast();
+    void darkScheme();
     void scrollPositionSurvivesRefresh();
     void closeStoresGeometry();
     void skippedFilesAreShown();
@@ -703,8 +706,9 @@ void TestMainWindow::rowColours_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("text");
-    const QColor white(0xFF, 0xFF, 0xFF), black(0, 0, 0), grey(0x9E, 0x9E, 0x9E),
-        blue(0x21, 0x96, 0xF3), red(0xFF, 0xCD, 0xD2), green(0xC8, 0xE6, 0xC9),
+    // Grey text and the selection are dark enough for a contrast of 4.5:1 with their grounds.
+    const QColor white(0xFF, 0xFF, 0xFF), black(0, 0, 0), grey(0x6B, 0x6B, 0x6B),
+        blue(0x19, 0x76, 0xD2), red(0xFF, 0xCD, 0xD2), green(0xC8, 0xE6, 0xC9),
         divider(0x61, 0x61, 0x61);
     QTest::newRow("coloured song") << false << 2 << true << false << 0 << green << black;
     QTest::newRow("colours hidden") << false << 2 << false << false << 0 << white << black;
@@ -735,6 +739,55 @@ void TestMainWindow::rowColours()
         (setlist ? f.page->setlistModel() : f.page->sourceModel())->index(row, column);
     QCOMPARE(index.data(Qt::BackgroundRole).value<QColor>(), background);
     QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), text);
+}
+
+// Every text of the screens against what it stands on, in both schemes: 4.5:1 at least.
+void TestMainWindow::schemesKeepContrast()
+{
+    for (const theme::Scheme scheme : {theme::Scheme::light, theme::Scheme::dark}) {
+        theme::setScheme(scheme);
+        const theme::Colors& c = theme::colors();
+        QList<std::tuple<QString, QColor, QColor>> pairs{
+            {"text on the lists", c.text, c.base},
+            {"used songs and instructions", c.mutedText, c.base},
+            {"section titles in the strip", c.mutedText, c.band},
+            {"divider rows", theme::onColor, c.dividerGrey},
+            {"selected rows", theme::onColor, c.selectionBlue},
+            {"over target", theme::onColor, theme::overRed},
+            {"under target", theme::onColor, theme::underBlue},
+            {"window text", c.onSurface, c.surface},
+            {"headings", c.primary, c.surface},
+        };
+        for (const char* code : {"r", "g", "b", "y", "c", "p"})
+            pairs.append({QString("song colour ") + code, c.text, *theme::songColor(code)});
+        for (const auto& [what, fore, back] : pairs) {
+            const double ratio = theme::contrast(fore, back);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QString("%1 (%2): %3 on %4 is %5:1")
+                                    .arg(what)
+                                    .arg(scheme == theme::Scheme::dark ? "dark" : "light")
+                                    .arg(fore.name(), back.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+    }
+    theme::setScheme(theme::Scheme::light);
+    QCOMPARE(theme::contrast(Qt::black, Qt::white), 21.0);
+}
+
+// The dark scheme, asked for in the settings: the window, the lists and the song colours.
+void TestMainWindow::darkScheme()
+{
+    GuiFixture f({"colorScheme=dark"});
+    QCOMPARE(theme::scheme(), theme::Scheme::dark);
+    QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 64);
+    const QModelIndex coloured = f.page->sourceModel()->index(2, 0); // C, green
+    QCOMPARE(coloured.data(Qt::BackgroundRole).value<QColor>(), *theme::songColor("g"));
+    QCOMPARE(coloured.data(Qt::ForegroundRole).value<QColor>(), theme::text());
+    QVERIFY(theme::songColor("g")->lightness() < 128);
+    QVERIFY(!f.page->grab().isNull());
+    f.page.reset();
+    theme::setScheme(theme::Scheme::light);
+    theme::apply(*qApp);
 }
 
 void TestMainWindow::scrollPositionSurvivesRefresh()

@@ -6,6 +6,7 @@
 #include "pages/widgets.h"
 #include "services/file_operations.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSlider>
@@ -137,8 +138,16 @@ void TestSettingsPage::optionalColumns()
         QVERIFY(!sw->isChecked());
         QTest::mouseClick(sw, Qt::LeftButton);
     }
+    // Dark colours are asked for; the screens change at the next start, and the hint says so.
+    auto* scheme = s->findChild<QComboBox*>("colorSchemeBox");
+    QCOMPARE(scheme->currentText(), "Light");
+    scheme->setFocus();
+    QTest::keyClick(scheme, Qt::Key_Down);
+    QCOMPARE(scheme->currentText(), "Dark");
+    QVERIFY(s->findChild<QLabel*>("schemeHint")->isVisible());
     f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); });
     QSettings stored(f.ini, QSettings::IniFormat);
+    QCOMPARE(stored.value("colorScheme").toString(), "dark");
     QCOMPARE(stored.value("columnKey").toBool(), true);
     QCOMPARE(stored.value("columnCapo").toBool(), false);
     QCOMPARE(stored.value("columnTime").toBool(), true);

@@ -1,5 +1,6 @@
 // Pictures of the program's screens for the README, made from the real widgets:
-//   quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER
+//   quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER [dark]
+// With "dark", the pictures show the dark scheme and their names end in "-dark".
 // Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
 // on the machine.
 #include "app.h"
@@ -22,10 +23,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     MyApp::prepare(app);
-    if (argc != 3) {
-        std::fputs("usage: quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER\n", stderr);
+    const bool dark = argc == 4 && QByteArray(argv[3]) == "dark";
+    if (argc != 3 && !dark) {
+        std::fputs("usage: quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER [dark]\n", stderr);
         return 64;
     }
+    const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
     const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
@@ -38,6 +41,7 @@ int main(int argc, char* argv[])
     settings.winWidth = 1180;
     settings.winHeight = 640;
     settings.timeBetween = 20;
+    settings.colorScheme = dark ? "dark" : "light";
     settings.save();
 
     auto* page = static_cast<MyHomePage*>(startUp(settings.storeFile));
@@ -45,7 +49,7 @@ int main(int argc, char* argv[])
         page->loadSetlist("Friday Pub");
         page->onSetlistClick(3, Qt::NoModifier);
         QTimer::singleShot(50, &app, [&] {
-            const QString file = out + "/main-window.png";
+            const QString file = out + "/main-window" + suffix;
             if (!page->grab().save(file))
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             // A search under way, the keyboard on its first match.
@@ -53,17 +57,17 @@ int main(int argc, char* argv[])
             page->searchField()->setText("tide");
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
             QApplication::sendEvent(page->searchField(), &down);
-            page->grab().save(out + "/search.png");
+            page->grab().save(out + "/search" + suffix);
             page->searchField()->clear();
             // The divider dialog over the window.
             QTimer::singleShot(100, &app, [&] {
                 if (TwoButtonDialog* dialog = TwoButtonDialog::current()) {
-                    dialog->grab().save(out + "/divider-dialog.png");
+                    dialog->grab().save(out + "/divider-dialog" + suffix);
                     dialog->reject();
                 }
                 page->drawer()->open();
                 QTimer::singleShot(400, &app, [&] {
-                    page->grab().save(out + "/drawer.png");
+                    page->grab().save(out + "/drawer" + suffix);
                     page->drawer()->close();
                     // Planning the gig: a start time and a target, sections with targets and a
                     // break, a note; once the drawer has slid away.
@@ -77,10 +81,10 @@ int main(int argc, char* argv[])
                         hpm.songSelect(3);
                         hpm.modified = false; // a picture, not a change to keep
                         page->refresh();
-                        page->grab().save(out + "/planning.png");
+                        page->grab().save(out + "/planning" + suffix);
                         page->openSettings();
                         QTimer::singleShot(100, &app, [&] {
-                            page->grab().save(out + "/settings.png");
+                            page->grab().save(out + "/settings" + suffix);
                             app.quit();
                         });
                     });

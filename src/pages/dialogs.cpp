@@ -23,8 +23,13 @@
 
 namespace {
 
-const char* const fieldStyle = "border: 1px solid black; border-radius: 4px; padding: 6px;"
-                               "background: white; color: black;";
+// The style of a text field, in the colours of the scheme.
+QString _fieldStyle()
+{
+    return QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 6px;"
+                          "background: %2; color: %3;")
+        .arg(theme::mutedText().name(), theme::base().name(), theme::text().name());
+}
 
 QLabel* _fieldLabel(const QString& text, QWidget* parent)
 {
@@ -61,7 +66,7 @@ void styleButton(QPushButton* button, const QColor& color, int labelPointSize, i
                        "QPushButton:focus { border: 2px solid %5; }")
             .arg(color.name())
             .arg(sidePadding)
-            .arg(color.lighter(110).name(), color.darker(115).name(), theme::onSurface.name()));
+            .arg(color.lighter(110).name(), color.darker(115).name(), theme::onSurface().name()));
     button->setCursor(Qt::PointingHandCursor);
 }
 
@@ -75,7 +80,7 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     card_->setAttribute(Qt::WA_StyledBackground);
     card_->setStyleSheet(
         QStringLiteral("#card { background: %1; border: 1px solid %2; border-radius: 16px; }")
-            .arg(theme::surface.name(), theme::cellLineGrey.name()));
+            .arg(theme::surface().name(), theme::cellLineGrey().name()));
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->setContentsMargins(24, 24, 24, 24);
     cardLayout->setSpacing(16);
@@ -224,7 +229,7 @@ void TwoButtonDialog::paintEvent(QPaintEvent*)
     if (!backdrop_.isNull())
         p.drawPixmap(rect(), backdrop_);
     else
-        p.fillRect(rect(), theme::surface);
+        p.fillRect(rect(), theme::surface());
     p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
 }
 
@@ -238,7 +243,7 @@ QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QSt
 {
     auto* field = new QLineEdit(text, dialog);
     field->setObjectName(QStringLiteral("titleField"));
-    field->setStyleSheet(QString::fromLatin1(fieldStyle));
+    field->setStyleSheet(_fieldStyle());
     field->setMinimumWidth(400);
     field->setFont(theme::condensed(11));
     dialog->content()->addWidget(_fieldLabel(label, dialog));
@@ -263,9 +268,9 @@ struct TimeFields {
         column->setSpacing(4);
         auto* field = new QLineEdit(text, dialog_);
         field->setObjectName(QLatin1String(name));
-        field->setStyleSheet(QString::fromLatin1(fieldStyle));
+        field->setStyleSheet(_fieldStyle());
         field->setFont(theme::condensed(11));
-        field->setPlaceholderText(example);
+        field->setPlaceholderText(QStringLiteral("e.g. ") + example);
         field->setFixedWidth(192);
         field->setToolTip(QStringLiteral("For example %1; empty for none").arg(example));
         column->addWidget(_fieldLabel(label, dialog_));
@@ -306,7 +311,7 @@ QPlainTextEdit* _textArea(TwoButtonDialog* dialog, const QString& label, const Q
 {
     auto* area = new QPlainTextEdit(text, dialog);
     area->setObjectName(QLatin1String(name));
-    area->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(QLatin1String(fieldStyle)));
+    area->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(_fieldStyle()));
     area->setFixedSize(400, 100);
     area->setFont(theme::condensed(11));
     area->setTabChangesFocus(true);

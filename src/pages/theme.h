@@ -12,31 +12,93 @@ class QApplication;
 // Colours, fonts and icons of the screens.
 namespace theme {
 
-inline const QColor white{0xFF, 0xFF, 0xFF};
-inline const QColor black{0x00, 0x00, 0x00};
-inline const QColor frameGrey{0xE0, 0xE0, 0xE0};
-inline const QColor cellLineGrey{0xBD, 0xBD, 0xBD};
-inline const QColor lightGrey{0x9E, 0x9E, 0x9E};
-inline const QColor dividerGrey{0x61, 0x61, 0x61};
-inline const QColor selectionBlue{0x21, 0x96, 0xF3};
-// A section or setlist over its target, and under it (white text stands on both).
-inline const QColor overRed{0xC6, 0x28, 0x28};
-inline const QColor underBlue{0x15, 0x65, 0xC0};
-// The mark of a setlist entry that has a note.
-inline const QColor noteMark{0xF5, 0x7C, 0x00};
+// The light and the dark look. The screens take their colours from the one in use; text keeps a
+// contrast of at least 4.5:1 against what it stands on in both.
+enum class Scheme { light, dark };
+Scheme scheme();
+void setScheme(Scheme scheme);
+// The scheme a preference asks for ("light", "dark", anything else: the desktop's).
+Scheme schemeFor(const QString& preference);
+// Whether the desktop asks for dark colours: the freedesktop portal's colour-scheme setting where
+// there is one, else a dark system palette (as the application found it before apply()).
+bool desktopPrefersDark();
 
-// Buttons of the command bar and the dialogs.
+struct Colors {
+    QColor base;      // lists, cells, fields, menus
+    QColor text;      // text on base and on song colours
+    QColor mutedText; // songs already in the setlist, instructions
+    QColor frameGrey;
+    QColor cellLineGrey;
+    QColor dividerGrey; // divider rows
+    QColor selectionBlue;
+    QColor surface; // the window
+    QColor onSurface;
+    QColor primary;  // headings, focus rings
+    QColor band;     // every other section of the shape strip
+    QColor noteMark; // the mark of an entry with a note
+};
+const Colors& colors();
+
+// Text on the coloured grounds below (buttons, dividers, the selection, over and under): white in
+// both schemes.
+inline const QColor onColor{0xFF, 0xFF, 0xFF};
+
+inline QColor base()
+{
+    return colors().base;
+}
+inline QColor text()
+{
+    return colors().text;
+}
+inline QColor mutedText()
+{
+    return colors().mutedText;
+}
+inline QColor frameGrey()
+{
+    return colors().frameGrey;
+}
+inline QColor cellLineGrey()
+{
+    return colors().cellLineGrey;
+}
+inline QColor dividerGrey()
+{
+    return colors().dividerGrey;
+}
+inline QColor selectionBlue()
+{
+    return colors().selectionBlue;
+}
+inline QColor surface()
+{
+    return colors().surface;
+}
+inline QColor onSurface()
+{
+    return colors().onSurface;
+}
+inline QColor primary()
+{
+    return colors().primary;
+}
+
+// Buttons of the command bar and the dialogs, the same in both schemes.
 inline const QColor buttonGrey{0x75, 0x75, 0x75};
 inline const QColor buttonGreen{0x43, 0xA0, 0x47};
 inline const QColor buttonRed{0xE5, 0x39, 0x35};
 inline const QColor buttonBlue{0x1E, 0x88, 0xE5};
 
-// The scheme generated from the seed colour blue.
-inline const QColor primary{0x41, 0x5F, 0x91};
-inline const QColor surface{0xF9, 0xF9, 0xFF};
-inline const QColor onSurface{0x19, 0x1C, 0x20};
+// A section or setlist over its target, and under it (white text stands on both).
+inline const QColor overRed{0xC6, 0x28, 0x28};
+inline const QColor underBlue{0x15, 0x65, 0xC0};
 
-// The background of a song coloured by code (r, g, b, y, c or p in any case), or none.
+// The contrast ratio of two colours (1 to 21), as the web's accessibility guidelines define it.
+double contrast(const QColor& a, const QColor& b);
+
+// The background of a song coloured by code (r, g, b, y, c or p in any case), or none: light
+// tints in the light scheme, deep ones in the dark.
 std::optional<QColor> songColor(const QString& code);
 
 // Registers the fonts compiled into the program; the families are "Roboto" and
@@ -46,9 +108,12 @@ QFont roboto(qreal pointSize = -1, int weight = QFont::Normal);
 QFont condensed(qreal pointSize = -1, int weight = QFont::Normal, bool italic = false);
 
 // A Material icon by its set name ("delete", "file_open_outlined"), drawn in the colour given.
-QIcon icon(const QString& name, const QColor& color = onSurface);
+// The default colour is onSurface() of the scheme in use.
+QIcon icon(const QString& name, const QColor& color = QColor());
 
-// Palette and fonts of the application.
+// Palette and fonts of the application, in the scheme in use. prepare() notes the desktop's own
+// palette first.
+void prepare(QApplication& app);
 void apply(QApplication& app);
 
 } // namespace theme

@@ -111,20 +111,9 @@ QStringList Settings::_createSourcesList() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile,
-            timeBetween,
-            startWithColors,
-            resetNumbersPerSection,
-            columns,
-            fullChordPro,
-            printing,
-            showShape,
-            currentSource,
-            sources,
-            winX,
-            winY,
-            winWidth,
-            winHeight};
+    return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns, fullChordPro,
+            printing,  showShape,   colorScheme,     currentSource,          sources, winX,
+            winY,      winWidth,    winHeight};
 }
 
 bool Settings::load()
@@ -172,6 +161,9 @@ bool Settings::load()
     printing.clock = _readFlag(s, "printClock", defaults.printing.clock);
     printing.shape = _readFlag(s, "printShape", defaults.printing.shape);
     showShape = _readFlag(s, "showShape", defaults.showShape);
+    colorScheme = s.value("colorScheme", defaults.colorScheme).toString();
+    if (colorScheme != QLatin1String("light") && colorScheme != QLatin1String("dark"))
+        colorScheme = defaults.colorScheme;
     currentSource =
         s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
     std::optional<QStringList> stored;
@@ -229,6 +221,7 @@ bool Settings::save() const
     s.setValue("printClock", printing.clock);
     s.setValue("printShape", printing.shape);
     s.setValue("showShape", showShape);
+    s.setValue("colorScheme", colorScheme);
     s.setValue("currentSource", currentSource);
     s.setValue("sources", _createSourcesList());
     s.setValue("winX", winX);

@@ -28,6 +28,8 @@ struct Settings {
     // shape strip under the setlist (key showShape).
     PlanPrinting printing;
     bool showShape = true;
+    // Light or dark screens: "system" (the desktop's choice), "light" or "dark" (key colorScheme).
+    QString colorScheme = QStringLiteral("system");
     QString currentSource = QStringLiteral("Default");
     QList<SourceRecord> sources{{QStringLiteral("Default"), QString()}};
     double winX = 10;
@@ -66,6 +68,7 @@ private:
         bool fullChordPro;
         PlanPrinting printing;
         bool showShape;
+        QString colorScheme;
         QString currentSource;
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;

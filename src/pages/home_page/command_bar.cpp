@@ -55,7 +55,7 @@ CommandBar::CommandBar(const SetlistActions* actions, QWidget* parent) : QWidget
                 .arg(l.color.name())
                 .arg(l.sidePadding)
                 .arg(l.color.lighter(112).name(), l.color.darker(115).name(),
-                     theme::onSurface.name())
+                     theme::onSurface().name())
                 .arg(l.sidePadding - 3));
         row->addWidget(button, 1);
         buttons_.append(button);

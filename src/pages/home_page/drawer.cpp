@@ -22,7 +22,7 @@ Drawer::Drawer(QWidget* page) : QWidget(page)
     panel_->setStyleSheet(
         QStringLiteral("#drawerPanel { background: %1; border-top-right-radius: 16px;"
                        " border-bottom-right-radius: 16px; }")
-            .arg(theme::surface.name()));
+            .arg(theme::surface().name()));
     layout_ = new QVBoxLayout(panel_);
     layout_->setContentsMargins(12, 12, 12, 12);
     layout_->setSpacing(0);

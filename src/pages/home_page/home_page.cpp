@@ -103,7 +103,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
     line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(theme::frameGrey.name()));
+        QStringLiteral("background: %1; border: none;").arg(theme::frameGrey().name()));
     body->addWidget(line);
     body->addWidget(buildRightSide(), 1);
     layout->addLayout(body, 1);
@@ -205,7 +205,7 @@ QWidget* MyHomePage::buildTitleBar()
     menu->setFocusPolicy(Qt::TabFocus);
     menu->setStyleSheet(
         QStringLiteral("QToolButton:focus { border: 2px solid %1; border-radius: 24px; }")
-            .arg(theme::primary.name()));
+            .arg(theme::primary().name()));
     menu->setToolTip(QStringLiteral("Open the menu"));
     connect(menu, &QToolButton::clicked, this, [this] { drawer_->open(); });
     row->addWidget(menu);
@@ -227,12 +227,14 @@ QMenu* MyHomePage::newMenu()
     menu->setFont(theme::condensed(11));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(
-        QStringLiteral("QMenu { background: white; padding: 4px 0; border: 1px solid %2; }"
+        QStringLiteral("QMenu { background: %3; color: %4; padding: 4px 0;"
+                       " border: 1px solid %2; }"
                        "QMenu::item { padding: 7px 16px 7px 5px; }"
                        "QMenu::item:selected { background: %1; }"
                        "QMenu::icon { padding-left: 5px; }"
                        "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
-            .arg(theme::frameGrey.name(), theme::cellLineGrey.name()));
+            .arg(theme::frameGrey().name(), theme::cellLineGrey().name(), theme::base().name(),
+                 theme::text().name()));
     return menu;
 }
 
@@ -598,7 +600,7 @@ void MyHomePage::buildDrawer()
         auto* label = new QLabel(text.toUpper(), panel);
         label->setFont(theme::roboto(9, QFont::Medium));
         label->setContentsMargins(12, 10, 12, 4);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary.name()));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
         col->addWidget(label);
     };
     auto item = [&](const QString& text, const QString& icon, std::function<void()> action) {
@@ -617,7 +619,7 @@ void MyHomePage::buildDrawer()
             QStringLiteral("QToolButton { text-align: left; padding: 4px 12px;"
                            " border-radius: 20px; color: %1; }"
                            "QToolButton:hover, QToolButton:focus { background: %2; }")
-                .arg(theme::onSurface.name(), theme::frameGrey.name()));
+                .arg(theme::onSurface().name(), theme::frameGrey().name()));
         connect(entry, &QToolButton::clicked, this, [this, action] {
             drawer_->close();
             action();

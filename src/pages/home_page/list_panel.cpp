@@ -24,7 +24,7 @@ ClickLabel* _hintLine(const QString& text, QWidget* parent)
 {
     auto* hint = new ClickLabel(text, parent);
     hint->setFont(theme::condensed(10, QFont::Normal, true));
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     hint->setAlignment(Qt::AlignCenter);
     return hint;
 }
@@ -73,7 +73,7 @@ QWidget* MyHomePage::buildLeftSide()
     selectorFace_->setStyleSheet(
         QStringLiteral("QToolButton { text-align: left; padding-left: 4px; border-radius: 6px; }"
                        "QToolButton:focus { border: 2px solid %1; }")
-            .arg(theme::primary.name()));
+            .arg(theme::primary().name()));
     selectorFace_->setToolTip(QStringLiteral("Choose which songs to show"));
     connect(selectorFace_, &QToolButton::clicked, this, &MyHomePage::openSourceSelector);
     top->addWidget(selectorFace_, 3);
@@ -210,7 +210,7 @@ void MyHomePage::updateStatusLines()
         skipped_->setVisible(true);
         skipped_->setText(loadingText());
         skipped_->setToolTip(QString());
-        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+        skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     } else {
         skipped_->setVisible(!loading && skipped > 0);
         skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));

@@ -195,34 +195,34 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         // Each rule overrides the one before.
-        QColor background = theme::songColor(item.color).value_or(theme::white);
-        QColor text = theme::black;
+        QColor background = theme::songColor(item.color).value_or(theme::base());
+        QColor text = theme::text();
         if (column == number) {
-            background = theme::white; // the drag handle keeps its look
+            background = theme::base(); // the drag handle keeps its look
         } else {
             if (!global_->showColors)
-                background = theme::white;
+                background = theme::base();
             if (setlist_ && item.isDivider) {
-                background = theme::dividerGrey;
-                text = theme::white;
+                background = theme::dividerGrey();
+                text = theme::onColor;
             }
             if (setlist_ && item.isInstruction) {
-                text = theme::lightGrey;
-                background = theme::white;
+                text = theme::mutedText();
+                background = theme::base();
             }
             if (!setlist_ && row.used) {
-                text = theme::lightGrey;
-                background = theme::white;
+                text = theme::mutedText();
+                background = theme::base();
             }
             if (row.selected) {
-                background = theme::selectionBlue;
-                text = theme::white;
+                background = theme::selectionBlue();
+                text = theme::onColor;
             }
             if (setlist_ && item.isDivider && column == tempo) {
                 const gig::Fit fit = gig::fit(row.sectionTime, item.target);
                 if (fit == gig::Fit::over || fit == gig::Fit::under) {
                     background = fit == gig::Fit::over ? theme::overRed : theme::underBlue;
-                    text = theme::white;
+                    text = theme::onColor;
                 }
             }
         }
@@ -436,7 +436,7 @@ void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColo
     const QString shown =
         QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
     p->drawText(textRect, alignment | Qt::TextSingleLine, shown);
-    p->setPen(theme::cellLineGrey);
+    p->setPen(theme::cellLineGrey());
     p->drawLine(rect.topRight(), rect.bottomRight());
     if (bottomLine)
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -461,7 +461,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(theme::noteMark);
+        painter->setBrush(theme::colors().noteMark);
         painter->drawPolygon(corner, 3);
         painter->restore();
     }
@@ -479,14 +479,15 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent
     setHighlightSections(false);
     setFixedHeight(columns::rowHeight);
     setMinimumSectionSize(0);
-    setStyleSheet(QStringLiteral("QHeaderView { background: white; border: none; }"));
+    setStyleSheet(
+        QStringLiteral("QHeaderView { background: %1; border: none; }").arg(theme::base().name()));
 }
 
 void ColumnHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const QAbstractItemModel* m = model();
-    _paintCell(painter, rect, m->headerData(logicalIndex, Qt::Horizontal).toString(), theme::white,
-               theme::black,
+    _paintCell(painter, rect, m->headerData(logicalIndex, Qt::Horizontal).toString(), theme::base(),
+               theme::text(),
                m->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), true,
                false);
 }
@@ -520,9 +521,10 @@ ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), mode
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QTableView { background: white; border: 1px solid %1; }"
-                                 "QTableView:focus { border-color: %2; }")
-                      .arg(theme::frameGrey.name(), theme::primary.name()));
+    setStyleSheet(
+        QStringLiteral("QTableView { background: %3; border: 1px solid %1; }"
+                       "QTableView:focus { border-color: %2; }")
+            .arg(theme::frameGrey().name(), theme::primary().name(), theme::base().name()));
     setAcceptDrops(model->isSetlist());
     setDragDropOverwriteMode(false);
     viewport()->setAcceptDrops(model->isSetlist());
@@ -752,7 +754,7 @@ void ListView::paintEvent(QPaintEvent* event)
     QTableView::paintEvent(event);
     if (!placeholder_.isEmpty() && model_->rowCount() == 0) {
         QPainter p(viewport());
-        p.setPen(theme::lightGrey);
+        p.setPen(theme::mutedText());
         p.setFont(theme::condensed(11));
         p.drawText(viewport()->rect().adjusted(24, 24, -24, -24),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
@@ -761,7 +763,7 @@ void ListView::paintEvent(QPaintEvent* event)
     if (hasFocus() && current >= 0) {
         // Where the keyboard is: the current row, outlined.
         QPainter p(viewport());
-        p.setPen(QPen(theme::primary, 2));
+        p.setPen(QPen(theme::primary(), 2));
         p.setBrush(Qt::NoBrush);
         const int last = model_->columnCount() - 1;
         const int right =
@@ -777,7 +779,7 @@ void ListView::paintEvent(QPaintEvent* event)
     else if (rows > 0)
         y = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
     QPainter p(viewport());
-    p.setPen(QPen(theme::selectionBlue, 2));
+    p.setPen(QPen(theme::selectionBlue(), 2));
     p.drawLine(0, y, viewport()->width(), y);
 }
 

@@ -17,9 +17,10 @@ SearchField::SearchField(QWidget* parent) : QLineEdit(parent)
     setToolTip(QStringLiteral("Shows the songs whose title, artist or book has words starting "
                               "with every word typed (Ctrl+F or /)"));
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 17px;"
-                                 " padding: 0 8px; background: white; }"
+                                 " padding: 0 8px; background: %3; color: %4; }"
                                  "QLineEdit:focus { border: 2px solid %2; padding: 0 7px; }")
-                      .arg(theme::cellLineGrey.name(), theme::primary.name()));
+                      .arg(theme::cellLineGrey().name(), theme::primary().name(),
+                           theme::base().name(), theme::text().name()));
 }
 
 void SearchField::keyPressEvent(QKeyEvent* event)

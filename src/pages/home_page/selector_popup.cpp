@@ -81,8 +81,8 @@ SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
     setObjectName(QStringLiteral("sourceSelectorPopup"));
     setAccessibleName(QStringLiteral("Views of the song folder"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("SelectorPopup { background: white; border: 1px solid %1; }")
-                      .arg(theme::cellLineGrey.name()));
+    setStyleSheet(QStringLiteral("SelectorPopup { background: %2; border: 1px solid %1; }")
+                      .arg(theme::cellLineGrey().name(), theme::base().name()));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(1, 6, 1, 1);
     col->setSpacing(4);
@@ -96,7 +96,7 @@ SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
     field_->setMinimumHeight(30);
     field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px;"
                                          " margin: 0 6px; padding: 0 6px; }")
-                              .arg(theme::cellLineGrey.name()));
+                              .arg(theme::cellLineGrey().name()));
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &SelectorPopup::narrow);
     col->addWidget(field_);
@@ -115,10 +115,11 @@ SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setStyleSheet(QStringLiteral("QListView { background: white; outline: none; }"
-                                        "QListView::item { padding-left: 5px; color: black; }"
-                                        "QListView::item:selected { background: %1; }")
-                             .arg(theme::frameGrey.name()));
+    list_->setStyleSheet(
+        QStringLiteral("QListView { background: %2; outline: none; }"
+                       "QListView::item { padding-left: 5px; color: %3; }"
+                       "QListView::item:selected { background: %1; }")
+            .arg(theme::frameGrey().name(), theme::base().name(), theme::text().name()));
     connect(list_, &QListView::entered, this,
             [this](const QModelIndex& index) { list_->setCurrentIndex(index); });
     connect(list_, &QListView::clicked, this,

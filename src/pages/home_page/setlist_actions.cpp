@@ -27,7 +27,7 @@ SetlistActions::SetlistActions(QWidget* window) : QObject(window)
         {"Print", "print", QKeySequence::Print, "Open the setlist as a page to print (Ctrl+P)"},
     };
     for (const auto& t : table) {
-        auto* action = new QAction(theme::icon(QString::fromLatin1(t.icon), theme::white),
+        auto* action = new QAction(theme::icon(QString::fromLatin1(t.icon), theme::onColor),
                                    QString::fromLatin1(t.text), this);
         action->setToolTip(QString::fromLatin1(t.tip));
         action->setShortcut(t.keys);

@@ -62,8 +62,8 @@ QRectF ShapeStrip::plotRect() const
 void ShapeStrip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), theme::white);
-    p.setPen(theme::frameGrey);
+    p.fillRect(rect(), theme::base());
+    p.setPen(theme::frameGrey());
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 
     QFont small = theme::condensed(8);
@@ -71,7 +71,7 @@ void ShapeStrip::paintEvent(QPaintEvent*)
     const QRectF plot = plotRect();
     const int n = int(shape_.points.size());
     if (n == 0) {
-        p.setPen(theme::lightGrey);
+        p.setPen(theme::mutedText());
         p.drawText(rect(), Qt::AlignCenter,
                    QStringLiteral("The energy and tempo of the setlist's songs show here."));
         return;
@@ -86,16 +86,15 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         const double left = plot.left() + section.first * slot;
         const double right = plot.left() + section.end * slot;
         if (s % 2 == 1)
-            p.fillRect(QRectF(left, plot.top(), right - left, plot.height()),
-                       QColor(0xF1, 0xF3, 0xF6));
+            p.fillRect(QRectF(left, plot.top(), right - left, plot.height()), theme::colors().band);
         if (section.dividerRow < 0 || left - lastLine < 2)
             continue; // one line a pixel is all that shows
         lastLine = left;
-        p.setPen(QPen(theme::dividerGrey, 1));
+        p.setPen(QPen(theme::dividerGrey(), 1));
         p.drawLine(QPointF(left, plot.top() - 2), QPointF(left, plot.bottom()));
         if (right - left >= 24) {
             const QRectF label(left + 3, plot.top(), right - left - 4, 12);
-            p.setPen(theme::dividerGrey);
+            p.setPen(theme::mutedText());
             p.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                        metrics.elidedText(section.title, Qt::ElideRight, int(label.width())));
         }
@@ -110,7 +109,8 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         while (end < n && selected_[size_t(end)])
             ++end;
         p.fillRect(QRectF(plot.left() + i * slot, plot.top(), (end - i) * slot, plot.height()),
-                   QColor(0x21, 0x96, 0xF3, 0x40));
+                   QColor(theme::selectionBlue().red(), theme::selectionBlue().green(),
+                          theme::selectionBlue().blue(), 0x40));
         i = end;
     }
 
@@ -175,7 +175,7 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         if (step < 4)
             return; // too close together for markers: the line says it
         p.setPen(QPen(pen.color(), 1.2));
-        p.setBrush(squares ? QBrush(theme::white) : QBrush(pen.color()));
+        p.setBrush(squares ? QBrush(theme::base()) : QBrush(pen.color()));
         const double r = std::min(3.0, std::max(1.5, step / 4));
         for (int c = 0; c < columns; ++c) {
             if (!ys[size_t(c)])
@@ -190,22 +190,22 @@ void ShapeStrip::paintEvent(QPaintEvent*)
     const QPen tempoPen(theme::buttonBlue, 1.5, Qt::DashLine);
     drawLine(columnYs([](const ShapePoint& pt) { return pt.tempo; }, tempoY), tempoPen, true);
     drawLine(columnYs([](const ShapePoint& pt) { return pt.energy; }, energyY),
-             QPen(theme::onSurface, 2), false);
+             QPen(theme::onSurface(), 2), false);
 
     // The legend.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(theme::onSurface);
+    p.setPen(theme::onSurface());
     double x = margin + 2;
     const double y = legendHeight / 2.0 + 2;
     const auto legend = [&](const QPen& pen, const QString& text) {
         p.setPen(pen);
         p.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        p.setPen(theme::onSurface);
+        p.setPen(theme::onSurface());
         const QRectF box(x + 20, 2, QFontMetrics(small).horizontalAdvance(text) + 4, legendHeight);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
         x = box.right() + 12;
     };
-    legend(QPen(theme::onSurface, 2), QStringLiteral("Energy (0\u2013%1)").arg(shape_.maxEnergy));
+    legend(QPen(theme::onSurface(), 2), QStringLiteral("Energy (0\u2013%1)").arg(shape_.maxEnergy));
     if (shape_.maxTempo > 0)
         legend(
             tempoPen,

@@ -7,6 +7,8 @@
 #include "services/file_operations.h"
 #include "services/service_locator.h"
 
+#include <QComboBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,7 +52,7 @@ QLabel* _heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(theme::roboto(14, QFont::Medium));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
     return label;
 }
 
@@ -152,7 +154,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     snackRow->setContentsMargins(16, 12, 16, 12);
     auto* snackIcon = new QLabel(snack_);
     snackIcon->setPixmap(
-        theme::icon(QStringLiteral("report_problem"), theme::white).pixmap(24, 24));
+        theme::icon(QStringLiteral("report_problem"), theme::onColor).pixmap(24, 24));
     snackRow->addWidget(snackIcon);
     auto* snackText =
         _whiteText(QStringLiteral("Can't delete active source!"), theme::roboto(11), snack_);
@@ -205,7 +207,7 @@ QWidget* SettingsPage::_buildLeftSide()
     bubble_->setAlignment(Qt::AlignCenter);
     bubble_->setFixedSize(36, 28);
     bubble_->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 14px;")
-                               .arg(theme::primary.name()));
+                               .arg(theme::primary().name()));
     bubble_->hide();
     auto placeBubble = [this] {
         QStyleOptionSlider option;
@@ -258,10 +260,34 @@ QWidget* SettingsPage::_buildLeftSide()
         QStringLiteral("format_list_numbered"), QStringLiteral("Reset numbering on dividers"),
         QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
 
+    // Light or dark: the choice applies from the next start, when every screen is made anew.
+    auto* schemeRow = new QHBoxLayout;
+    schemeRow->addWidget(_iconLabel(QStringLiteral("palette"), side));
+    auto* schemeLabel = new QLabel(QStringLiteral("Colours"), side);
+    schemeRow->addWidget(schemeLabel, 1);
+    schemeBox_ = new QComboBox(side);
+    schemeBox_->setObjectName(QStringLiteral("colorSchemeBox"));
+    schemeBox_->setAccessibleName(QStringLiteral("Colours"));
+    schemeBox_->addItem(QStringLiteral("System"), QStringLiteral("system"));
+    schemeBox_->addItem(QStringLiteral("Light"), QStringLiteral("light"));
+    schemeBox_->addItem(QStringLiteral("Dark"), QStringLiteral("dark"));
+    schemeBox_->setToolTip(QStringLiteral("System follows the desktop's light or dark setting"));
+    schemeLabel->setBuddy(schemeBox_);
+    schemeRow->addWidget(schemeBox_);
+    col->addLayout(schemeRow);
+    connect(schemeBox_, &QComboBox::activated, this, [this](int i) {
+        gdm->settings.colorScheme = schemeBox_->itemData(i).toString();
+        refresh();
+    });
+    schemeHint_ = new QLabel(QStringLiteral("Takes effect when Quillory starts next."), side);
+    schemeHint_->setObjectName(QStringLiteral("schemeHint"));
+    schemeHint_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
+    col->addWidget(schemeHint_);
+
     col->addWidget(_heading(QStringLiteral("Columns"), side));
     auto* columnsHint =
         new QLabel(QStringLiteral("Shown after Artist in both lists and in the printout."), side);
-    columnsHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    columnsHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(columnsHint);
     keySwitch_ = addSwitch(QStringLiteral("music_note"), QStringLiteral("Key"),
                            QStringLiteral("keyColumnSwitch"), &settings.columns.key);
@@ -290,12 +316,12 @@ QWidget* SettingsPage::_buildLeftSide()
                        "with hours, and files saved as UTF-16 or Windows-1252."),
         side);
     chordProHint->setWordWrap(true);
-    chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+    chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(chordProHint);
 
     auto* line = new QFrame(side);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::frameGrey.name()));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::frameGrey().name()));
     col->addWidget(line);
 
     auto* sourcesRow = new QHBoxLayout;
@@ -308,7 +334,7 @@ QWidget* SettingsPage::_buildLeftSide()
         QStringLiteral(
             "QPushButton { color: %1; border: none; padding: 6px 10px; }"
             "QPushButton:hover, QPushButton:focus { background: %2; border-radius: 6px; }")
-            .arg(theme::primary.name(), theme::frameGrey.name()));
+            .arg(theme::primary().name(), theme::frameGrey().name()));
     connect(add, &QPushButton::clicked, this, &SettingsPage::_createSource);
     sourcesRow->addWidget(add);
     col->addLayout(sourcesRow);
@@ -318,11 +344,10 @@ QWidget* SettingsPage::_buildLeftSide()
     box->setFixedHeight(200);
     box->setWidgetResizable(true);
     box->setStyleSheet(
-        QStringLiteral(
-            "QScrollArea { border: 1px solid %1; border-radius: 4px; background: white; }")
-            .arg(theme::cellLineGrey.name()));
+        QStringLiteral("QScrollArea { border: 1px solid %1; border-radius: 4px; background: %2; }")
+            .arg(theme::cellLineGrey().name(), theme::base().name()));
     auto* list = new QWidget(box);
-    list->setStyleSheet(QStringLiteral("background: white;"));
+    list->setStyleSheet(QStringLiteral("background: %1;").arg(theme::base().name()));
     sourcesLayout_ = new QVBoxLayout(list);
     sourcesLayout_->setContentsMargins(4, 4, 4, 4);
     sourcesLayout_->setSpacing(0);
@@ -372,7 +397,7 @@ QWidget* SettingsPage::_buildRightSide()
     connect(help, &QPushButton::clicked, this, [this] { openLink(links::help); });
     addCentered(help);
     col->addSpacing(12);
-    auto* coffee = new QPushButton(theme::icon(QStringLiteral("local_cafe"), theme::primary),
+    auto* coffee = new QPushButton(theme::icon(QStringLiteral("local_cafe"), theme::primary()),
                                    QStringLiteral("Buy me a coffee"), panel);
     coffee->setObjectName(QStringLiteral("donateButton"));
     coffee->setCursor(Qt::PointingHandCursor);
@@ -381,7 +406,7 @@ QWidget* SettingsPage::_buildRightSide()
         QStringLiteral("QPushButton { background: white; color: %1; border: none;"
                        " border-radius: 18px; padding: 8px 18px; }"
                        "QPushButton:hover, QPushButton:focus { background: #E3F2FD; }")
-            .arg(theme::primary.name()));
+            .arg(theme::underBlue.name())); // on white in both schemes
     connect(coffee, &QPushButton::clicked, this, [this] { openLink(links::donate); });
     addCentered(coffee);
     col->addStretch();
@@ -410,6 +435,13 @@ void SettingsPage::refresh()
         const QSignalBlocker block(sw);
         sw->setChecked(on);
     }
+    const int scheme = std::max(0, schemeBox_->findData(gdm->settings.colorScheme));
+    if (schemeBox_->currentIndex() != scheme) {
+        const QSignalBlocker block(schemeBox_);
+        schemeBox_->setCurrentIndex(scheme);
+    }
+    // The hint shows only when the choice differs from the colours on screen.
+    schemeHint_->setVisible(theme::schemeFor(gdm->settings.colorScheme) != theme::scheme());
     rebuildSources();
 }
 
@@ -443,7 +475,7 @@ void SettingsPage::rebuildSources()
             source.path.isEmpty() ? QStringLiteral("<path not set>") : source.path;
         path->setText(QFontMetrics(path->font()).elidedText(shown, Qt::ElideMiddle, 220));
         path->setToolTip(shown);
-        path->setStyleSheet(QStringLiteral("color: %1;").arg(theme::lightGrey.name()));
+        path->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
         texts->addWidget(path);
         h->addLayout(texts, 1);
         auto* edit = _iconButton(QStringLiteral("edit"), QStringLiteral("Edit this source"), row);

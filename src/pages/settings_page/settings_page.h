@@ -64,6 +64,8 @@ private:
     ToggleSwitch* targetsSwitch_;
     ToggleSwitch* clockSwitch_;
     ToggleSwitch* shapeSwitch_;
+    class QComboBox* schemeBox_;
+    class QLabel* schemeHint_;
     QVBoxLayout* sourcesLayout_;
     QWidget* snack_;
 };
