@@ -5,6 +5,8 @@
 
 #include "test_files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -123,7 +125,19 @@ void TestStartup::oneProgramPerStore()
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(QUILLORY_APP, {"--settings", ini});
     QVERIFY(first.waitForStarted());
-    QTest::qWait(1500); // it holds the store and listens by now
+    // Wait until it holds the store: its lock file (in the temporary folder) names its process.
+    const auto holdsLock = [](const QProcess& p) {
+        const QDir temp = QDir::temp();
+        for (const QString& name : temp.entryList({"quillory-*.lock"}, QDir::Files)) {
+            QFile lock(temp.filePath(name));
+            if (lock.open(QIODevice::ReadOnly) &&
+                lock.readLine().trimmed() == QByteArray::number(p.processId()))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holdsLock(first), 30000);
+    QTest::qWait(300); // and listens, right after taking the lock
 
     // A second start on the same store asks the first for its window and ends.
     QProcess second;
