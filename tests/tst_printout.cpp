@@ -108,6 +108,7 @@ PrintOptions planOptions(LogicFixture& f, PlanPrinting planning)
     PrintOptions options = optionsOf(f);
     options.planning = planning;
     options.plan = f.manager->plan;
+    options.endClock = f.manager->endClock;
     return options;
 }
 

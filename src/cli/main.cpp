@@ -307,10 +307,10 @@ int _print(const PrintRequest& request)
         return 2;
     }
     manager->loadSetlist(setlist);
-    const QByteArray html =
-        createHTML(manager->printName(), manager->setlistRows,
-                   PrintOptions{colors, timeBetween, columns, planning, manager->plan})
-            .toUtf8();
+    const QByteArray html = createHTML(manager->printName(), manager->setlistRows,
+                                       PrintOptions{colors, timeBetween, columns, planning,
+                                                    manager->plan, manager->endClock})
+                                .toUtf8();
     if (out.isEmpty())
         return _write(html);
     QString why;

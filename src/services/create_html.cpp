@@ -338,7 +338,6 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     qint64 songs = 0;
     qint64 durations = 0;
     qint64 running = 0;
-    const ListViewItem* lastSong = nullptr;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const ListViewItem& row = rows[r];
         const SetlistItem& item = *row.item;
@@ -376,7 +375,6 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             ++songs;
             durations = addSaturating(durations, item.duration);
             running = addSaturating(running, addSaturating(item.duration, timeBetween));
-            lastSong = &row;
             html += QLatin1String("<tr class=") + _rowClass(item.color, showColors) +
                     QLatin1String(">\n");
             html += clockCell;
@@ -421,13 +419,9 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     html += u' ';
     if (timeBetween != 0)
         html += u'(' + formatDuration(durations, true) + u')';
-    // The end: when the last song is over, with the time around it as the running time counts
-    // it.
-    if (clock && lastSong->clock) {
-        const qint64 ends =
-            addSaturating(*lastSong->clock, addSaturating(lastSong->item->duration, timeBetween));
+    if (clock && options.endClock) {
         html += QLatin1String("\n<p>Starts ") + gig::formatClock(options.plan.start) +
-                QLatin1String(", ends ") + gig::formatClock(ends) + u'.';
+                QLatin1String(", ends ") + gig::formatClock(*options.endClock) + u'.';
     }
     if (planning.targets && options.plan.target > 0) {
         html += QLatin1String("\n<p>Target ") + formatDuration(options.plan.target, true) +

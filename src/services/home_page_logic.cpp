@@ -733,8 +733,12 @@ QString HomePageManager::printName() const
 
 FileResult HomePageManager::createHTML(QString* error)
 {
-    const PrintOptions options{globalData->showColors, globalData->settings.timeBetween,
-                               globalData->settings.columns, globalData->settings.printing, plan};
+    const PrintOptions options{globalData->showColors,
+                               globalData->settings.timeBetween,
+                               globalData->settings.columns,
+                               globalData->settings.printing,
+                               plan,
+                               endClock};
     return saveHTMLFile(globalData->sourcePath, ::createHTML(printName(), setlistRows, options),
                         error);
 }
