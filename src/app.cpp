@@ -50,8 +50,8 @@ void MyApp::prepare(QApplication& app)
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/ravelmint_256.png")));
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.quillory.Quillory"));
+    // The palette and fonts follow in startUp(), once the settings say light or dark.
     theme::prepare(app);
-    theme::apply(app);
     setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
