@@ -549,12 +549,8 @@ void HomePageManager::setNote(int index, const QString& note)
     SetlistItemPtr& item = setlistRows[index].item;
     if (!item->isSong())
         return;
-    QString text = note;
+    QString text = songfile::trimmed(note).toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    while (!text.isEmpty() && songfile::isTrimSpace(text.back().unicode()))
-        text.chop(1);
-    while (!text.isEmpty() && songfile::isTrimSpace(text.front().unicode()))
-        text.remove(0, 1);
     if (text == item->details)
         return;
     // The note belongs to this entry alone: the song shared with the song list and with other
