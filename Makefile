@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds, starts the program on the bundled examples
 # make test  installs what is missing, builds, runs every test
 # make bench builds and runs the benchmarks
+# make translations brings translations/quillory.ts up to date with the texts of the sources
 # make package builds a Debian package, build/quillory_VERSION_ARCH.deb
 # make test-sanitize builds into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 #                    and runs every test there
@@ -13,7 +14,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := song_text setlist settings sources_json
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
-.PHONY: all setup build run test test-sanitize fuzz bench screenshot package format clean
+.PHONY: all setup build run test test-sanitize fuzz bench screenshot package translations format clean
 
 all: build
 
@@ -56,6 +57,9 @@ fuzz: setup
 			|| { tail -n 40 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
 		grep -E "^stat::number_of_executed_units" $(FUZZ_BUILD)/fuzz_$$f.log || true; \
 	done
+
+translations: build
+	@cmake --build $(BUILD) --target update_translations
 
 bench: build
 	$(BUILD)/bench/quillory-bench-load --cli $(BUILD)/quillory-cli --app $(BUILD)/quillory

@@ -3,6 +3,7 @@
 //   quillory-bench-load [--songs N[,N...]] [--setlists N] [--rounds N] [--cli PATH] [--app PATH]
 //   quillory-bench-load --make FOLDER [--songs N] [--setlists N]   generate a folder and stop
 //   quillory-bench-load --bare-read FOLDER                         the baseline process
+//   quillory-bench-load --load FOLDER                              a load of the library alone
 //
 // For each size (default 20,000 and 100,000 songs, and a tenth as many setlists of 25 lines) a
 // folder is generated in a temporary folder: songs of about 2 KB with the directives of a real
@@ -13,11 +14,16 @@
 //               and closes every song and setlist file relative to the open folder, on 2 threads,
 //               as the loader does
 //   cli songs   quillory-cli songs FOLDER, its JSON written to /dev/null
+//   load        this program with --load: reads the library as the window and quillory-cli do
+//               (songs, books, setlists matched to the songs) and ends
+//   cli check   quillory-cli check FOLDER, its report written to /dev/null, with its ratio to
+//               the load of the same round
 //   window      quillory --quit-after-load: from starting the process to the end of the first
 //               paint of the filled song list, which the program reports on its standard output
 //               (on the display when there is one, offscreen otherwise)
 // Peak memory is each process's own maximum resident size.
 #include "library_maker.h"
+#include "services/data_layer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +98,15 @@ int bareRead(const QString& folder)
     return bytes > 0 ? 0 : 1;
 }
 
+int loadOnly(const QString& folder)
+{
+    DataLayer library;
+    return library.loadSource(folder) == LoadResult::loaded &&
+                   !library.source.allSongs.items.empty()
+               ? 0
+               : 1;
+}
+
 struct Run {
     double ms;
     double peakMB;
@@ -101,7 +116,7 @@ struct Run {
 // untilLine, the time runs until the program writes its first line (the window writes one when
 // its filled song list is painted), and the program still runs to its end for its peak memory.
 Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {},
-               bool untilLine = false)
+               bool untilLine = false, int allowedStatus = 0)
 {
     std::vector<QByteArray> args;
     for (const QString& a : command)
@@ -154,7 +169,7 @@ Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {
     if (!untilLine)
         ms = t.nsecsElapsed() / 1e6;
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > allowedStatus)
         qFatal("%s failed", argv[0]);
     return {ms, usage.ru_maxrss / 1024.0};
 }
@@ -179,6 +194,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.contains("--bare-read"))
         return bareRead(argValue(args, "--bare-read"));
+    if (args.contains("--load"))
+        return loadOnly(argValue(args, "--load"));
 
     const QStringList sizes = argValue(args, "--songs", "20000,100000").split(',');
     const int setlistArg = argValue(args, "--setlists", "0").toInt();
@@ -206,7 +223,8 @@ int main(int argc, char* argv[])
         benchlib::writeSettings(ini, folder);
         const QStringList bare{args[0], "--bare-read", folder};
         runProcess(bare); // warm the files
-        std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak;
+        std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak, loadMs,
+            checkMs, checkRatio;
         for (int r = 0; r < rounds; ++r) {
             const Run base = runProcess(bare);
             read.push_back(base.ms);
@@ -215,6 +233,12 @@ int main(int argc, char* argv[])
                 cliMs.push_back(run.ms);
                 cliRatio.push_back(run.ms / base.ms);
                 cliPeak.push_back(run.peakMB);
+                const Run load = runProcess({args[0], "--load", folder});
+                loadMs.push_back(load.ms);
+                // The check ends with 1 when it has something to report.
+                const Run check = runProcess({cli, "check", folder}, {}, false, 1);
+                checkMs.push_back(check.ms);
+                checkRatio.push_back(check.ms / load.ms);
             }
             if (!window.isEmpty()) {
                 const Run run = runProcess({window, "--settings", ini, "--quit-after-load"},
@@ -236,6 +260,12 @@ int main(int argc, char* argv[])
                         "  (%+.0f%% per song against the first size)  peak %5.1f MB\n",
                         median(cliMs), median(cliRatio), perSong,
                         (perSong / perSongFirst - 1) * 100, median(cliPeak));
+        }
+        if (!checkMs.empty()) {
+            std::printf("  load                       %8.1f ms  ratio %5.2f\n", median(loadMs),
+                        median(loadMs) / median(read));
+            std::printf("  cli check                  %8.1f ms  %5.2f times the load\n",
+                        median(checkMs), median(checkRatio));
         }
         if (!appMs.empty())
             std::printf("  window to filled list      %8.1f ms  ratio %5.2f  peak %5.1f MB\n",

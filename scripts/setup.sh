@@ -7,13 +7,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Debian packages the build, the tests and the screenshots need (clang and its runtime for the
 # fuzzers; the validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the
-# package).
+# package; lupdate and lrelease for the translations).
 packages=(
     cmake ninja-build g++ make git pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
     fonts-roboto-unhinted clang-format
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
+    qt6-tools-dev qt6-l10n-tools
 )
 
 # The icon set is an npm package; the version is pinned so that every build draws the same icons.

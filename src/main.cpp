@@ -1,6 +1,7 @@
 #include "app.h"
 #include "pages/home_page/home_page.h"
 #include "services/global_data.h"
+#include "services/translation.h"
 #include "single_instance.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    installTranslation(); // before the preferences are read, which may have something to say
     MyApp::prepare(app);
 
     // Qt has taken its own options (-platform, -style...) out of the arguments by now.

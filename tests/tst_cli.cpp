@@ -1,4 +1,5 @@
 // The command-line tool, run as a user or a script would run it.
+#include "check_fixture.h"
 #include "full_disk.h"
 #include "services/global_data.h"
 #include "test_files.h"
@@ -39,6 +40,8 @@ private slots:
     void missingFolder();
     void commandLine_data();
     void commandLine();
+    void checkFolder();
+    void checkCleanAndMissing();
     void printSetlist();
     void printOptions_data();
     void printOptions();
@@ -170,6 +173,14 @@ void TestCli::commandLine_data()
     QTest::newRow("print's option on songs")
         << "cli" << QStringList{"songs", EXAMPLES_DIR, "--clock"} << 2 << ""
         << "quillory-cli: --clock is an option of print, not of songs" + more;
+    QTest::newRow("check without a folder") << "cli" << QStringList{"check"} << 2 << ""
+                                            << "quillory-cli: check needs a FOLDER" + more;
+    QTest::newRow("check's option on songs")
+        << "cli" << QStringList{"songs", EXAMPLES_DIR, "--json"} << 2 << ""
+        << "quillory-cli: --json is an option of check, not of songs" + more;
+    QTest::newRow("print's option on check")
+        << "cli" << QStringList{"check", EXAMPLES_DIR, "--out", "x"} << 2 << ""
+        << "quillory-cli: --out is an option of print, not of check" + more;
     QTest::newRow("not a number")
         << "cli" << QStringList{"print", EXAMPLES_DIR, "Friday Pub", "--time-between", "soon"} << 2
         << ""
@@ -209,11 +220,104 @@ void TestCli::commandLine()
     else // Qt may say something about the machine first
         QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.endsWith(err), qPrintable(stdErr));
     if (args == QStringList{"--help"}) { // every command and option is in the help
-        for (const char* word : {"songs", "print", "--full-chordpro", "--time-between",
-                                 "--no-colors", "--keep-numbers", "--columns", "--notes",
-                                 "--targets", "--clock", "--shape", "--out", "--version"})
+        for (const char* word :
+             {"songs", "print", "check", "--json", "--full-chordpro", "--time-between",
+              "--no-colors", "--keep-numbers", "--columns", "--notes", "--targets", "--clock",
+              "--shape", "--out", "--version"})
             QVERIFY2(stdOut.contains(word), word);
     }
+}
+
+void TestCli::checkFolder()
+{
+    QTemporaryDir dir;
+    writeCheckFolder(dir.path());
+    const Run text = runCli({"check", dir.path()});
+    QCOMPARE(text.exitCode, 1);
+    QCOMPARE(text.err, QByteArray());
+    const QString expected =
+        "Setlist lines that name no song and became instructions (2):\n"
+        "  Gig.txt, line 3: \u201CYesterdy\u201D, nearest song file Yesterday.cho\n"
+        "  Gig.txt, line 6: \u201CTune to drop D\u201D\n"
+        "\n"
+        "Setlist lines that name a song only by the beginning of several file names (1):\n"
+        "  Gig.txt, line 4: \u201CYesterday\u201D begins 2 song file names and names "
+        "Yesterday (live).cho (the first by title), not Yesterday.cho\n"
+        "\n"
+        "Songs without a title (1):\n"
+        "  Sketch.cho\n"
+        "\n"
+        "Songs without a duration (1):\n"
+        "  Blackbird.cho (Blackbird)\n"
+        "\n"
+        "Songs without energy (1):\n"
+        "  Let It Be.cho (Let It Be)\n"
+        "\n"
+        "Songs with the same title (1):\n"
+        "  \u201CYesterday\u201D: Yesterday (live).cho, Yesterday.cho\n"
+        "\n"
+        "Books spelt in more than one way (1):\n"
+        "  \u201CRock\u201D, \u201Crock\u201D\n"
+        "\n"
+        "Entries that could not be read (1):\n"
+        "  " +
+        dir.path() + "/Gone.cho: the link points to nothing\n";
+    QCOMPARE(QString::fromUtf8(text.out), expected);
+
+    const Run json = runCli({"check", dir.path(), "--json"});
+    QCOMPARE(json.exitCode, 1);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(json.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(report["songs"].toInt(), 6);
+    QCOMPARE(report["setlists"].toInt(), 1);
+    QCOMPARE(report["findings"].toInt(), 9);
+    const QJsonArray noSong = report["linesNamingNoSong"].toArray();
+    QCOMPARE(noSong.size(), 2);
+    QCOMPARE(noSong[0].toObject(), (QJsonObject{{"setlist", "Gig"},
+                                                {"file", "Gig.txt"},
+                                                {"line", 3},
+                                                {"entry", 2},
+                                                {"text", "Yesterdy"},
+                                                {"nearest", "Yesterday.cho"}}));
+    QVERIFY(noSong[1].toObject()["nearest"].isNull());
+    QCOMPARE(report["linesNamingByPrefix"].toArray()[0].toObject(),
+             (QJsonObject{{"setlist", "Gig"},
+                          {"file", "Gig.txt"},
+                          {"line", 4},
+                          {"entry", 3},
+                          {"text", "Yesterday"},
+                          {"song", "Yesterday (live).cho"},
+                          {"sharing", 2},
+                          {"others", QJsonArray{"Yesterday.cho"}}}));
+    QCOMPARE(report["songsWithoutTitle"].toArray(), QJsonArray{"Sketch.cho"});
+    QCOMPARE(report["songsWithoutDuration"].toArray(), QJsonArray{"Blackbird.cho"});
+    QCOMPARE(report["songsWithoutEnergy"].toArray(), QJsonArray{"Let It Be.cho"});
+    QCOMPARE(report["sameTitles"].toArray()[0].toObject(),
+             (QJsonObject{{"title", "Yesterday"},
+                          {"files", QJsonArray{"Yesterday (live).cho", "Yesterday.cho"}}}));
+    QCOMPARE(report["bookSpellings"].toArray(), (QJsonArray{QJsonArray{"Rock", "rock"}}));
+    QCOMPARE(report["unreadable"].toArray()[0].toObject()["path"].toString(),
+             dir.path() + "/Gone.cho");
+}
+
+void TestCli::checkCleanAndMissing()
+{
+    QTemporaryDir dir;
+    writeCleanFolder(dir.path());
+    Run r = runCli({"check", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, "All in order: 2 songs and 1 setlist checked, nothing to report.\n");
+    r = runCli({"check", dir.path(), "--json"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(report["findings"].toInt(), 0);
+    QCOMPARE(report["linesNamingNoSong"].toArray(), QJsonArray());
+
+    r = runCli({"check", dir.path() + "/nothing here"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, "folder not found: " + (dir.path() + "/nothing here").toUtf8() + "\n");
 }
 
 void TestCli::printSetlist()

@@ -4,7 +4,9 @@
 #include "services/data_layer.h"
 #include "services/file_operations.h"
 #include "services/home_page_logic.h"
+#include "services/library_check.h"
 #include "services/service_locator.h"
+#include "services/translation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -165,17 +168,32 @@ void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& 
     flush(out);
 }
 
-const char* const usageText =
+// The context of the texts of this program.
+struct QuilloryCli {
+    Q_DECLARE_TR_FUNCTIONS(QuilloryCli)
+};
+
+const char* const usageText = QT_TRANSLATE_NOOP(
+    "QuilloryCli",
     "usage: quillory-cli songs FOLDER [--full-chordpro]\n"
+    "       quillory-cli check FOLDER [--json] [--full-chordpro]\n"
     "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
     "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
     "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
-    "       quillory-cli --help | --version\n";
+    "       quillory-cli --help | --version\n");
 
-const char* const helpText =
+const char* const helpText = QT_TRANSLATE_NOOP(
+    "QuilloryCli",
     "Commands:\n"
     "  songs   print the songs, books and setlists of a song folder as JSON\n"
+    "  check   report what in a song folder needs mending: setlist lines that name no\n"
+    "          song or name one only by a shared beginning, songs without a title,\n"
+    "          duration or energy, repeated titles, books spelt in more than one way,\n"
+    "          entries that could not be read\n"
     "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+    "\n"
+    "Options of check:\n"
+    "  --json                  the report as one JSON object\n"
     "\n"
     "Options of print:\n"
     "  --time-between SECONDS  seconds counted around each song (default 0)\n"
@@ -189,37 +207,44 @@ const char* const helpText =
     "  --shape                 draw the energy and tempo of each section\n"
     "  --out FILE              write the page to FILE instead of standard output\n"
     "\n"
-    "Options of both:\n"
+    "Options of all:\n"
     "  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,\n"
     "                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files\n"
     "\n"
     "  -h, --help              show this help\n"
     "  -v, --version           show the version\n"
     "\n"
-    "Exit status: 0 done, 1 the output could not be written, 2 a wrong command line or a\n"
-    "folder or setlist that does not exist.\n";
+    "Exit status: 0 done (check: nothing to report), 1 the output could not be written\n"
+    "(check: there is something to report), 2 a wrong command line or a folder or\n"
+    "setlist that does not exist.\n");
 
 // A wrong command line: one line that says what is wrong, and status 2.
 int _wrong(const QString& what)
 {
-    std::fprintf(stderr, "quillory-cli: %s (quillory-cli --help lists the commands)\n",
-                 what.toUtf8().constData());
+    std::fprintf(stderr, "%s\n",
+                 QuilloryCli::tr("quillory-cli: %1 (quillory-cli --help lists the commands)")
+                     .arg(what)
+                     .toUtf8()
+                     .constData());
     return 2;
 }
 
 void _reportSkipped(const DataLayer& library)
 {
     for (const SkippedEntry& s : library.skipped) {
-        std::fprintf(stderr, "skipped %s: %s\n",
-                     QDir::toNativeSeparators(s.path).toUtf8().constData(),
-                     s.reason.toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("skipped %1: %2")
+                         .arg(QDir::toNativeSeparators(s.path), s.reason)
+                         .toUtf8()
+                         .constData());
     }
 }
 
 bool _load(DataLayer& library, const QString& folder)
 {
     if (library.loadSource(folder) != LoadResult::loaded) {
-        std::fprintf(stderr, "folder not found: %s\n", folder.toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("folder not found: %1").arg(folder).toUtf8().constData());
         return false;
     }
     _reportSkipped(library);
@@ -240,8 +265,10 @@ int _finishOutput(bool written)
 {
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
         return 0;
-    std::fprintf(stderr, "could not write the output: %s\n",
-                 errno ? std::strerror(errno) : "write error");
+    const QString why =
+        errno ? QString::fromLocal8Bit(std::strerror(errno)) : QuilloryCli::tr("write error");
+    std::fprintf(stderr, "%s\n",
+                 QuilloryCli::tr("could not write the output: %1").arg(why).toUtf8().constData());
     return 1;
 }
 
@@ -264,6 +291,25 @@ int _songs(const QString& folder, bool fullChordPro)
         chunk.resize(0); // keeps its room for the next megabyte
     });
     return _finishOutput(written);
+}
+
+// The check of a folder, as text or JSON: 0 when there is nothing to report, 1 when there is, 2
+// when the folder does not exist (1 also when the report could not be written).
+int _check(const QString& folder, bool fullChordPro, bool json)
+{
+    songfile::ReadOptions options;
+    options.fullChordPro = fullChordPro;
+    const std::optional<check::Report> report = check::checkFolder(folder, options);
+    if (!report) {
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("folder not found: %1").arg(folder).toUtf8().constData());
+        return 2;
+    }
+    const int written =
+        _write(json ? check::reportJson(*report) : check::reportText(*report).toUtf8());
+    if (written != 0)
+        return written;
+    return report->findings.isEmpty() ? 0 : 1;
 }
 
 // The options of the print command, as the command line gave them.
@@ -303,7 +349,8 @@ int _print(const PrintRequest& request)
     globalData->sourcePath = folder;
     auto manager = ServiceLocator::get<HomePageManager>();
     if (!manager->setlistExists(setlist)) {
-        std::fprintf(stderr, "setlist not found: %s\n", setlist.toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("setlist not found: %1").arg(setlist).toUtf8().constData());
         return 2;
     }
     manager->loadSetlist(setlist);
@@ -315,8 +362,8 @@ int _print(const PrintRequest& request)
         return _write(html);
     QString why;
     if (!writeWholeFile(out, html, &why, LinkAtPath::follow)) {
-        std::fprintf(stderr, "could not write %s: %s\n", out.toUtf8().constData(),
-                     why.toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("could not write %1: %2").arg(out, why).toUtf8().constData());
         return 1;
     }
     return 0;
@@ -327,6 +374,7 @@ int _print(const PrintRequest& request)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    installTranslation();
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
@@ -342,16 +390,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption clock(QStringLiteral("clock"), QString());
     const QCommandLineOption shape(QStringLiteral("shape"), QString());
     const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption json(QStringLiteral("json"), QString());
     const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
                                               targets,     clock,    shape,       out};
-    parser.addOptions({help, version, fullChordPro});
+    parser.addOptions({help, version, fullChordPro, json});
     parser.addOptions(printOnly);
     if (!parser.parse(app.arguments()))
         return _wrong(parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(usageText, stdout);
+        std::fputs(QuilloryCli::tr(usageText).toUtf8().constData(), stdout);
         std::fputs("\n", stdout);
-        std::fputs(helpText, stdout);
+        std::fputs(QuilloryCli::tr(helpText).toUtf8().constData(), stdout);
         return 0;
     }
     if (parser.isSet(version)) {
@@ -360,27 +409,43 @@ int main(int argc, char* argv[])
     }
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        return _wrong(QStringLiteral("no command given"));
+        return _wrong(QuilloryCli::tr("no command given"));
     const QString& command = words[0];
-    if (command == QLatin1String("songs")) {
-        for (const QCommandLineOption& o : printOnly) {
+    // An option that belongs to another command than the one given.
+    const auto foreignOption = [&](const QList<QCommandLineOption>& options,
+                                   const QString& owner) -> std::optional<int> {
+        for (const QCommandLineOption& o : options) {
             if (parser.isSet(o))
-                return _wrong(QStringLiteral("--%1 is an option of print, not of songs")
-                                  .arg(o.names().constFirst()));
+                return _wrong(QuilloryCli::tr("--%1 is an option of %2, not of %3")
+                                  .arg(o.names().constFirst(), owner, command));
+        }
+        return std::nullopt;
+    };
+    if (command == QLatin1String("songs") || command == QLatin1String("check")) {
+        if (const auto wrong = foreignOption(printOnly, QStringLiteral("print")))
+            return *wrong;
+        const bool checking = command == QLatin1String("check");
+        if (!checking) {
+            if (const auto wrong = foreignOption({json}, QStringLiteral("check")))
+                return *wrong;
         }
         if (words.size() != 2)
-            return _wrong(
-                words.size() < 2
-                    ? QStringLiteral("songs needs a FOLDER")
-                    : QStringLiteral("songs takes one FOLDER, not %1 words").arg(words.size() - 1));
+            return _wrong(words.size() < 2 ? QuilloryCli::tr("%1 needs a FOLDER").arg(command)
+                                           : QuilloryCli::tr("%1 takes one FOLDER, not %2 words")
+                                                 .arg(command)
+                                                 .arg(words.size() - 1));
+        if (checking)
+            return _check(words[1], parser.isSet(fullChordPro), parser.isSet(json));
         return _songs(words[1], parser.isSet(fullChordPro));
     }
     if (command != QLatin1String("print"))
-        return _wrong(QStringLiteral("unknown command \u201C%1\u201D").arg(command));
+        return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
+    if (const auto wrong = foreignOption({json}, QStringLiteral("check")))
+        return *wrong;
     if (words.size() != 3)
         return _wrong(words.size() < 3
-                          ? QStringLiteral("print needs a FOLDER and a SETLIST")
-                          : QStringLiteral("print takes a FOLDER and a SETLIST, not %1 words")
+                          ? QuilloryCli::tr("print needs a FOLDER and a SETLIST")
+                          : QuilloryCli::tr("print takes a FOLDER and a SETLIST, not %1 words")
                                 .arg(words.size() - 1));
     PrintRequest request;
     request.folder = words[1];
@@ -390,7 +455,7 @@ int main(int argc, char* argv[])
         request.timeBetween = parser.value(timeBetween).toInt(&ok);
         if (!ok || request.timeBetween < 0)
             return _wrong(
-                QStringLiteral("--time-between takes a number of seconds, not \u201C%1\u201D")
+                QuilloryCli::tr("--time-between takes a number of seconds, not \u201C%1\u201D")
                     .arg(parser.value(timeBetween)));
     }
     for (const QString& c : parser.value(columns).split(u',', Qt::SkipEmptyParts)) {
@@ -401,7 +466,7 @@ int main(int argc, char* argv[])
         else if (c == QLatin1String("time"))
             request.columns.time = true;
         else
-            return _wrong(QStringLiteral("--columns takes key, capo and time, not %1").arg(c));
+            return _wrong(QuilloryCli::tr("--columns takes key, capo and time, not %1").arg(c));
     }
     request.colors = !parser.isSet(noColors);
     request.resetNumbers = !parser.isSet(keepNumbers);

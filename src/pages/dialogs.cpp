@@ -6,6 +6,7 @@
 #include "services/gig_plan.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,13 +97,13 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     buttons_ = buttons;
     buttons->addStretch();
     if (withCancel) {
-        cancel_ = new QPushButton(QStringLiteral("Cancel"), card_);
+        cancel_ = new QPushButton(tr("Cancel"), card_);
         cancel_->setObjectName(QStringLiteral("cancelButton"));
         styleButton(cancel_, theme::buttonRed);
         connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(cancel_);
     }
-    ok_ = new QPushButton(QStringLiteral("OK"), card_);
+    ok_ = new QPushButton(tr("OK"), card_);
     ok_->setObjectName(QStringLiteral("okButton"));
     styleButton(ok_, theme::buttonGreen);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -270,9 +271,10 @@ struct TimeFields {
         field->setObjectName(QLatin1String(name));
         field->setStyleSheet(_fieldStyle());
         field->setFont(theme::condensed(11));
-        field->setPlaceholderText(QStringLiteral("e.g. ") + example);
+        field->setPlaceholderText(QCoreApplication::translate("Dialogs", "e.g. %1").arg(example));
         field->setFixedWidth(192);
-        field->setToolTip(QStringLiteral("For example %1; empty for none").arg(example));
+        field->setToolTip(
+            QCoreApplication::translate("Dialogs", "For example %1; empty for none").arg(example));
         column->addWidget(_fieldLabel(label, dialog_));
         column->addWidget(field);
         row_->addLayout(column);
@@ -301,8 +303,9 @@ std::optional<qint64> _length(const QLineEdit* field)
 
 QString _lengthProblem(const QString& label)
 {
-    return QStringLiteral("%1: write minutes and seconds (45:00), hours as well (1:30:00), or "
-                          "minutes alone (45).")
+    return QCoreApplication::translate("Dialogs",
+                                       "%1: write minutes and seconds (45:00), hours as well "
+                                       "(1:30:00), or minutes alone (45).")
         .arg(label);
 }
 
@@ -327,27 +330,31 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
                                                 bool withTimes, qint64 target, qint64 breakLength)
 {
     TwoButtonDialog dialog(window, dialogTitle);
-    QLineEdit* titleField = addTextField(&dialog, QStringLiteral("Title"), title);
+    QLineEdit* titleField =
+        addTextField(&dialog, QCoreApplication::translate("Dialogs", "Title"), title);
     QLineEdit* targetField = nullptr;
     QLineEdit* breakField = nullptr;
+    const QString targetLabel = QCoreApplication::translate("Dialogs", "Target length");
+    //: The pause before a section of the setlist.
+    const QString breakLabel = QCoreApplication::translate("Dialogs", "Break before");
     if (withTimes) {
         dialog.content()->addSpacing(12);
         TimeFields times(&dialog);
-        targetField = times.add(QStringLiteral("Target length"), _lengthText(target),
-                                QStringLiteral("45:00"), "targetField");
-        breakField = times.add(QStringLiteral("Break before"), _lengthText(breakLength),
-                               QStringLiteral("15:00"), "breakField");
+        targetField =
+            times.add(targetLabel, _lengthText(target), QStringLiteral("45:00"), "targetField");
+        breakField =
+            times.add(breakLabel, _lengthText(breakLength), QStringLiteral("15:00"), "breakField");
         times.finish();
     }
     dialog.content()->addSpacing(20);
-    QPlainTextEdit* comments =
-        _textArea(&dialog, QStringLiteral("Comments"), details, "commentsField");
+    QPlainTextEdit* comments = _textArea(
+        &dialog, QCoreApplication::translate("Dialogs", "Comments"), details, "commentsField");
     if (withTimes) {
         dialog.setCheck([&] {
             if (!_length(targetField))
-                return _lengthProblem(QStringLiteral("Target length"));
+                return _lengthProblem(targetLabel);
             if (!_length(breakField))
-                return _lengthProblem(QStringLiteral("Break before"));
+                return _lengthProblem(breakLabel);
             return QString();
         });
     }
@@ -364,20 +371,23 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
 
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note)
 {
-    TwoButtonDialog dialog(window, QStringLiteral("Note"));
-    auto* about =
-        new QLabel(QStringLiteral("On \u201C%1\u201D in this setlist only; the song "
-                                  "file stays as it is.")
-                       .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
-                   &dialog);
+    //: A remark on one entry of the setlist (not a musical note).
+    const QString noteText = QCoreApplication::translate("Dialogs", "Note");
+    TwoButtonDialog dialog(window, noteText);
+    auto* about = new QLabel(
+        QCoreApplication::translate("Dialogs", "On \u201C%1\u201D in this setlist only; the song "
+                                               "file stays as it is.")
+            .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
+        &dialog);
     about->setTextFormat(Qt::PlainText);
     about->setFont(theme::condensed(10));
     about->setWordWrap(true);
     about->setMaximumWidth(400);
     dialog.content()->addWidget(about);
     dialog.content()->addSpacing(12);
-    QPlainTextEdit* field = _textArea(&dialog, QStringLiteral("Note"), note, "noteField");
-    field->setPlaceholderText(QStringLiteral("capo 2, start with the chorus"));
+    QPlainTextEdit* field = _textArea(&dialog, noteText, note, "noteField");
+    field->setPlaceholderText(
+        QCoreApplication::translate("Dialogs", "capo 2, start with the chorus"));
     field->setFocus();
     field->moveCursor(QTextCursor::End);
     if (!dialog.ask())
@@ -387,23 +397,25 @@ std::optional<QString> getNote(QWidget* window, const QString& songTitle, const 
 
 std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan)
 {
-    TwoButtonDialog dialog(window, QStringLiteral("Start Time and Target"));
-    auto* about = new QLabel(QStringLiteral("With a start time, the setlist shows when each song "
-                                            "and section starts. The target is the running time "
-                                            "the setlist should have. Leave a field empty for "
-                                            "none."),
-                             &dialog);
+    TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Start Time and Target"));
+    auto* about = new QLabel(
+        QCoreApplication::translate("Dialogs", "With a start time, the setlist shows when each "
+                                               "song and section starts. The target is the running "
+                                               "time the setlist should have. Leave a field empty "
+                                               "for none."),
+        &dialog);
     about->setFont(theme::condensed(10));
     about->setWordWrap(true);
     about->setMaximumWidth(400);
     dialog.content()->addWidget(about);
     dialog.content()->addSpacing(12);
     TimeFields times(&dialog);
-    QLineEdit* startField = times.add(QStringLiteral("Start time"),
+    const QString targetLabel = QCoreApplication::translate("Dialogs", "Target length");
+    QLineEdit* startField = times.add(QCoreApplication::translate("Dialogs", "Start time"),
                                       plan.start >= 0 ? gig::formatClock(plan.start) : QString(),
                                       QStringLiteral("21:00"), "startField");
-    QLineEdit* targetField = times.add(QStringLiteral("Target length"), _lengthText(plan.target),
-                                       QStringLiteral("2:15:00"), "targetField");
+    QLineEdit* targetField =
+        times.add(targetLabel, _lengthText(plan.target), QStringLiteral("2:15:00"), "targetField");
     times.finish();
     const auto start = [&]() -> std::optional<qint64> {
         if (startField->text().trimmed().isEmpty())
@@ -412,10 +424,10 @@ std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan)
     };
     dialog.setCheck([&] {
         if (!start())
-            return QStringLiteral("Start time: write hours and minutes of the day, as 21:00 or "
-                                  "9:30.");
+            return QCoreApplication::translate("Dialogs", "Start time: write hours and minutes of "
+                                                          "the day, as 21:00 or 9:30.");
         if (!_length(targetField))
-            return _lengthProblem(QStringLiteral("Target length"));
+            return _lengthProblem(targetLabel);
         return QString();
     });
     startField->setFocus();
@@ -426,8 +438,9 @@ std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan)
 
 std::optional<QString> getFileName(QWidget* window, const QString& name)
 {
-    TwoButtonDialog dialog(window, QStringLiteral("Save Setlist As"));
-    QLineEdit* field = addTextField(&dialog, QStringLiteral("Setlist Name"), name);
+    TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Save Setlist As"));
+    QLineEdit* field =
+        addTextField(&dialog, QCoreApplication::translate("Dialogs", "Setlist Name"), name);
     field->selectAll();
     field->setFocus();
     if (!dialog.ask())
@@ -437,9 +450,10 @@ std::optional<QString> getFileName(QWidget* window, const QString& name)
 
 bool getOKCancel(QWidget* window)
 {
-    TwoButtonDialog dialog(window, QStringLiteral("Overwrite file"));
-    auto* text =
-        new QLabel(QStringLiteral("File exists and will be overwritten. Are you sure?"), &dialog);
+    TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Overwrite file"));
+    auto* text = new QLabel(QCoreApplication::translate(
+                                "Dialogs", "File exists and will be overwritten. Are you sure?"),
+                            &dialog);
     text->setFont(theme::condensed(11));
     dialog.content()->addWidget(text);
     dialog.okButton()->setFocus();
@@ -448,12 +462,14 @@ bool getOKCancel(QWidget* window)
 
 UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
 {
-    TwoButtonDialog dialog(window, QStringLiteral("Save changes?"));
+    TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Save changes?"));
     auto* text = new QLabel(
         setlistName.isEmpty()
-            ? QStringLiteral("This new setlist has not been saved. Save it before going on?")
-            : QStringLiteral("The setlist \u201C%1\u201D has changes that are not saved. Save "
-                             "them before going on?")
+            ? QCoreApplication::translate(
+                  "Dialogs", "This new setlist has not been saved. Save it before going on?")
+            : QCoreApplication::translate("Dialogs",
+                                          "The setlist \u201C%1\u201D has changes that are not "
+                                          "saved. Save them before going on?")
                   .arg(setlistName),
         &dialog);
     text->setObjectName(QStringLiteral("messageText"));
@@ -464,9 +480,10 @@ UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
     text->setMaximumWidth(520);
     dialog.content()->addWidget(text);
     constexpr int discard = 2;
-    dialog.addButton(QStringLiteral("Don't save"), theme::buttonGrey, discard)
+    dialog
+        .addButton(QCoreApplication::translate("Dialogs", "Don't save"), theme::buttonGrey, discard)
         ->setObjectName(QStringLiteral("discardButton"));
-    dialog.okButton()->setText(QStringLiteral("Save"));
+    dialog.okButton()->setText(QCoreApplication::translate("Dialogs", "Save"));
     dialog.okButton()->setFocus();
     switch (dialog.run()) {
     case QDialog::Accepted:

@@ -4,6 +4,8 @@
 #include "services/gig_plan.h"
 #include "services/set_shape.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <vector>
 
@@ -170,13 +172,16 @@ void _appendLines(QString& svg, const std::vector<double>& xs,
     }
 }
 
+// The texts of the printout are HTML: a translation that holds a character of markup stays text.
 QString _tempoRange(const SetShape& shape)
 {
     if (shape.maxTempo <= 0)
-        return QStringLiteral("Tempo: none");
+        return _escape(QCoreApplication::translate("Printout", "Tempo: none"));
     if (shape.minTempo == shape.maxTempo)
-        return QStringLiteral("Tempo %1 bpm").arg(shape.maxTempo);
-    return QStringLiteral("Tempo %1\u2013%2 bpm").arg(shape.minTempo).arg(shape.maxTempo);
+        return _escape(QCoreApplication::translate("Printout", "Tempo %1 bpm")).arg(shape.maxTempo);
+    return _escape(QCoreApplication::translate("Printout", "Tempo %1\u2013%2 bpm"))
+        .arg(shape.minTempo)
+        .arg(shape.maxTempo);
 }
 
 // The chart of one section as an inline SVG image. Energy is a solid black line with filled dots
@@ -209,12 +214,16 @@ QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
     }
 
     QString title;
-    if (section.dividerRow < 0)
-        title = QStringLiteral("Shape of the songs before the first divider");
-    else if (section.title.isEmpty())
-        title = QStringLiteral("Shape of an untitled section");
-    else
-        title = QStringLiteral("Shape of ") + _escape(section.title);
+    if (section.dividerRow < 0) {
+        title = _escape(
+            QCoreApplication::translate("Printout", "Shape of the songs before the first divider"));
+    } else if (section.title.isEmpty()) {
+        title = _escape(QCoreApplication::translate("Printout", "Shape of an untitled section"));
+    } else {
+        //: %1 is the title of a section of the setlist.
+        title = _escape(QCoreApplication::translate("Printout", "Shape of %1"))
+                    .arg(_escape(section.title));
+    }
 
     QString svg = QLatin1String("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" ") +
                   QLatin1String(shapeBox) +
@@ -251,20 +260,20 @@ QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
                    QLatin1String("</text>\n");
         }
     }
-    svg += QLatin1String("<line x1=\"10\" y1=\"8\" x2=\"30\" y2=\"8\" ") +
-           QLatin1String(energyLine) +
-           QLatin1String("/>\n"
-                         "<circle cx=\"20\" cy=\"8\" r=\"2.5\" fill=\"#000000\"/>\n"
-                         "<text x=\"34\" y=\"11\">") +
-           QStringLiteral("Energy 0\u2013") + QString::number(shape.maxEnergy) +
-           QLatin1String("</text>\n"
-                         "<line x1=\"130\" y1=\"8\" x2=\"150\" y2=\"8\" ") +
-           QLatin1String(tempoLine) +
-           QLatin1String("/>\n"
-                         "<rect x=\"137.5\" y=\"5.5\" width=\"5\" height=\"5\" "
-                         "fill=\"#FFFFFF\" stroke=\"#555555\"/>\n"
-                         "<text x=\"154\" y=\"11\">") +
-           _tempoRange(shape) + QLatin1String("</text>\n</svg>");
+    svg +=
+        QLatin1String("<line x1=\"10\" y1=\"8\" x2=\"30\" y2=\"8\" ") + QLatin1String(energyLine) +
+        QLatin1String("/>\n"
+                      "<circle cx=\"20\" cy=\"8\" r=\"2.5\" fill=\"#000000\"/>\n"
+                      "<text x=\"34\" y=\"11\">") +
+        _escape(QCoreApplication::translate("Printout", "Energy 0\u2013%1")).arg(shape.maxEnergy) +
+        QLatin1String("</text>\n"
+                      "<line x1=\"130\" y1=\"8\" x2=\"150\" y2=\"8\" ") +
+        QLatin1String(tempoLine) +
+        QLatin1String("/>\n"
+                      "<rect x=\"137.5\" y=\"5.5\" width=\"5\" height=\"5\" "
+                      "fill=\"#FFFFFF\" stroke=\"#555555\"/>\n"
+                      "<text x=\"154\" y=\"11\">") +
+        _tempoRange(shape) + QLatin1String("</text>\n</svg>");
     return svg;
 }
 
@@ -313,13 +322,17 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     }
     const QLatin1StringView clockLead(clock ? "<td></td>\n" : "");
     const int songCells = 6 + options.columns.count() + (clock ? 1 : 0);
+    // The texts of divider rows, looked up once for all of them.
+    const QString sectionSongs = _escape(QCoreApplication::translate("Printout", "%1 songs"));
+    //: The length that a section of the setlist should have, as in "45:00 target".
+    const QString sectionTarget = _escape(QCoreApplication::translate("Printout", "%1 target"));
 
     QString html;
     html.reserve(4096 + rows.size() * 200);
     html += QLatin1String("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
                           "<html>\n"
-                          "<head><title>Setlist - ");
-    html += title;
+                          "<head><title>");
+    html += _escape(QCoreApplication::translate("Printout", "Setlist - %1")).arg(title);
     html += QLatin1String("</title>\n"
                           "<meta charset=\"utf-8\">\n"
                           "<style type=\"text/css\">\n");
@@ -347,14 +360,14 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
             html +=
                 QLatin1String("<tr class=divi>\n") + clockCell + QLatin1String("<td></td>\n<td>");
             html += _escape(item.title) + end;
-            html += QLatin1String("<td>") + QString::number(row.sectionSongs) +
-                    QLatin1String(" songs</td>\n");
+            html += QLatin1String("<td>") + sectionSongs.arg(row.sectionSongs) + end;
             for (int c = 0; c < options.columns.count(); ++c)
                 html += QLatin1String("<td></td>\n");
             html += cent + formatDuration(row.sectionTime) + end;
             if (planning.targets && item.target > 0) {
-                html += cent + formatDuration(item.target) + QLatin1String(" target<br>") +
-                        gig::fitText(row.sectionTime, item.target) + end;
+                html += cent + sectionTarget.arg(formatDuration(item.target)) +
+                        QLatin1String("<br>") +
+                        _escape(gig::fitText(row.sectionTime, item.target)) + end;
             } else {
                 html += QLatin1String("<td></td>\n");
             }
@@ -413,19 +426,23 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
     }
 
     html += QLatin1String("</table>\n<p>");
-    html += QString::number(songs);
-    html += QLatin1String(" songs; running time: ");
-    html += formatDuration(running, true);
+    html += _escape(QCoreApplication::translate("Printout", "%1 songs; running time: %2"))
+                .arg(QString::number(songs), formatDuration(running, true));
     html += u' ';
     if (timeBetween != 0)
         html += u'(' + formatDuration(durations, true) + u')';
     if (clock && options.endClock) {
-        html += QLatin1String("\n<p>Starts ") + gig::formatClock(options.plan.start) +
-                QLatin1String(", ends ") + gig::formatClock(*options.endClock) + u'.';
+        html += QLatin1String("\n<p>") +
+                _escape(QCoreApplication::translate("Printout", "Starts %1, ends %2."))
+                    .arg(gig::formatClock(options.plan.start), gig::formatClock(*options.endClock));
     }
     if (planning.targets && options.plan.target > 0) {
-        html += QLatin1String("\n<p>Target ") + formatDuration(options.plan.target, true) +
-                QLatin1String(": ") + gig::fitText(running, options.plan.target) + u'.';
+        //: %1 is the running time the setlist should have, %2 how its running time compares
+        //: with it ("on target", "1:10 over").
+        html += QLatin1String("\n<p>") +
+                _escape(QCoreApplication::translate("Printout", "Target %1: %2."))
+                    .arg(formatDuration(options.plan.target, true),
+                         _escape(gig::fitText(running, options.plan.target)));
     }
     return html;
 }

@@ -4,6 +4,7 @@
 #include "services/gig_plan.h"
 #include "services/song_search.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -152,14 +153,17 @@ namespace {
 struct ReadOutcome {
     ReadStatus status = ReadStatus::Failed;
     QString error;
+    bool untitled = false; // a song file without a title of its own
 };
 
 bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
-    skipped->append({path, r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file")
-                                                              : r.error});
+    // The folder reader's words for the same reason.
+    skipped->append({path, r.status == ReadStatus::NotRegular
+                               ? QCoreApplication::translate("FolderReader", "not a regular file")
+                               : r.error});
     return true;
 }
 
@@ -224,7 +228,9 @@ public:
     // song whose file name is the line exactly (untrimmed, so that a name beginning with a blank
     // can be named), else, for the trimmed line, the song of exactly that file name or the first
     // song in title order whose file name begins with it. Empty lines and detail lines name none.
-    int resolve(QStringView raw) const
+    // With note, a line that names its song only by a beginning shared with other file names
+    // is noted there (byPrefix, sharing, sharingCount).
+    int resolve(QStringView raw, LineNote* note = nullptr) const
     {
         const QStringView line = songfile::trimmed(raw);
         if (line.size() != raw.size()) {
@@ -233,7 +239,7 @@ public:
         }
         if (line.isEmpty() || line.front() == u'/')
             return -1;
-        return exactOrFirstWithPrefix(line);
+        return exactOrFirstWithPrefix(line, note);
     }
 
 private:
@@ -285,7 +291,7 @@ private:
 
     // One search serves both: the run of names that begin with the line starts with the name
     // that equals it, if there is one.
-    int exactOrFirstWithPrefix(QStringView line) const
+    int exactOrFirstWithPrefix(QStringView line, LineNote* note) const
     {
         const std::u16string_view prefix = _view(line);
         const size_t lo = lowerBound(prefix);
@@ -304,7 +310,25 @@ private:
         }
         if (lo == hi)
             return -1;
-        return smallestIn(lo, hi);
+        const int song = smallestIn(lo, hi);
+        if (note && hi - lo > 1) {
+            note->byPrefix = true;
+            note->sharingCount = int(hi - lo);
+            for (size_t i = lo; i < hi; ++i) {
+                if (byName_[i] == song)
+                    note->sharing.prepend(_name(names_[i]));
+                else if (note->sharing.size() < 5)
+                    note->sharing.append(_name(names_[i]));
+            }
+            if (note->sharing.size() > 5)
+                note->sharing.removeLast();
+        }
+        return song;
+    }
+
+    static QString _name(std::u16string_view name)
+    {
+        return QString::fromUtf16(name.data(), qsizetype(name.size()));
     }
 
     std::u16string text_;
@@ -376,9 +400,10 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
 // Turns the lines of one setlist file into entries, handing each to add. Detail lines before
 // the first entry may give the setlist's start time and target (plan); detail lines under a song
 // are that entry's note; under a divider, a target and a break are taken out of its comments.
+// With notes, the lines a check of the folder reports are noted there.
 template <typename Add>
 void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, SetlistPlan* plan,
-                  Add&& add)
+                  SetlistNotes* notes, Add&& add)
 {
     using songfile::trimmed;
     const qsizetype n = lines.size();
@@ -393,8 +418,17 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
         }
     };
     bool first = true;
+    int entries = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (const int song = songs.resolve(lines[i]); song >= 0) {
+        LineNote note;
+        if (const int song = songs.resolve(lines[i], notes ? &note : nullptr); song >= 0) {
+            if (note.byPrefix) {
+                note.line = int(i + 1);
+                note.entry = entries;
+                note.text = trimmed(lines[i]).toString();
+                notes->lines.append(std::move(note));
+            }
+            ++entries;
             ReadEntry entry{song, {}, nullptr};
             bool noteLine = false;
             detailLines(i, [&](QStringView line) {
@@ -424,10 +458,14 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
         first = false;
         bool isDivider = false;
         QStringView title;
-        if (_between(line, u"--- ", u" ---", &title))
+        if (_between(line, u"--- ", u" ---", &title)) {
             isDivider = true;
-        else if (!_between(line, u"- ", u" -", &title))
+        } else if (!_between(line, u"- ", u" -", &title)) {
             title = line;
+            if (notes)
+                notes->lines.append(LineNote{false, int(i + 1), entries, line.toString(), {}, 0});
+        }
+        ++entries;
         QString details;
         qint64 target = 0, breakLength = 0;
         detailLines(i, [&](QStringView detail) {
@@ -575,14 +613,14 @@ QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text, SetlistPlan* 
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
     QList<SetlistItemPtr> items;
     SetlistPlan read;
-    _readSetlist(songfile::splitLines(text), index, &read,
+    _readSetlist(songfile::splitLines(text), index, &read, nullptr,
                  [&](ReadEntry&& e) { items.append(_entryItem(std::move(e), songs)); });
     if (plan)
         *plan = read;
     return items;
 }
 
-LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control)
+LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control, LoadNotes* notes)
 {
     const auto cancelled = [control] {
         return control && control->cancelled.load(std::memory_order_relaxed);
@@ -632,8 +670,10 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
                 return;
             songfile::SongFields f = songfile::parseSong(QByteArrayView(bytes), readOptions);
             const QString& name = songFiles[i].name;
-            if (f.title.isEmpty())
+            if (f.title.isEmpty()) {
                 f.title = songfile::baseName(name);
+                outcomes[i].untitled = true;
+            }
             QSet<QString>& known = texts[size_t(worker)];
             const auto shared = [&known](QString& text) {
                 if (!text.isEmpty())
@@ -660,6 +700,8 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         for (qsizetype i = 0; i < songFiles.size(); ++i) {
             if (_recordFailure(songFolder.pathOf(songFiles[i]), outcomes[i], &skipped))
                 continue;
+            if (notes && outcomes[i].untitled)
+                notes->untitled.append(songFiles[i].name);
             const int position = int(readSongs.size());
             readSongs.append(std::move(items[i]));
             for (const QString& book : std::as_const(bookNames[i])) {
@@ -706,6 +748,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     std::vector<ReadOutcome> setlistTexts(setlistFiles.size());
     std::vector<QList<SetlistItemPtr>> entries(setlistFiles.size());
     std::vector<SetlistPlan> plans(setlistFiles.size());
+    std::vector<SetlistNotes> fileNotes(notes ? setlistFiles.size() : 0);
     parallelFor(setlistFiles.size(), [&](qsizetype i, qsizetype) {
         if (cancelled())
             return;
@@ -717,6 +760,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
             return;
         const QString text = songfile::decodeUtf8(bytes);
         _readSetlist(songfile::splitLines(text), index, &plans[i],
+                     notes ? &fileNotes[size_t(i)] : nullptr,
                      [&](ReadEntry&& e) { entries[i].append(_entryItem(std::move(e), songs)); });
     });
     FolderReader::trimThreadBuffer();
@@ -731,6 +775,14 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.
         const QString name = songfile::baseName(setlistFiles[i].name);
         const auto found = setlistIndex.constFind(name);
+        if (notes && !fileNotes[size_t(i)].lines.isEmpty()) {
+            SetlistNotes& noted = fileNotes[size_t(i)];
+            noted.fileName = setlistFiles[i].name;
+            noted.setlist = name;
+            noted.firstEntry =
+                found == setlistIndex.cend() ? 0 : int(source.setlists[*found].items.size());
+            notes->setlists.append(std::move(noted));
+        }
         if (found == setlistIndex.cend()) {
             setlistIndex.insert(name, source.setlists.size());
             source.setlists.append(Setlist{name, std::move(items), plans[i]});

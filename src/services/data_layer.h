@@ -44,6 +44,7 @@ struct SetlistItem {
                                                 bool isDivider);
 
     bool isSong() const { return !isDivider && !isInstruction; }
+    bool operator==(const SetlistItem&) const = default;
 };
 
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
@@ -83,6 +84,28 @@ struct SkippedEntry {
     QString reason;
 };
 
+// What a load notes for a check of the folder, when asked to (see library_check.h).
+struct LineNote {
+    bool byPrefix = false; // false: the line names no song and became an instruction
+    int line = 0;          // from 1
+    int entry = 0;         // the place of its entry among the entries of its file
+    QString text;          // trimmed
+    // byPrefix: the file name of the song the line names, then up to four others whose file
+    // names begin with the line, and how many begin with it in all.
+    QStringList sharing;
+    int sharingCount = 0;
+};
+struct SetlistNotes {
+    QString fileName;
+    QString setlist;
+    int firstEntry = 0; // where the file's entries begin in the setlist (Gig.txt and Gig.TXT)
+    QList<LineNote> lines;
+};
+struct LoadNotes {
+    QStringList untitled;         // the file names of the songs without a title, in file name order
+    QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
+};
+
 class SongIndex;
 class SongSearchIndex;
 
@@ -105,8 +128,10 @@ public:
 
     // Empties the library and reads the folder: loaded when it exists, noFolder when it does
     // not. With a control, the load reports its progress there and stops early once it is
-    // cancelled (the library is then incomplete).
-    LoadResult loadSource(const QString& folderPath, LoadControl* control = nullptr);
+    // cancelled (the library is then incomplete). With notes, it also notes what a check of the
+    // folder reports.
+    LoadResult loadSource(const QString& folderPath, LoadControl* control = nullptr,
+                          LoadNotes* notes = nullptr);
 
     Setlist getSetlist(const QString& name) const;
     Setlist getBook(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "services/gig_plan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -40,18 +41,24 @@ UrlOpener& _urlOpener()
     return opener;
 }
 
+QString _noFolder()
+{
+    return QCoreApplication::translate("FileOperations", "No song folder is active.");
+}
+
 // Makes the Setlists folder of the source folder when missing (never the source folder itself).
 FileResult _setlistsFolder(const QString& sourcePath, QString* folder, QString* error)
 {
     if (sourcePath.isEmpty()) {
-        *error = QStringLiteral("No song folder is active.");
+        *error = _noFolder();
         return FileResult::noFolder;
     }
     const QDir source(sourcePath);
     *folder = source.filePath(QStringLiteral("Setlists"));
     if (!source.exists(QStringLiteral("Setlists")) && !source.mkdir(QStringLiteral("Setlists"))) {
-        *error = QStringLiteral("The folder %1 could not be created.")
-                     .arg(QDir::toNativeSeparators(*folder));
+        *error =
+            QCoreApplication::translate("FileOperations", "The folder %1 could not be created.")
+                .arg(QDir::toNativeSeparators(*folder));
         return FileResult::writeFailed;
     }
     return FileResult::done;
@@ -66,8 +73,12 @@ QString _escapeReason(const QString& name)
     const QStringView separators(u"/");
 #endif
     if (name.isEmpty() || name.contains(QChar(0)) ||
-        std::any_of(name.begin(), name.end(), [&](QChar c) { return separators.contains(c); }))
-        return QStringLiteral("This name cannot be a file name in the Setlists folder.");
+        std::any_of(name.begin(), name.end(), [&](QChar c) { return separators.contains(c); })) {
+        //: %1 is the name of the folder that holds the setlist files, "Setlists".
+        return QCoreApplication::translate("FileOperations",
+                                           "This name cannot be a file name in the %1 folder.")
+            .arg(QStringLiteral("Setlists"));
+    }
     return QString();
 }
 
@@ -106,9 +117,10 @@ bool _removeOtherSpellings(const QString& folder, const QString& name, QString* 
             continue;
         QFile file(path);
         if (!file.remove()) {
-            *error = QStringLiteral("%1, an older file of this setlist, could not be removed "
-                                    "(%2). Until it is removed, loading the setlist adds its "
-                                    "entries again.")
+            *error = QCoreApplication::translate(
+                         "FileOperations",
+                         "%1, an older file of this setlist, could not be removed (%2). Until it "
+                         "is removed, loading the setlist adds its entries again.")
                          .arg(other, file.errorString());
             return false;
         }
@@ -181,16 +193,21 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 
 QString unsafeNameReason(const QString& name)
 {
-    static const QString rule = QStringLiteral(
-        "A setlist name must not be empty, must not contain any of the characters "
-        "/ \\ : * ? \" < > | or control characters, and must not be a name that Windows keeps "
-        "for devices (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).");
+    // Looked up only for a name that breaks the rule.
+    const auto rule = [] {
+        //: The device names are those of Windows and stay as they are.
+        return QCoreApplication::translate(
+            "FileOperations",
+            "A setlist name must not be empty, must not contain any of the characters "
+            "/ \\ : * ? \" < > | or control characters, and must not be a name that Windows keeps "
+            "for devices (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).");
+    };
     if (name.isEmpty())
-        return rule;
+        return rule();
     for (QChar c : name) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c))
-            return rule;
+            return rule();
     }
     // Windows takes CON, NUL, COM1 and the like as devices, also with an extension. A trailing
     // dot or blank is harmless: ".txt" follows it.
@@ -200,7 +217,7 @@ QString unsafeNameReason(const QString& name)
         stem = stem.first(dot);
     while (stem.endsWith(u' '))
         stem.chop(1);
-    return _isDeviceName(stem) ? rule : QString();
+    return _isDeviceName(stem) ? rule() : QString();
 }
 
 QString setlistFileText(const Setlist& setlist, const DataLayer& library)
@@ -265,7 +282,7 @@ FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
     QString ignored;
     QString& why = error ? *error : ignored;
     if (sourceFolder.isEmpty()) {
-        why = QStringLiteral("No song folder is active.");
+        why = _noFolder();
         return FileResult::noFolder;
     }
     // A setlist read from a file can be written back under its name, which the file system took

@@ -1,5 +1,6 @@
 #include "services/folder_reader.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +22,21 @@
 
 namespace {
 
+// The reasons for skipping an entry follow its path, as in "PATH: not a regular file".
 QString _tooLarge()
 {
-    return QStringLiteral("larger than 16 MB, far too large for a song or setlist file");
+    return QCoreApplication::translate(
+        "FolderReader", "larger than 16 MB, far too large for a song or setlist file");
+}
+
+QString _notRegular()
+{
+    return QCoreApplication::translate("FolderReader", "not a regular file");
+}
+
+QString _danglingLink()
+{
+    return QCoreApplication::translate("FolderReader", "the link points to nothing");
 }
 
 #ifdef Q_OS_UNIX
@@ -63,7 +76,7 @@ FolderReader::FolderReader(const QString& path) : path_(path)
         error_ = qt_error_string(errno);
 #else
     if (!QFileInfo(path).isReadable())
-        error_ = QStringLiteral("the folder cannot be read");
+        error_ = QCoreApplication::translate("FolderReader", "the folder cannot be read");
 #endif
 }
 
@@ -80,7 +93,10 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
 {
     QList<Candidate> files;
     if (!error_.isEmpty()) {
-        skipped->append({path_, QStringLiteral("the folder could not be read: ") + error_});
+        //: %1 is the system's reason.
+        skipped->append(
+            {path_, QCoreApplication::translate("FolderReader", "the folder could not be read: %1")
+                        .arg(error_)});
         return files;
     }
 #ifdef Q_OS_UNIX
@@ -89,9 +105,11 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         const dirent* entry = ::readdir(static_cast<DIR*>(dir_));
         if (!entry) {
             if (errno != 0) {
+                //: %1 is the system's reason.
                 skipped->append(
-                    {path_, QStringLiteral("the folder could not be read to its end: ") +
-                                qt_error_string(errno)});
+                    {path_, QCoreApplication::translate(
+                                "FolderReader", "the folder could not be read to its end: %1")
+                                .arg(qt_error_string(errno))});
             }
             break;
         }
@@ -107,8 +125,7 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
             struct stat st;
             if (::fstatat(::dirfd(static_cast<DIR*>(dir_)), entry->d_name, &st, 0) != 0) {
                 skipped->append({joinPath(path_, name),
-                                 errno == ENOENT ? QStringLiteral("the link points to nothing")
-                                                 : qt_error_string(errno)});
+                                 errno == ENOENT ? _danglingLink() : qt_error_string(errno)});
                 continue;
             }
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
@@ -116,7 +133,7 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         if (type == DT_DIR)
             continue; // a folder named like a song file is no song
         if (type != DT_REG) {
-            skipped->append({joinPath(path_, name), QStringLiteral("not a regular file")});
+            skipped->append({joinPath(path_, name), _notRegular()});
             continue;
         }
         files.append({name, native});
@@ -129,9 +146,9 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         if (!wanted(info.fileName()) || info.isDir())
             continue;
         if (info.isSymLink() && !info.exists())
-            skipped->append({info.filePath(), QStringLiteral("the link points to nothing")});
+            skipped->append({info.filePath(), _danglingLink()});
         else if (!info.isFile())
-            skipped->append({info.filePath(), QStringLiteral("not a regular file")});
+            skipped->append({info.filePath(), _notRegular()});
         else
             files.append({info.fileName()});
     }
@@ -288,8 +305,7 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
     const FileBytes r = folder.read(file);
     if (r.status != ReadStatus::Ok) {
         if (error)
-            *error =
-                r.status == ReadStatus::NotRegular ? QStringLiteral("not a regular file") : r.error;
+            *error = r.status == ReadStatus::NotRegular ? _notRegular() : r.error;
         return std::nullopt;
     }
     const QString text = songfile::decodeUtf8(r.bytes);

@@ -2,6 +2,8 @@
 
 #include "services/figures.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace gig {
@@ -97,11 +99,15 @@ QString fitText(qint64 time, qint64 target)
     case Fit::none:
         return QString();
     case Fit::within:
-        return QStringLiteral("on target");
+        return QCoreApplication::translate("GigPlan", "on target");
     case Fit::over:
-        return formatDuration(addSaturating(time, -target)) + QStringLiteral(" over");
+        //: How far a running time is beyond its target, as in "1:10 over".
+        return QCoreApplication::translate("GigPlan", "%1 over")
+            .arg(formatDuration(addSaturating(time, -target)));
     case Fit::under:
-        return formatDuration(addSaturating(target, -time)) + QStringLiteral(" under");
+        //: How far a running time falls short of its target, as in "29:03 under".
+        return QCoreApplication::translate("GigPlan", "%1 under")
+            .arg(formatDuration(addSaturating(target, -time)));
     }
     return QString();
 }
@@ -130,6 +136,7 @@ TimeLineValue readTimeLine(QStringView detail)
     return {};
 }
 
+// The keywords belong to the setlist file format and are never translated.
 QString timeLineText(TimeLine kind, qint64 seconds)
 {
     switch (kind) {

@@ -6,6 +6,7 @@
 #include "services/song_search.h"
 #include "services/song_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QUrl>
@@ -666,7 +667,10 @@ void HomePageManager::clearSetlist()
 
 QString HomePageManager::getSetlistTitle() const
 {
-    const QString name = setlistName.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName;
+    //: The title of a setlist that has no name yet.
+    const QString name = setlistName.isEmpty()
+                             ? QCoreApplication::translate("HomePageManager", "<New Setlist>")
+                             : setlistName;
     return hasUnsavedChanges() ? name + QStringLiteral(" \u2022") : name;
 }
 
@@ -680,7 +684,7 @@ FileResult HomePageManager::saveSetlist(const QString& name, QString* error)
     const QString target = name.isEmpty() ? setlistName : name;
     if (target.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The setlist has no name.");
+            *error = QCoreApplication::translate("HomePageManager", "The setlist has no name.");
         return FileResult::noFolder;
     }
     Setlist setlist{target, {}, plan};
@@ -724,7 +728,9 @@ QStringList HomePageManager::getSetlistNames() const
 
 QString HomePageManager::printName() const
 {
-    return setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
+    //: The name that the printout gives a setlist that has no name yet.
+    return setlistName.isEmpty() ? QCoreApplication::translate("HomePageManager", "New Setlist")
+                                 : setlistName;
 }
 
 FileResult HomePageManager::createHTML(QString* error)

@@ -1,5 +1,6 @@
 #include "services/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,18 +132,21 @@ bool Settings::load()
         const QString keep = storeFile;
         *this = defaults;
         storeFile = keep;
-        loadProblem = QStringLiteral("Your preferences in %1 could not be read, so Quillory "
-                                     "starts with the default preferences. Before it saves any, "
-                                     "the file is kept as %2.")
-                          .arg(file, QDir::toNativeSeparators(aside));
+        loadProblem =
+            QCoreApplication::translate(
+                "Settings", "Your preferences in %1 could not be read, so Quillory starts with the "
+                            "default preferences. Before it saves any, the file is kept as %2.")
+                .arg(file, QDir::toNativeSeparators(aside));
         setAside_ = store->fileName();
         return false;
     }
     if (store->status() == QSettings::FormatError) {
         // QSettings keeps what it could parse; the rest takes its defaults.
         qWarning("The preferences in %s are damaged; using what could be read", qPrintable(file));
-        loadProblem = QStringLiteral("Part of your preferences in %1 could not be read. Quillory "
-                                     "uses what it could read; the file as it was is kept as %2.")
+        loadProblem = QCoreApplication::translate(
+                          "Settings",
+                          "Part of your preferences in %1 could not be read. Quillory uses what it "
+                          "could read; the file as it was is kept as %2.")
                           .arg(file, QDir::toNativeSeparators(aside));
         setAside_ = store->fileName();
     }

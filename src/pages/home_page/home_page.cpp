@@ -1,11 +1,13 @@
 #include "pages/home_page/home_page.h"
 
 #include "pages/dialogs.h"
+#include "pages/home_page/check_page.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "pages/home_page/setlist_history.h"
 #include "pages/home_page/shape_strip.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
@@ -17,6 +19,7 @@
 #include "services/set_shape.h"
 #include "services/song_text.h"
 #include "services/source_loader.h"
+#include <QTreeWidget>
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +91,12 @@ MyHomePage::MyHomePage(QWidget* parent)
     setAutoFillBackground(true);
 
     actions_ = new SetlistActions(this);
+    history_ = new SetlistHistory(hpm.get(), this);
+    connect(history_, &SetlistHistory::restored, this, [this] {
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+    });
     sourceModel_ = new RowsModel(hpm, gdm, false, this);
     setlistModel_ = new RowsModel(hpm, gdm, true, this);
 
@@ -137,9 +146,27 @@ MyHomePage::MyHomePage(QWidget* parent)
     for (const auto& h : handlers) {
         connect(actions_->action(h.command), &QAction::triggered, this,
                 [this, handler = h.handler] {
-                    if (!settingsPage_ && !drawer_->isOpen())
+                    if (!overlayOpen())
                         (this->*handler)();
                 });
+    }
+
+    // Undo and redo of the setlist; a text field being typed in keeps its own.
+    const struct {
+        QList<QKeySequence> keys;
+        void (MyHomePage::*handler)();
+    } historyKeys[] = {
+        {{QKeySequence::Undo}, &MyHomePage::undoEdit},
+        {{QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}, &MyHomePage::redoEdit}};
+    for (const auto& h : historyKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(h.keys);
+        action->setAutoRepeat(false);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler = h.handler] {
+            if (!overlayOpen())
+                (this->*handler)();
+        });
     }
 
     // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
@@ -147,7 +174,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (!settingsPage_ && !drawer_->isOpen())
+            if (!overlayOpen())
                 focusSearch();
         });
     }
@@ -165,9 +192,9 @@ MyHomePage::MyHomePage(QWidget* parent)
                         commandBar_->button(Command::print)};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    menuButton_->setAccessibleName(QStringLiteral("Menu"));
-    sourceView_->setAccessibleName(QStringLiteral("Songs"));
-    setlistView_->setAccessibleName(QStringLiteral("Setlist"));
+    menuButton_->setAccessibleName(tr("Menu"));
+    sourceView_->setAccessibleName(tr("Songs"));
+    setlistView_->setAccessibleName(tr("Setlist"));
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isMainControl(now))
             lastFocus_ = now;
@@ -206,7 +233,7 @@ QWidget* MyHomePage::buildTitleBar()
     menu->setStyleSheet(
         QStringLiteral("QToolButton:focus { border: 2px solid %1; border-radius: 24px; }")
             .arg(theme::primary().name()));
-    menu->setToolTip(QStringLiteral("Open the menu"));
+    menu->setToolTip(tr("Open the menu"));
     connect(menu, &QToolButton::clicked, this, [this] { drawer_->open(); });
     row->addWidget(menu);
     title_ = new QLabel(bar);
@@ -245,21 +272,23 @@ void MyHomePage::refresh()
 {
     title_->setText(hpm->getSetlistTitle());
     // The platform shows the mark where "[*]" stands (see the translator in app.cpp).
-    setWindowTitle((hpm->setlistName.isEmpty() ? QStringLiteral("New Setlist") : hpm->setlistName) +
-                   QStringLiteral("[*] \u2014 Quillory"));
+    //: The window's title: %1 is the setlist's name. Keep [*]: the mark of unsaved changes goes
+    //: there.
+    setWindowTitle(tr("%1[*] \u2014 Quillory")
+                       .arg(hpm->setlistName.isEmpty() ? tr("New Setlist") : hpm->setlistName));
     setWindowModified(hpm->hasUnsavedChanges());
     selectorFace_->setIcon(
         theme::icon(hpm->viewKind == ViewKind::allSongs ? QStringLiteral("inventory")
                     : hpm->viewKind == ViewKind::book   ? QStringLiteral("menu_book")
                                                         : QStringLiteral("list")));
-    selectorFace_->setText(hpm->viewName.isEmpty() ? QStringLiteral("All Songs") : hpm->viewName);
-    selectorFace_->setAccessibleName(QStringLiteral("Songs shown: ") + selectorFace_->text());
+    selectorFace_->setText(hpm->viewName.isEmpty() ? tr("All Songs") : hpm->viewName);
+    selectorFace_->setAccessibleName(tr("Songs shown: %1").arg(selectorFace_->text()));
 
     _refreshKeepingScroll(sourceModel_, sourceView_);
     _refreshKeepingScroll(setlistModel_, setlistView_);
 
-    QString summary = QString::number(hpm->songCount) + QStringLiteral(" songs; running time: ") +
-                      formatDuration(hpm->runningTime);
+    QString summary = tr("%1 songs; running time: %2")
+                          .arg(QString::number(hpm->songCount), formatDuration(hpm->runningTime));
     if (gdm->settings.timeBetween > 0)
         summary += u'(' + formatDuration(hpm->totalDuration) + u')';
     if (hpm->plan.target <= 0 && hpm->plan.start < 0) {
@@ -271,15 +300,18 @@ void MyHomePage::refresh()
         if (hpm->plan.target > 0) {
             const gig::Fit fit = gig::fit(hpm->runningTime, hpm->plan.target);
             const QString off = gig::fitText(hpm->runningTime, hpm->plan.target);
-            summary += QStringLiteral(" &nbsp;\u00b7&nbsp; target ") +
-                       formatDuration(hpm->plan.target) + QStringLiteral(": ");
+            //: %1 is the setlist's target length, %2 how far the setlist is from it.
             summary +=
-                fit == gig::Fit::within
-                    ? off
-                    : QStringLiteral("<span style=\"background:%1; color:white;\">&nbsp;%2"
-                                     "&nbsp;</span>")
-                          .arg((fit == gig::Fit::over ? theme::overRed : theme::underBlue).name(),
-                               off);
+                QStringLiteral(" &nbsp;\u00b7&nbsp; ") +
+                tr("target %1: %2")
+                    .arg(formatDuration(hpm->plan.target),
+                         fit == gig::Fit::within
+                             ? off
+                             : QStringLiteral("<span style=\"background:%1; color:white;\">"
+                                              "&nbsp;%2&nbsp;</span>")
+                                   .arg((fit == gig::Fit::over ? theme::overRed : theme::underBlue)
+                                            .name(),
+                                        off));
         }
         if (hpm->plan.start >= 0 && hpm->endClock)
             summary += QStringLiteral(" &nbsp;\u00b7&nbsp; ") + gig::formatClock(hpm->plan.start) +
@@ -317,7 +349,7 @@ void MyHomePage::keepFocus()
 {
     // focusWidget() is this window's own, also while a dialog holds the keyboard: setting it
     // takes nothing from the dialog.
-    if ((drawer_ && drawer_->isOpen()) || settingsPage_)
+    if (overlayOpen())
         return;
     QWidget* now = focusWidget();
     if (isMainControl(now) && now->isVisible())
@@ -443,7 +475,7 @@ void MyHomePage::onSetlistDoubleClick(int i, Qt::KeyboardModifiers modifiers)
         return;
     hpm->songUnselectAll();
     hpm->songSelect(i);
-    hpm->removeSelectedFromList();
+    history_->record(tr("Delete 1 row"), [this] { hpm->removeSelectedFromList(); });
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
@@ -452,7 +484,10 @@ void MyHomePage::onSetlistDoubleClick(int i, Qt::KeyboardModifiers modifiers)
 void MyHomePage::addSelectedToList()
 {
     const qsizetype before = hpm->setlistRows.size();
-    hpm->addSelectedToList();
+    const auto n = std::count_if(hpm->sourceRows.cbegin(), hpm->sourceRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Add 1 song") : tr("Add %1 songs").arg(n),
+                     [this] { hpm->addSelectedToList(); });
     calcSetlistWidths();
     refresh();
     if (hpm->setlistRows.size() > before)
@@ -461,7 +496,10 @@ void MyHomePage::addSelectedToList()
 
 void MyHomePage::removeSelected()
 {
-    hpm->removeSelectedFromList();
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Delete 1 row") : tr("Delete %1 rows").arg(n),
+                     [this] { hpm->removeSelectedFromList(); });
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
@@ -469,7 +507,7 @@ void MyHomePage::removeSelected()
 
 void MyHomePage::onDragAndDrop(int oldIndex, int newIndex)
 {
-    hpm->moveItem(oldIndex, newIndex);
+    history_->record(tr("Move 1 row"), [&] { hpm->moveItem(oldIndex, newIndex); });
     refresh();
 }
 
@@ -565,7 +603,13 @@ void MyHomePage::moveSelectedRows(int by)
     const bool currentMoves = current >= 0 && hpm->setlistRows[current].selected;
     const bool anchorMoves = lastSetlistIndex >= 0 && lastSetlistIndex < hpm->setlistRows.size() &&
                              hpm->setlistRows[lastSetlistIndex].selected;
-    if (!hpm->moveSelected(by))
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    bool moved = false;
+    history_->record(
+        n == 1 ? tr("Move 1 row") : tr("Move %1 rows").arg(n),
+        [&] { moved = hpm->moveSelected(by); }, SetlistHistory::Merge::keyMove);
+    if (!moved)
         return;
     if (anchorMoves)
         lastSetlistIndex += by;
@@ -603,8 +647,10 @@ void MyHomePage::buildDrawer()
         label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
         col->addWidget(label);
     };
-    auto item = [&](const QString& text, const QString& icon, std::function<void()> action) {
+    auto item = [&](const QString& text, const QString& icon, std::function<void()> action,
+                    bool enabled = true) {
         auto* entry = new QToolButton(panel);
+        entry->setEnabled(enabled);
         entry->setObjectName(QStringLiteral("drawerEntry"));
         entry->setText(text);
         entry->setIcon(theme::icon(icon));
@@ -627,32 +673,40 @@ void MyHomePage::buildDrawer()
         col->addWidget(entry);
     };
 
-    divider(QStringLiteral("Manage"));
-    item(QStringLiteral("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
+    //: A heading of the menu, over the undo and redo of the setlist's edits.
+    divider(tr("Setlist"));
+    item(
+        history_->undoText(), QStringLiteral("undo"), [this] { undoEdit(); }, history_->canUndo());
+    item(
+        history_->redoText(), QStringLiteral("redo"), [this] { redoEdit(); }, history_->canRedo());
+    //: A heading of the menu, over the entries that change what the window shows.
+    divider(tr("Manage"));
+    item(tr("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
     if (gdm->showColors) {
-        item(QStringLiteral("Hide Colors"), QStringLiteral("palette"), [this] {
+        item(tr("Hide Colors"), QStringLiteral("palette"), [this] {
             gdm->showColors = false;
             refresh();
         });
     } else {
-        item(QStringLiteral("Show Colors"), QStringLiteral("palette_outlined"), [this] {
+        item(tr("Show Colors"), QStringLiteral("palette_outlined"), [this] {
             gdm->showColors = true;
             refresh();
         });
     }
-    item(gdm->settings.showShape ? QStringLiteral("Hide Set Shape")
-                                 : QStringLiteral("Show Set Shape"),
+    item(gdm->settings.showShape ? tr("Hide Set Shape") : tr("Show Set Shape"),
          QStringLiteral("show_chart"), [this] {
              gdm->settings.showShape = !gdm->settings.showShape;
              gdm->settings.save(); // remembered at once, like a choice in the settings
              refresh();
          });
-    item(QStringLiteral("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
-    divider(QStringLiteral("Sources"));
+    item(tr("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
+    item(tr("Check Library"), QStringLiteral("fact_check"), [this] { openLibraryCheck(); });
+    //: A heading of the menu, over the song folders to choose from.
+    divider(tr("Sources"));
     for (const SourceRecord& source : std::as_const(gdm->settings.sources)) {
         const bool active = source.name == gdm->settings.currentSource;
         const QString name = source.name;
-        item(active ? name + QStringLiteral(" (active)") : name,
+        item(active ? tr("%1 (active)").arg(name) : name,
              active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"),
              [this, name] { switchSource(name); });
     }
@@ -692,7 +746,7 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
             }
         }
         if (emptyFolder_.example.isEmpty())
-            emptyFolder_.example = QStringLiteral("files without an extension");
+            emptyFolder_.example = tr("files without an extension");
     }
     hpm->loadSourceAll();
     calcSourceWidths();
@@ -716,8 +770,8 @@ QString MyHomePage::loadingText() const
 {
     const qint64 found = loader_->filesFound();
     if (found == 0)
-        return QStringLiteral("Reading the song folder\u2026");
-    return QStringLiteral("Reading the song folder\u2026 %L1 of %L2 files")
+        return tr("Reading the song folder\u2026");
+    return tr("Reading the song folder\u2026 %L1 of %L2 files")
         .arg(loader_->filesRead())
         .arg(found);
 }
@@ -728,6 +782,7 @@ void MyHomePage::switchSource(const QString& name)
     if (!saveOrDiscardChanges())
         return;
     hpm->clearSetlist();
+    history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
     // The songs of the folder being left are gone at once, not after the load, and so is their
@@ -757,6 +812,76 @@ void MyHomePage::openSettings()
     connect(settingsPage_, &SettingsPage::closed, this, &MyHomePage::onSettingsClosed);
 }
 
+bool MyHomePage::overlayOpen() const
+{
+    return settingsPage_ || checkPage_ || (drawer_ && drawer_->isOpen());
+}
+
+void MyHomePage::openLibraryCheck()
+{
+    if (checkPage_)
+        return;
+    checkPage_ = new LibraryCheckPage(gdm->sourcePath, {gdm->settings.fullChordPro}, this);
+    checkPage_->setGeometry(rect());
+    checkPage_->show();
+    checkPage_->raise();
+    checkPage_->findings()->setFocus();
+    connect(checkPage_, &LibraryCheckPage::closed, this, &MyHomePage::closeLibraryCheck);
+    connect(checkPage_, &LibraryCheckPage::setlistEntryChosen, this,
+            [this](const QString& setlist, int entry) {
+                closeLibraryCheck();
+                // The finding counts the entries of the setlist as stored.
+                if (hpm->setlistName != setlist || hpm->modified)
+                    loadSetlist(setlist);
+                if (hpm->setlistName == setlist)
+                    selectSetlistRow(entry);
+            });
+    connect(checkPage_, &LibraryCheckPage::songsChosen, this, [this](const QStringList& files) {
+        closeLibraryCheck();
+        showSongs(files);
+    });
+    connect(checkPage_, &LibraryCheckPage::bookChosen, this, [this](const QString& book) {
+        closeLibraryCheck();
+        clearSearch();
+        onListSelected(selectorValue(SelectorItem{book, true}));
+    });
+}
+
+void MyHomePage::closeLibraryCheck()
+{
+    if (!checkPage_)
+        return;
+    restoreFocus();
+    checkPage_->hide();
+    checkPage_->deleteLater();
+    checkPage_ = nullptr;
+}
+
+void MyHomePage::showSongs(const QStringList& fileNames)
+{
+    // All songs, without a search, hold every song.
+    clearSearch();
+    if (hpm->viewKind != ViewKind::allSongs)
+        onListSelected(std::nullopt);
+    hpm->sourceUnselectAll();
+    hpm->songUnselectAll();
+    int first = -1;
+    for (int i = 0; i < hpm->sourceRows.size(); ++i) {
+        if (!fileNames.contains(hpm->sourceRows[i].item->fileName))
+            continue;
+        hpm->sourceSelect(i);
+        if (first < 0)
+            first = i;
+    }
+    lastSourceIndex = first;
+    lastSetlistIndex = -1;
+    refresh();
+    if (first >= 0) {
+        sourceView_->setCurrentRow(first);
+        sourceView_->setFocus();
+    }
+}
+
 void MyHomePage::onSettingsClosed()
 {
     restoreFocus(); // before the screen goes, which would hand the keyboard to the next control
@@ -768,6 +893,7 @@ void MyHomePage::onSettingsClosed()
     hpm->songUnselectAll();
     lastSetlistIndex = -1;
     hpm->updateSetlistContent();
+    history_->reset();
     reloadSource(gdm->settings.currentSource, [this] {
         hpm->sourceUnselectAll();
         hpm->checkUsed();
@@ -779,6 +905,8 @@ void MyHomePage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (settingsPage_)
         settingsPage_->setGeometry(rect());
+    if (checkPage_)
+        checkPage_->setGeometry(rect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -801,7 +929,7 @@ void MyHomePage::doPostInit()
             // Once, when the window is there to show it.
             preferencesProblemShown_ = true;
             QTimer::singleShot(0, this, [this] {
-                showMessage(this, QStringLiteral("Preferences damaged"), gdm->settings.loadProblem);
+                showMessage(this, tr("Preferences damaged"), gdm->settings.loadProblem);
             });
         }
     });

@@ -26,6 +26,8 @@ class QTimer;
 class SearchField;
 class SelectorPopup;
 class SettingsPage;
+class SetlistHistory;
+class LibraryCheckPage;
 class SourceLoader;
 
 // The main window: the song list on the left, the setlist being built on the right.
@@ -86,6 +88,10 @@ public:
     // The note of a song entry; the start time and target of the setlist.
     void editNote(int index);
     void editPlan();
+    // Undo and redo of the setlist's edits.
+    void undoEdit();
+    void redoEdit();
+    const SetlistHistory& history() const { return *history_; }
 
     // The command bar.
     void onClearButtonClick();
@@ -106,6 +112,14 @@ public:
     void switchSource(const QString& name);
     void refreshSource();
     void openSettings();
+    // The check of the active folder, over the lists.
+    void openLibraryCheck();
+    void closeLibraryCheck();
+    LibraryCheckPage* libraryCheck() const { return checkPage_; }
+    // Selects these songs (file names) in the song list, showing all songs.
+    void showSongs(const QStringList& fileNames);
+    // The settings, the check or the drawer lies over the lists.
+    bool overlayOpen() const;
     SettingsPage* settingsPage() const { return settingsPage_; }
     // A song folder is being read.
     bool isLoading() const;
@@ -197,4 +211,6 @@ private:
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go
     SettingsPage* settingsPage_ = nullptr;
+    SetlistHistory* history_;
+    LibraryCheckPage* checkPage_ = nullptr;
 };

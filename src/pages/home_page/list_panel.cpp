@@ -74,7 +74,7 @@ QWidget* MyHomePage::buildLeftSide()
         QStringLiteral("QToolButton { text-align: left; padding-left: 4px; border-radius: 6px; }"
                        "QToolButton:focus { border: 2px solid %1; }")
             .arg(theme::primary().name()));
-    selectorFace_->setToolTip(QStringLiteral("Choose which songs to show"));
+    selectorFace_->setToolTip(tr("Choose which songs to show"));
     connect(selectorFace_, &QToolButton::clicked, this, &MyHomePage::openSourceSelector);
     top->addWidget(selectorFace_, 3);
 
@@ -126,8 +126,8 @@ QWidget* MyHomePage::buildLeftSide()
             });
     col->addWidget(sourceView_, 1);
     col->addSpacing(5);
-    ClickLabel* hint = _hintLine(
-        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"), side);
+    ClickLabel* hint =
+        _hintLine(tr("--- add songs with right-click, RETURN or doubleclick ---"), side);
     connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSourceHintClick);
     col->addWidget(hint);
     skipped_ = new ClickLabel(QString(), side);
@@ -175,15 +175,14 @@ QWidget* MyHomePage::buildRightSide()
     col->addSpacing(5);
     col->addWidget(shapeStrip_);
     col->addSpacing(5);
-    ClickLabel* hint = _hintLine(
-        QStringLiteral("--- move songs by dragging number column, remove with DEL ---"), side);
+    ClickLabel* hint =
+        _hintLine(tr("--- move songs by dragging number column, remove with DEL ---"), side);
     connect(hint, &ClickLabel::clicked, this, &MyHomePage::onSetlistHintClick);
     col->addWidget(hint);
     col->addSpacing(8);
     summary_ = new ClickLabel(QString(), side);
     summary_->setObjectName(QStringLiteral("summary"));
-    summary_->setToolTip(QStringLiteral("Click to set when the setlist starts and how long it "
-                                        "should run"));
+    summary_->setToolTip(tr("Click to set when the setlist starts and how long it should run"));
     connect(summary_, &ClickLabel::clicked, this, &MyHomePage::editPlan);
     summary_->setFont(theme::condensed(10));
     summary_->setFixedHeight(QFontMetrics(summary_->font()).height());
@@ -198,8 +197,8 @@ void MyHomePage::updateStatusLines()
     sourceView_->setPlaceholder(!hpm->sourceRows.isEmpty() ? QString()
                                 : loading                  ? loadingText()
                                 : hpm->isFiltered() && !hpm->viewRows().isEmpty()
-                                    ? QStringLiteral("No song matches \u201c%1\u201d.\n\nEscape in "
-                                                     "the search field clears the search.")
+                                    ? tr("No song matches \u201c%1\u201d.\n\nEscape in the search "
+                                         "field clears the search.")
                                           .arg(hpm->filterText().trimmed())
                                     : emptySongListText());
 
@@ -216,10 +215,9 @@ void MyHomePage::updateStatusLines()
         skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::buttonRed.name()));
     }
     if (!loading && skipped > 0) {
-        skipped_->setText(skipped == 1
-                              ? QStringLiteral("1 file of the folder could not be read (details)")
-                              : QStringLiteral("%1 files of the folder could not be read (details)")
-                                    .arg(skipped));
+        skipped_->setText(
+            skipped == 1 ? tr("1 file of the folder could not be read (details)")
+                         : tr("%1 files of the folder could not be read (details)").arg(skipped));
         skipped_->setToolTip(skippedText());
     }
 }
@@ -230,29 +228,26 @@ QString MyHomePage::emptySongListText() const
     if (hpm->viewKind != ViewKind::allSongs)
         return QString();
     if (gdm->sourcePath.isEmpty())
-        return QStringLiteral("No song folder is chosen yet.\n\nOpen the menu at the top left, "
-                              "choose Settings and add your song folder with \"Add new...\" "
-                              "(or give \"%1\" a path). Then choose the folder under Sources "
-                              "in the menu.")
+        return tr("No song folder is chosen yet.\n\nOpen the menu at the top left, choose "
+                  "Settings and add your song folder with \"Add new...\" (or give \"%1\" a "
+                  "path). Then choose the folder under Sources in the menu.")
             .arg(gdm->settings.currentSource);
     if (!QFileInfo(gdm->sourcePath).isDir())
-        return QStringLiteral("The song folder %1 cannot be found.\n\nCheck its path in Settings.")
+        return tr("The song folder %1 cannot be found.\n\nCheck its path in Settings.")
             .arg(QDir::toNativeSeparators(gdm->sourcePath));
     const bool full = gdm->dataLayer.readOptions.fullChordPro;
-    QString text = QStringLiteral("No songs in %1.\n\nSongs are files ending in %2 directly in "
-                                  "that folder.")
+    QString text = tr("No songs in %1.\n\nSongs are files ending in %2 directly in that folder.")
                        .arg(QDir::toNativeSeparators(gdm->sourcePath),
-                            full ? QStringLiteral(".txt, .cho, .pro, .chopro, .chordpro or .crd")
-                                 : QStringLiteral(".txt, .cho, .pro or .chopro"));
+                            full ? tr(".txt, .cho, .pro, .chopro, .chordpro or .crd")
+                                 : tr(".txt, .cho, .pro or .chopro"));
     if (!full && emptyFolder_.chordPro > 0)
-        text += QStringLiteral(" It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn "
-                               "on \"Read ChordPro files in full\" in Settings to read them.")
-                    .arg(emptyFolder_.chordPro);
+        text += u' ' + tr("It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn on "
+                          "\"Read ChordPro files in full\" in Settings to read them.")
+                           .arg(emptyFolder_.chordPro);
     else if (emptyFolder_.other > 0)
-        text += QStringLiteral(" It holds %L1 file(s) of other kinds (such as %2), which are not "
-                               "songs.")
-                    .arg(emptyFolder_.other)
-                    .arg(emptyFolder_.example);
+        text += u' ' + tr("It holds %L1 file(s) of other kinds (such as %2), which are not songs.")
+                           .arg(emptyFolder_.other)
+                           .arg(emptyFolder_.example);
     return text;
 }
 
@@ -287,7 +282,7 @@ QString MyHomePage::skippedText() const
 
 void MyHomePage::showSkipped()
 {
-    showMessage(this, QStringLiteral("Files that could not be read"), skippedText());
+    showMessage(this, tr("Files that could not be read"), skippedText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,7 +315,7 @@ void MyHomePage::prepareSourceSelector()
     entries.reserve(items.size());
     for (const SelectorItem& item : items) {
         if (item.listName.isEmpty())
-            entries.append({all, QStringLiteral("All Songs"), QString()});
+            entries.append({all, tr("All Songs"), QString()});
         else
             entries.append({item.isBook ? book : setlist, item.listName, selectorValue(item)});
     }

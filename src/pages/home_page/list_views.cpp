@@ -155,10 +155,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             return visiblePart(item.title);
         case artist:
             if (item.isDivider) {
-                QString text = QString::number(row.sectionSongs) + QStringLiteral(" songs");
                 if (item.target > 0)
-                    text += QStringLiteral(", target ") + formatDuration(item.target);
-                return text;
+                    return tr("%1 songs, target %2")
+                        .arg(QString::number(row.sectionSongs), formatDuration(item.target));
+                return tr("%1 songs").arg(QString::number(row.sectionSongs));
             }
             return visiblePart(item.artist);
         case duration:
@@ -232,20 +232,20 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         if (setlist_ && item.isDivider) {
             QStringList lines;
             if (item.target > 0)
-                lines << QStringLiteral("Section %1 of target %2: %3")
+                lines << tr("Section %1 of target %2: %3")
                              .arg(formatDuration(row.sectionTime), formatDuration(item.target),
                                   gig::fitText(row.sectionTime, item.target));
             if (item.breakLength > 0)
-                lines << QStringLiteral("Break of %1 before it")
-                             .arg(formatDuration(item.breakLength));
+                lines << tr("Break of %1 before it").arg(formatDuration(item.breakLength));
             if (row.clock)
-                lines << QStringLiteral("Starts at %1").arg(gig::formatClock(*row.clock));
+                lines << tr("Starts at %1").arg(gig::formatClock(*row.clock));
             return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }
         if ((column == title || column == artist) && setlist_ && item.isSong() &&
             !item.details.isEmpty())
+            //: A remark on the setlist entry (not a musical note); %1 is its text.
             return visiblePart(column == title ? item.title : item.artist) +
-                   QStringLiteral("\n\nNote: ") + visiblePart(item.details);
+                   QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
         if ((column == title || column == artist) && !item.isDivider)
             return visiblePart(column == title ? item.title : item.artist);
         return QVariant();
@@ -262,9 +262,23 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     const Column column = columnAt(section);
     if (role == Qt::DisplayRole) {
-        static const char* const names[] = {"#",      "Title", "Artist", "Duration", "Tempo",
-                                            "Energy", "Key",   "Capo",   "Time",     "Starts"};
-        return QString::fromLatin1(names[column]);
+        static const char* const names[] = {
+            //: The header of the setlist's number column.
+            QT_TRANSLATE_NOOP("RowsModel", "#"), QT_TRANSLATE_NOOP("RowsModel", "Title"),
+            QT_TRANSLATE_NOOP("RowsModel", "Artist"), QT_TRANSLATE_NOOP("RowsModel", "Duration"),
+            //: A column header: the song's tempo in beats per minute.
+            QT_TRANSLATE_NOOP("RowsModel", "Tempo"),
+            //: A column header: how energetic the song is, a number.
+            QT_TRANSLATE_NOOP("RowsModel", "Energy"),
+            //: A column header: the song's musical key.
+            QT_TRANSLATE_NOOP("RowsModel", "Key"),
+            //: A column header: the fret of the capo.
+            QT_TRANSLATE_NOOP("RowsModel", "Capo"),
+            //: A column header: the song's time signature.
+            QT_TRANSLATE_NOOP("RowsModel", "Time"),
+            //: A column header: the clock time at which the entry starts.
+            QT_TRANSLATE_NOOP("RowsModel", "Starts")};
+        return QCoreApplication::translate("RowsModel", names[column]);
     }
     if (role == Qt::TextAlignmentRole)
         return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |

@@ -8,14 +8,14 @@
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("searchField"));
-    setPlaceholderText(QStringLiteral("Search title, artist, book"));
+    setPlaceholderText(tr("Search title, artist, book"));
     setClearButtonEnabled(true);
     addAction(theme::icon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     setFont(theme::condensed(11));
     setMinimumHeight(34);
-    setAccessibleName(QStringLiteral("Search songs"));
-    setToolTip(QStringLiteral("Shows the songs whose title, artist or book has words starting "
-                              "with every word typed (Ctrl+F or /)"));
+    setAccessibleName(tr("Search songs"));
+    setToolTip(tr("Shows the songs whose title, artist or book has words starting with every word "
+                  "typed (Ctrl+F or /)"));
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 17px;"
                                  " padding: 0 8px; background: %3; color: %4; }"
                                  "QLineEdit:focus { border: 2px solid %2; padding: 0 7px; }")

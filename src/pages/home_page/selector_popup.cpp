@@ -79,7 +79,7 @@ QVariant SelectorModel::data(const QModelIndex& index, int role) const
 SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("sourceSelectorPopup"));
-    setAccessibleName(QStringLiteral("Views of the song folder"));
+    setAccessibleName(tr("Views of the song folder"));
     setFrameShape(QFrame::StyledPanel);
     setStyleSheet(QStringLiteral("SelectorPopup { background: %2; border: 1px solid %1; }")
                       .arg(theme::cellLineGrey().name(), theme::base().name()));
@@ -89,8 +89,8 @@ SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("sourceSelectorFilter"));
-    field_->setPlaceholderText(QStringLiteral("Type to narrow the list"));
-    field_->setAccessibleName(QStringLiteral("Narrow the views"));
+    field_->setPlaceholderText(tr("Type to narrow the list"));
+    field_->setAccessibleName(tr("Narrow the views"));
     field_->setClearButtonEnabled(true);
     field_->setFont(theme::condensed(11));
     field_->setMinimumHeight(30);
@@ -104,7 +104,7 @@ SelectorPopup::SelectorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
     model_ = new SelectorModel(this);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("sourceSelectorList"));
-    list_->setAccessibleName(QStringLiteral("Views"));
+    list_->setAccessibleName(tr("Views"));
     list_->setModel(model_);
     list_->setUniformItemSizes(true); // 2,000 entries lay out as fast as 20
     list_->setFont(theme::condensed(11));

@@ -4,10 +4,12 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
 #include "services/file_operations.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -19,17 +21,25 @@ SetlistActions::SetlistActions(QWidget* window) : QObject(window)
         QKeySequence keys;
         const char* tip;
     } table[] = {
-        {"Clear", "delete", QKeySequence(), "Empty the setlist"},
-        {"Load", "file_open_outlined", QKeySequence::Open, "Load a stored setlist (Ctrl+O)"},
-        {"Save", "save_outlined", QKeySequence::Save, "Save the setlist (Ctrl+S)"},
-        {"Save as", "save_as_outlined", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-         "Save the setlist under a new name (Ctrl+Shift+S)"},
-        {"Print", "print", QKeySequence::Print, "Open the setlist as a page to print (Ctrl+P)"},
+        //: A button over the setlist: empties the setlist.
+        {QT_TRANSLATE_NOOP("SetlistActions", "Clear"), "delete", QKeySequence(),
+         QT_TRANSLATE_NOOP("SetlistActions", "Empty the setlist")},
+        //: A button over the setlist: loads a stored setlist.
+        {QT_TRANSLATE_NOOP("SetlistActions", "Load"), "file_open_outlined", QKeySequence::Open,
+         QT_TRANSLATE_NOOP("SetlistActions", "Load a stored setlist (Ctrl+O)")},
+        {QT_TRANSLATE_NOOP("SetlistActions", "Save"), "save_outlined", QKeySequence::Save,
+         QT_TRANSLATE_NOOP("SetlistActions", "Save the setlist (Ctrl+S)")},
+        {QT_TRANSLATE_NOOP("SetlistActions", "Save as"), "save_as_outlined",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         QT_TRANSLATE_NOOP("SetlistActions", "Save the setlist under a new name (Ctrl+Shift+S)")},
+        //: A button over the setlist: opens the setlist as a page to print.
+        {QT_TRANSLATE_NOOP("SetlistActions", "Print"), "print", QKeySequence::Print,
+         QT_TRANSLATE_NOOP("SetlistActions", "Open the setlist as a page to print (Ctrl+P)")},
     };
     for (const auto& t : table) {
         auto* action = new QAction(theme::icon(QString::fromLatin1(t.icon), theme::onColor),
-                                   QString::fromLatin1(t.text), this);
-        action->setToolTip(QString::fromLatin1(t.tip));
+                                   QCoreApplication::translate("SetlistActions", t.text), this);
+        action->setToolTip(QCoreApplication::translate("SetlistActions", t.tip));
         action->setShortcut(t.keys);
         action->setAutoRepeat(false);
         window->addAction(action);
@@ -54,8 +64,8 @@ void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
 {
     QMenu* menu = newMenu();
     menu->setObjectName(QStringLiteral("songListMenu"));
-    menu->addAction(theme::icon(QStringLiteral("content_copy")), QStringLiteral("Add to list"),
-                    this, [this] { addSelectedToList(); });
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
+                    [this] { addSelectedToList(); });
     menu->popup(globalPos);
 }
 
@@ -70,36 +80,46 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
 {
     QMenu* menu = newMenu();
     menu->setObjectName(QStringLiteral("setlistMenu"));
-    menu->addAction(theme::icon(QStringLiteral("delete")), QStringLiteral("Delete"), this,
+    menu->addAction(theme::icon(QStringLiteral("undo")), history_->undoText(), this,
+                    [this] { undoEdit(); })
+        ->setEnabled(history_->canUndo());
+    menu->addAction(theme::icon(QStringLiteral("redo")), history_->redoText(), this,
+                    [this] { redoEdit(); })
+        ->setEnabled(history_->canRedo());
+    menu->addSeparator();
+    menu->addAction(theme::icon(QStringLiteral("delete")), tr("Delete"), this,
                     [this] { removeSelected(); });
     menu->addSeparator();
     if (!hpm->setlistRows[index].item->isSong())
-        menu->addAction(theme::icon(QStringLiteral("edit")), QStringLiteral("Edit..."), this,
+        menu->addAction(theme::icon(QStringLiteral("edit")), tr("Edit..."), this,
                         [this, index] { editNonSong(index); });
     else
-        menu->addAction(theme::icon(QStringLiteral("edit_note")), QStringLiteral("Note..."), this,
+        //: Opens the note of the song entry: a remark on it (not a musical note).
+        menu->addAction(theme::icon(QStringLiteral("edit_note")), tr("Note..."), this,
                         [this, index] { editNote(index); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Divider..."), this,
+    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add Divider..."), this,
                     [this, index] { addNonSong(index, true); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), QStringLiteral("Add Instruction..."),
-                    this, [this, index] { addNonSong(index, false); });
+    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add Instruction..."), this,
+                    [this, index] { addNonSong(index, false); });
     menu->addSeparator();
-    menu->addAction(theme::icon(QStringLiteral("schedule")),
-                    QStringLiteral("Start Time and Target..."), this, [this] { editPlan(); });
+    menu->addAction(theme::icon(QStringLiteral("schedule")), tr("Start Time and Target..."), this,
+                    [this] { editPlan(); });
     menu->popup(globalPos);
 }
 
 void MyHomePage::addNonSong(int index, bool isDivider)
 {
-    const auto answer = getNonSongContent(
-        this, isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
-        QString(), QString(), isDivider);
+    const auto answer =
+        getNonSongContent(this, isDivider ? tr("Add Divider") : tr("Add Instruction"), QString(),
+                          QString(), isDivider);
     if (!answer)
         return;
-    const qsizetype before = hpm->setlistRows.size();
-    hpm->addNonSong(index, answer->title, answer->details, isDivider);
-    if (hpm->setlistRows.size() > before)
-        hpm->setSectionTimes(index, answer->target, answer->breakLength);
+    history_->record(isDivider ? tr("Add Divider") : tr("Add Instruction"), [&] {
+        const qsizetype before = hpm->setlistRows.size();
+        hpm->addNonSong(index, answer->title, answer->details, isDivider);
+        if (hpm->setlistRows.size() > before)
+            hpm->setSectionTimes(index, answer->target, answer->breakLength);
+    });
     hpm->songUnselectAll();
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -110,15 +130,15 @@ void MyHomePage::editNonSong(int index)
 {
     const SetlistItem& item = *hpm->setlistRows[index].item;
     const bool entry = !item.isSong();
-    const auto answer = getNonSongContent(
-        this,
-        QStringLiteral("Edit ") +
-            (item.isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction")),
-        entry ? item.title : QString(), entry ? item.details : QString(), item.isDivider,
-        item.target, item.breakLength);
+    const auto answer =
+        getNonSongContent(this, item.isDivider ? tr("Edit Divider") : tr("Edit Instruction"),
+                          entry ? item.title : QString(), entry ? item.details : QString(),
+                          item.isDivider, item.target, item.breakLength);
     if (answer) {
-        hpm->updateEntry(index, answer->title, answer->details);
-        hpm->setSectionTimes(index, answer->target, answer->breakLength);
+        history_->record(item.isDivider ? tr("Edit Divider") : tr("Edit Instruction"), [&] {
+            hpm->updateEntry(index, answer->title, answer->details);
+            hpm->setSectionTimes(index, answer->target, answer->breakLength);
+        });
         hpm->songUnselectAll();
         calcSetlistWidths();
     } else {
@@ -135,16 +155,26 @@ void MyHomePage::editNote(int index)
         return;
     const auto answer = getNote(this, item.title, item.details);
     if (answer)
-        hpm->setNote(index, *answer);
+        history_->record(tr("Edit Note"), [&] { hpm->setNote(index, *answer); });
     hpm->songUnselectAll();
     lastSetlistIndex = -1;
     refresh();
 }
 
+void MyHomePage::undoEdit()
+{
+    history_->undo();
+}
+
+void MyHomePage::redoEdit()
+{
+    history_->redo();
+}
+
 void MyHomePage::editPlan()
 {
     if (const auto answer = getPlan(this, hpm->plan)) {
-        hpm->setPlan(*answer);
+        history_->record(tr("Change Start Time and Target"), [&] { hpm->setPlan(*answer); });
         refresh();
     }
 }
@@ -156,7 +186,7 @@ void MyHomePage::onClearButtonClick()
 {
     if (!saveOrDiscardChanges())
         return;
-    hpm->clearSetlist();
+    history_->record(tr("Clear Setlist"), [this] { hpm->clearSetlist(); });
     hpm->checkUsed();
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -182,6 +212,7 @@ void MyHomePage::loadSetlist(const QString& name)
     if (!saveOrDiscardChanges())
         return;
     hpm->loadSetlist(name);
+    history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
@@ -194,19 +225,18 @@ void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
     case FileResult::done:
         return;
     case FileResult::unsafeName:
-        showMessage(this, QStringLiteral("Name not allowed"), why);
+        showMessage(this, tr("Name not allowed"), why);
         return;
     case FileResult::noFolder:
         if (gdm->sourcePath.isEmpty()) {
-            showMessage(this, QStringLiteral("No song folder"),
-                        QStringLiteral("No song folder is active, so there is nowhere to save. "
-                                       "Choose a song folder in Settings first."));
+            showMessage(this, tr("No song folder"),
+                        tr("No song folder is active, so there is nowhere to save. Choose a song "
+                           "folder in Settings first."));
             return;
         }
         [[fallthrough]];
     case FileResult::writeFailed:
-        showMessage(this, QStringLiteral("Not saved"),
-                    QStringLiteral("The setlist could not be saved. ") + why);
+        showMessage(this, tr("Not saved"), tr("The setlist could not be saved. %1").arg(why));
         return;
     }
 }
@@ -219,6 +249,8 @@ void MyHomePage::onSaveButtonClick()
     }
     QString why;
     const FileResult result = hpm->saveSetlist(QString(), &why);
+    if (result == FileResult::done)
+        history_->markSaved();
     viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
     refresh();
     reportSaveFailure(result, why);
@@ -237,6 +269,8 @@ void MyHomePage::onSaveAsButtonClick()
             return;
         QString why;
         const FileResult result = hpm->saveSetlist(*name, &why);
+        if (result == FileResult::done)
+            history_->markSaved();
         viewWidths_.remove(hpm->setlistName);
         refresh();
         if (result == FileResult::unsafeName) {
@@ -269,22 +303,21 @@ bool MyHomePage::saveOrDiscardChanges()
 void MyHomePage::onPrintButtonClick()
 {
     if (gdm->sourcePath.isEmpty()) {
-        showMessage(this, QStringLiteral("No song folder"),
-                    QStringLiteral("The printout is written into the active song folder, and none "
-                                   "is active. Choose a song folder in Settings first."));
+        showMessage(this, tr("No song folder"),
+                    tr("The printout is written into the active song folder, and none is active. "
+                       "Choose a song folder in Settings first."));
         return;
     }
     QString why;
     const FileResult result = hpm->createHTML(&why);
     if (result != FileResult::done) {
-        showMessage(this, QStringLiteral("Not printed"),
-                    QStringLiteral("The printout could not be written. ") + why);
+        showMessage(this, tr("Not printed"), tr("The printout could not be written. %1").arg(why));
         return;
     }
     if (!hpm->openHTMLFile()) {
-        showMessage(this, QStringLiteral("Printout written"),
-                    QStringLiteral("The printout was written to %1, but no browser could be "
-                                   "opened for it. Open that file in a web browser to print it.")
+        showMessage(this, tr("Printout written"),
+                    tr("The printout was written to %1, but no browser could be opened for it. "
+                       "Open that file in a web browser to print it.")
                         .arg(htmlFilePath(gdm->sourcePath)));
     }
 }

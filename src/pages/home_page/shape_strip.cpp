@@ -23,10 +23,9 @@ ShapeStrip::ShapeStrip(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("shapeStrip"));
     setFixedHeight(stripHeight);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Shape of the sets"));
+    setAccessibleName(tr("Shape of the sets"));
     setAccessibleDescription(
-        QStringLiteral("Energy and tempo of the setlist's songs, song by song; a click selects "
-                       "the song."));
+        tr("Energy and tempo of the setlist's songs, song by song; a click selects the song."));
 }
 
 void ShapeStrip::setShape(SetShape shape, const QList<ListViewItem>& rows)
@@ -73,7 +72,7 @@ void ShapeStrip::paintEvent(QPaintEvent*)
     if (n == 0) {
         p.setPen(theme::mutedText());
         p.drawText(rect(), Qt::AlignCenter,
-                   QStringLiteral("The energy and tempo of the setlist's songs show here."));
+                   tr("The energy and tempo of the setlist's songs show here."));
         return;
     }
     const double slot = plot.width() / n;
@@ -205,13 +204,12 @@ void ShapeStrip::paintEvent(QPaintEvent*)
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
         x = box.right() + 12;
     };
-    legend(QPen(theme::onSurface(), 2), QStringLiteral("Energy (0\u2013%1)").arg(shape_.maxEnergy));
+    //: The legend of the line of the songs' energy (how lively they are): %1 is the highest.
+    legend(QPen(theme::onSurface(), 2), tr("Energy (0\u2013%1)").arg(shape_.maxEnergy));
     if (shape_.maxTempo > 0)
-        legend(
-            tempoPen,
-            shape_.minTempo == shape_.maxTempo
-                ? QStringLiteral("Tempo %1").arg(shape_.minTempo)
-                : QStringLiteral("Tempo (%1\u2013%2)").arg(shape_.minTempo).arg(shape_.maxTempo));
+        legend(tempoPen, shape_.minTempo == shape_.maxTempo
+                             ? tr("Tempo %1").arg(shape_.minTempo)
+                             : tr("Tempo (%1\u2013%2)").arg(shape_.minTempo).arg(shape_.maxTempo));
 }
 
 void ShapeStrip::mousePressEvent(QMouseEvent* event)
@@ -237,10 +235,10 @@ bool ShapeStrip::event(QEvent* event)
         QString text =
             (row.number ? QString::number(*row.number) + QStringLiteral(". ") : QString()) +
             row.item->title.left(200);
-        text += QStringLiteral("\nEnergy ") +
-                (point.energy > 0 ? QString::number(point.energy) : QStringLiteral("not given"));
-        text += QStringLiteral(", tempo ") +
-                (point.tempo > 0 ? QString::number(point.tempo) : QStringLiteral("not given"));
+        const QString notGiven = tr("not given");
+        text += u'\n' + tr("Energy %1, tempo %2")
+                            .arg(point.energy > 0 ? QString::number(point.energy) : notGiven,
+                                 point.tempo > 0 ? QString::number(point.tempo) : notGiven);
         QToolTip::showText(help->globalPos(), text, this);
         return true;
     }

@@ -8,7 +8,6 @@
 #include "services/service_locator.h"
 
 #include <QComboBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -127,13 +126,13 @@ SettingsPage::SettingsPage(QWidget* parent)
     bar->setFixedHeight(56);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(4, 0, 4, 0);
-    auto* back = _iconButton(QStringLiteral("arrow_back"), QStringLiteral("Back (Escape)"), bar);
+    auto* back = _iconButton(QStringLiteral("arrow_back"), tr("Back (Escape)"), bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setIconSize(QSize(24, 24));
     back->setFixedSize(48, 48);
     connect(back, &QToolButton::clicked, this, &SettingsPage::closed);
     barRow->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Settings"), bar);
+    auto* title = new QLabel(tr("Settings"), bar);
     title->setFont(theme::roboto(16));
     barRow->addWidget(title, 1);
     layout->addWidget(bar);
@@ -156,8 +155,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     snackIcon->setPixmap(
         theme::icon(QStringLiteral("report_problem"), theme::onColor).pixmap(24, 24));
     snackRow->addWidget(snackIcon);
-    auto* snackText =
-        _whiteText(QStringLiteral("Can't delete active source!"), theme::roboto(11), snack_);
+    auto* snackText = _whiteText(tr("Can't delete active source!"), theme::roboto(11), snack_);
     snackText->setObjectName(QStringLiteral("snackText"));
     snackRow->addWidget(snackText, 1);
     snack_->hide();
@@ -177,13 +175,15 @@ QWidget* SettingsPage::_buildLeftSide()
     col->setContentsMargins(16, 12, 16, 16);
     col->setSpacing(10);
 
-    col->addWidget(_heading(QStringLiteral("Display"), side));
+    //: A heading: the options of what the window shows.
+    col->addWidget(_heading(tr("Display"), side));
 
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(_iconLabel(QStringLiteral("schedule"), side));
     auto* timeCol = new QVBoxLayout;
     timeCol->setSpacing(2);
-    timeCol->addWidget(new QLabel(QStringLiteral("Time around songs"), side));
+    //: The seconds counted between songs for the running time.
+    timeCol->addWidget(new QLabel(tr("Time around songs"), side));
     slider_ = new QSlider(Qt::Horizontal, side);
     slider_->setObjectName(QStringLiteral("timeSlider"));
     // Six steps of 20 seconds: the slider's own values are the steps.
@@ -253,25 +253,27 @@ QWidget* SettingsPage::_buildLeftSide()
         return sw;
     };
     Settings& settings = gdm->settings;
-    colorsSwitch_ =
-        addSwitch(QStringLiteral("palette_outlined"), QStringLiteral("Show colors on startup"),
-                  QStringLiteral("colorsSwitch"), &settings.startWithColors);
-    numberingSwitch_ = addSwitch(
-        QStringLiteral("format_list_numbered"), QStringLiteral("Reset numbering on dividers"),
-        QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
+    colorsSwitch_ = addSwitch(QStringLiteral("palette_outlined"), tr("Show colors on startup"),
+                              QStringLiteral("colorsSwitch"), &settings.startWithColors);
+    numberingSwitch_ =
+        addSwitch(QStringLiteral("format_list_numbered"), tr("Reset numbering on dividers"),
+                  QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
 
     // Light or dark: the choice applies from the next start, when every screen is made anew.
     auto* schemeRow = new QHBoxLayout;
     schemeRow->addWidget(_iconLabel(QStringLiteral("palette"), side));
-    auto* schemeLabel = new QLabel(QStringLiteral("Colours"), side);
+    auto* schemeLabel = new QLabel(tr("Colours"), side);
     schemeRow->addWidget(schemeLabel, 1);
     schemeBox_ = new QComboBox(side);
     schemeBox_->setObjectName(QStringLiteral("colorSchemeBox"));
-    schemeBox_->setAccessibleName(QStringLiteral("Colours"));
-    schemeBox_->addItem(QStringLiteral("System"), QStringLiteral("system"));
-    schemeBox_->addItem(QStringLiteral("Light"), QStringLiteral("light"));
-    schemeBox_->addItem(QStringLiteral("Dark"), QStringLiteral("dark"));
-    schemeBox_->setToolTip(QStringLiteral("System follows the desktop's light or dark setting"));
+    schemeBox_->setAccessibleName(tr("Colours"));
+    //: The colour scheme: the desktop's own, light or dark.
+    schemeBox_->addItem(tr("System"), QStringLiteral("system"));
+    //: The colour scheme.
+    schemeBox_->addItem(tr("Light"), QStringLiteral("light"));
+    //: The colour scheme.
+    schemeBox_->addItem(tr("Dark"), QStringLiteral("dark"));
+    schemeBox_->setToolTip(tr("System follows the desktop's light or dark setting"));
     schemeLabel->setBuddy(schemeBox_);
     schemeRow->addWidget(schemeBox_);
     col->addLayout(schemeRow);
@@ -279,42 +281,44 @@ QWidget* SettingsPage::_buildLeftSide()
         gdm->settings.colorScheme = schemeBox_->itemData(i).toString();
         refresh();
     });
-    schemeHint_ = new QLabel(QStringLiteral("Takes effect when Quillory starts next."), side);
+    schemeHint_ = new QLabel(tr("Takes effect when Quillory starts next."), side);
     schemeHint_->setObjectName(QStringLiteral("schemeHint"));
     schemeHint_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(schemeHint_);
 
-    col->addWidget(_heading(QStringLiteral("Columns"), side));
+    col->addWidget(_heading(tr("Columns"), side));
     auto* columnsHint =
-        new QLabel(QStringLiteral("Shown after Artist in both lists and in the printout."), side);
+        new QLabel(tr("Shown after Artist in both lists and in the printout."), side);
     columnsHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(columnsHint);
-    keySwitch_ = addSwitch(QStringLiteral("music_note"), QStringLiteral("Key"),
+    //: The column of the songs' musical keys.
+    keySwitch_ = addSwitch(QStringLiteral("music_note"), tr("Key"),
                            QStringLiteral("keyColumnSwitch"), &settings.columns.key);
-    capoSwitch_ = addSwitch(QStringLiteral("straighten"), QStringLiteral("Capo"),
+    //: The column of the capo's fret.
+    capoSwitch_ = addSwitch(QStringLiteral("straighten"), tr("Capo"),
                             QStringLiteral("capoColumnSwitch"), &settings.columns.capo);
-    timeSwitch_ = addSwitch(QStringLiteral("av_timer"), QStringLiteral("Time signature"),
+    timeSwitch_ = addSwitch(QStringLiteral("av_timer"), tr("Time signature"),
                             QStringLiteral("timeColumnSwitch"), &settings.columns.time);
 
-    col->addWidget(_heading(QStringLiteral("Printout"), side));
-    notesSwitch_ = addSwitch(QStringLiteral("edit_note"), QStringLiteral("Notes under their songs"),
+    col->addWidget(_heading(tr("Printout"), side));
+    //: The remarks on setlist entries, printed under their songs.
+    notesSwitch_ = addSwitch(QStringLiteral("edit_note"), tr("Notes under their songs"),
                              QStringLiteral("printNotesSwitch"), &settings.printing.notes);
-    targetsSwitch_ =
-        addSwitch(QStringLiteral("flag"), QStringLiteral("Targets of sections and setlist"),
-                  QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
-    clockSwitch_ = addSwitch(QStringLiteral("schedule"), QStringLiteral("Clock times"),
+    targetsSwitch_ = addSwitch(QStringLiteral("flag"), tr("Targets of sections and setlist"),
+                               QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
+    clockSwitch_ = addSwitch(QStringLiteral("schedule"), tr("Clock times"),
                              QStringLiteral("printClockSwitch"), &settings.printing.clock);
-    shapeSwitch_ = addSwitch(QStringLiteral("show_chart"), QStringLiteral("Shape of each section"),
+    shapeSwitch_ = addSwitch(QStringLiteral("show_chart"), tr("Shape of each section"),
                              QStringLiteral("printShapeSwitch"), &settings.printing.shape);
 
-    col->addWidget(_heading(QStringLiteral("Song files"), side));
-    chordProSwitch_ =
-        addSwitch(QStringLiteral("folder_open"), QStringLiteral("Read ChordPro files in full"),
-                  QStringLiteral("fullChordProSwitch"), &settings.fullChordPro);
-    auto* chordProHint = new QLabel(
-        QStringLiteral("Also reads .chordpro and .crd files, {meta: title ...} lines, durations "
-                       "with hours, and files saved as UTF-16 or Windows-1252."),
-        side);
+    col->addWidget(_heading(tr("Song files"), side));
+    chordProSwitch_ = addSwitch(QStringLiteral("folder_open"), tr("Read ChordPro files in full"),
+                                QStringLiteral("fullChordProSwitch"), &settings.fullChordPro);
+    //: %1 is a line of the song files, as it is written in them.
+    auto* chordProHint = new QLabel(tr("Also reads .chordpro and .crd files, %1 lines, durations "
+                                       "with hours, and files saved as UTF-16 or Windows-1252.")
+                                        .arg(QStringLiteral("{meta: title ...}")),
+                                    side);
     chordProHint->setWordWrap(true);
     chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(chordProHint);
@@ -325,8 +329,9 @@ QWidget* SettingsPage::_buildLeftSide()
     col->addWidget(line);
 
     auto* sourcesRow = new QHBoxLayout;
-    sourcesRow->addWidget(_heading(QStringLiteral("Sources"), side), 1);
-    auto* add = new QPushButton(QStringLiteral("Add new..."), side);
+    //: A heading: the song folders.
+    sourcesRow->addWidget(_heading(tr("Sources"), side), 1);
+    auto* add = new QPushButton(tr("Add new..."), side);
     add->setObjectName(QStringLiteral("addSourceButton"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
@@ -376,8 +381,7 @@ QWidget* SettingsPage::_buildRightSide()
     auto* version = _whiteText(gdm->versionText, theme::roboto(11), panel);
     version->setObjectName(QStringLiteral("versionText"));
     col->addWidget(version);
-    col->addWidget(
-        _whiteText(QStringLiteral("A companion program to Cantaveil"), theme::roboto(11), panel));
+    col->addWidget(_whiteText(tr("A companion program to Cantaveil"), theme::roboto(11), panel));
     col->addSpacing(12);
 
     auto addCentered = [&](QWidget* w) {
@@ -391,14 +395,14 @@ QWidget* SettingsPage::_buildRightSide()
     home->setObjectName(QStringLiteral("homeLink"));
     connect(home, &QPushButton::clicked, this, [this] { openLink(links::home); });
     addCentered(home);
-    col->addWidget(_whiteText(QStringLiteral("Instructions and Help:"), theme::roboto(11), panel));
-    auto* help = _linkButton(QStringLiteral("Quillory Help Page"), panel);
+    col->addWidget(_whiteText(tr("Instructions and Help:"), theme::roboto(11), panel));
+    auto* help = _linkButton(tr("Quillory Help Page"), panel);
     help->setObjectName(QStringLiteral("helpLink"));
     connect(help, &QPushButton::clicked, this, [this] { openLink(links::help); });
     addCentered(help);
     col->addSpacing(12);
     auto* coffee = new QPushButton(theme::icon(QStringLiteral("local_cafe"), theme::primary()),
-                                   QStringLiteral("Buy me a coffee"), panel);
+                                   tr("Buy me a coffee"), panel);
     coffee->setObjectName(QStringLiteral("donateButton"));
     coffee->setCursor(Qt::PointingHandCursor);
     coffee->setFont(theme::roboto(11, QFont::Medium));
@@ -463,28 +467,25 @@ void SettingsPage::rebuildSources()
             active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"), row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* name =
-            new QLabel(source.name + (active ? QStringLiteral(" (active)") : QString()), row);
+        auto* name = new QLabel(active ? tr("%1 (active)").arg(source.name) : source.name, row);
         name->setObjectName(QStringLiteral("sourceName"));
         name->setTextFormat(Qt::PlainText);
         name->setFont(theme::roboto(11));
         texts->addWidget(name);
         auto* path = new QLabel(row);
         path->setObjectName(QStringLiteral("sourcePath"));
-        const QString shown =
-            source.path.isEmpty() ? QStringLiteral("<path not set>") : source.path;
+        const QString shown = source.path.isEmpty() ? tr("<path not set>") : source.path;
         path->setText(QFontMetrics(path->font()).elidedText(shown, Qt::ElideMiddle, 220));
         path->setToolTip(shown);
         path->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
         texts->addWidget(path);
         h->addLayout(texts, 1);
-        auto* edit = _iconButton(QStringLiteral("edit"), QStringLiteral("Edit this source"), row);
+        auto* edit = _iconButton(QStringLiteral("edit"), tr("Edit this source"), row);
         edit->setObjectName(QStringLiteral("editSource"));
         connect(edit, &QToolButton::clicked, this,
                 [this, source] { _editSource(source.name, source.path); });
         h->addWidget(edit);
-        auto* remove =
-            _iconButton(QStringLiteral("delete"), QStringLiteral("Delete this source"), row);
+        auto* remove = _iconButton(QStringLiteral("delete"), tr("Delete this source"), row);
         remove->setObjectName(QStringLiteral("deleteSource"));
         remove->setEnabled(!active);
         connect(remove, &QToolButton::clicked, this,
@@ -499,10 +500,10 @@ std::optional<SourceRecord> SettingsPage::_getSourceInfo(const QString& title, c
                                                          const QString& path)
 {
     TwoButtonDialog dialog(this, title);
-    QLineEdit* nameField = addTextField(&dialog, QStringLiteral("Name"), name);
+    QLineEdit* nameField = addTextField(&dialog, tr("Name"), name);
     nameField->setMinimumWidth(350);
     dialog.content()->addSpacing(12);
-    auto* pathLabel = new QLabel(QStringLiteral("Path"), &dialog);
+    auto* pathLabel = new QLabel(tr("Path"), &dialog);
     pathLabel->setFont(theme::condensed(9));
     dialog.content()->addWidget(pathLabel);
     auto* pathRow = new QHBoxLayout;
@@ -514,7 +515,7 @@ std::optional<SourceRecord> SettingsPage::_getSourceInfo(const QString& title, c
     pathRow->addWidget(pathField, 1);
     auto* choose = new QPushButton(QStringLiteral("..."), &dialog);
     choose->setObjectName(QStringLiteral("chooseFolder"));
-    choose->setToolTip(QStringLiteral("Choose the folder"));
+    choose->setToolTip(tr("Choose the folder"));
     styleButton(choose, theme::buttonBlue, 11, 8);
     choose->setMinimumSize(40, 34);
     choose->setAutoDefault(false);
@@ -533,7 +534,7 @@ std::optional<SourceRecord> SettingsPage::_getSourceInfo(const QString& title, c
 
 void SettingsPage::_createSource()
 {
-    const auto record = _getSourceInfo(QStringLiteral("Create new Source"), QString(), QString());
+    const auto record = _getSourceInfo(tr("Create new Source"), QString(), QString());
     if (!record || record->name.isEmpty())
         return;
     if (gdm->sourceExists(record->name))
@@ -545,7 +546,7 @@ void SettingsPage::_createSource()
 
 void SettingsPage::_editSource(const QString& name, const QString& path)
 {
-    const auto record = _getSourceInfo(QStringLiteral("Edit Source properties"), name, path);
+    const auto record = _getSourceInfo(tr("Edit Source properties"), name, path);
     if (!record || record->name.isEmpty())
         return;
     gdm->updateSource(name, *record);

@@ -1,0 +1,205 @@
+#include "pages/home_page/check_page.h"
+
+#include "pages/theme.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// What a row of the tree leads to.
+enum Role { findingRole = Qt::UserRole + 1 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(check::Finding)
+
+LibraryCheckPage::LibraryCheckPage(const QString& folder, const songfile::ReadOptions& options,
+                                   QWidget* parent)
+    : QWidget(parent), folder_(folder), options_(options)
+{
+    setObjectName(QStringLiteral("libraryCheck"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(56);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(4, 0, 12, 0);
+    const auto button = [bar](const QString& icon, const QString& tip) {
+        auto* b = new QToolButton(bar);
+        b->setIcon(theme::icon(icon));
+        b->setIconSize(QSize(24, 24));
+        b->setFixedSize(48, 48);
+        b->setAutoRaise(true);
+        b->setToolTip(tip);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    QToolButton* back = button(QStringLiteral("arrow_back"), tr("Back (Escape)"));
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, &LibraryCheckPage::closed);
+    barRow->addWidget(back);
+    auto* title = new QLabel(tr("Check Library"), bar);
+    title->setFont(theme::roboto(16));
+    barRow->addWidget(title, 1);
+    QToolButton* again = button(QStringLiteral("sync"), tr("Check again"));
+    again->setObjectName(QStringLiteral("checkAgainButton"));
+    connect(again, &QToolButton::clicked, this, &LibraryCheckPage::start);
+    barRow->addWidget(again);
+    layout->addWidget(bar);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("checkStatus"));
+    status_->setFont(theme::roboto(11));
+    status_->setWordWrap(true);
+    status_->setContentsMargins(16, 8, 16, 8);
+    layout->addWidget(status_);
+
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("checkFindings"));
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setFont(theme::roboto(10.5));
+    tree_->setRootIsDecorated(true);
+    tree_->setUniformRowHeights(true);
+    tree_->setFrameShape(QFrame::NoFrame);
+    tree_->setContentsMargins(8, 0, 8, 8);
+    tree_->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2; }"
+                                        "QTreeWidget::item { padding: 4px 2px; }")
+                             .arg(theme::base().name(), theme::text().name()));
+    // A click on a finding, or Return on the current one, leads to it.
+    connect(tree_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { choose(item); });
+    connect(tree_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { choose(item); });
+    layout->addWidget(tree_, 1);
+
+    start();
+}
+
+LibraryCheckPage::~LibraryCheckPage()
+{
+    *alive_ = false;
+}
+
+void LibraryCheckPage::start()
+{
+    if (checking_)
+        return;
+    tree_->clear();
+    if (folder_.isEmpty()) {
+        status_->setText(tr("No song folder is active. Choose one in Settings first."));
+        return;
+    }
+    checking_ = true;
+    status_->setText(tr("Checking the song folder\u2026"));
+    auto result = std::make_shared<std::optional<check::Report>>();
+    QThread* worker = QThread::create([folder = folder_, options = options_, result] {
+        *result = check::checkFolder(folder, options);
+    });
+    // The result comes back on this thread, and only while the screen is there.
+    connect(worker, &QThread::finished, this, [this, result, alive = alive_] {
+        if (!*alive)
+            return;
+        checking_ = false;
+        showReport(*result);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void LibraryCheckPage::showReport(const std::optional<check::Report>& report)
+{
+    tree_->clear();
+    if (!report) {
+        status_->setText(tr("The song folder %1 does not exist.").arg(folder_));
+        return;
+    }
+    const auto counted = [](qsizetype n, const QString& one, const QString& many) {
+        return n == 1 ? one : many.arg(n);
+    };
+    const QString songs = counted(report->songs, tr("1 song"), tr("%1 songs"));
+    const QString setlists = counted(report->setlists, tr("1 setlist"), tr("%1 setlists"));
+    if (report->findings.isEmpty()) {
+        status_->setText(
+            tr("Everything is in order: %1 and %2 checked, nothing to mend.").arg(songs, setlists));
+        return;
+    }
+    status_->setText(counted(report->findings.size(), tr("1 thing to look at in %2 and %3."),
+                             tr("%1 things to look at in %2 and %3."))
+                         .arg(songs, setlists));
+    QTreeWidgetItem* group = nullptr;
+    check::Kind groupKind{};
+    int inGroup = 0;
+    const auto closeGroup = [&] {
+        if (group)
+            group->setText(0, tr("%1 (%2)").arg(check::groupTitle(groupKind)).arg(inGroup));
+    };
+    for (const check::Finding& f : report->findings) {
+        if (!group || f.kind != groupKind) {
+            closeGroup();
+            group = new QTreeWidgetItem(tree_);
+            groupKind = f.kind;
+            inGroup = 0;
+            QFont bold = tree_->font();
+            bold.setWeight(QFont::Medium);
+            group->setFont(0, bold);
+            group->setFlags(Qt::ItemIsEnabled);
+            group->setExpanded(true);
+        }
+        ++inGroup;
+        auto* row = new QTreeWidgetItem(group, {check::findingText(f)});
+        row->setData(0, findingRole, QVariant::fromValue(f));
+        row->setToolTip(0, row->text(0));
+        if (f.kind == check::Kind::unreadable)
+            row->setFlags(Qt::ItemIsEnabled); // nothing in the window to lead to
+    }
+    closeGroup();
+    tree_->expandAll();
+}
+
+void LibraryCheckPage::choose(QTreeWidgetItem* item)
+{
+    const QVariant data = item ? item->data(0, findingRole) : QVariant();
+    if (!data.isValid())
+        return;
+    const check::Finding f = data.value<check::Finding>();
+    switch (f.kind) {
+    case check::Kind::lineNamesNoSong:
+    case check::Kind::lineNamesByPrefix:
+        emit setlistEntryChosen(f.setlist, f.entry);
+        return;
+    case check::Kind::noTitle:
+    case check::Kind::noDuration:
+    case check::Kind::noEnergy:
+        emit songsChosen({f.file});
+        return;
+    case check::Kind::sameTitle:
+        emit songsChosen(f.names);
+        return;
+    case check::Kind::bookSpellings:
+        emit bookChosen(f.names.value(0));
+        return;
+    case check::Kind::unreadable:
+        return;
+    }
+}
+
+void LibraryCheckPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit closed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,361 @@
+#include "services/library_check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace check {
+
+namespace {
+
+// The context of the report's texts.
+struct LibraryCheck {
+    Q_DECLARE_TR_FUNCTIONS(LibraryCheck)
+};
+
+// The edit distance of a and b when it is at most limit, else limit + 1. One row of the table
+// at a time, and the walk stops once a whole row is beyond the limit.
+int _boundedDistance(QStringView a, QStringView b, int limit)
+{
+    if (std::abs(a.size() - b.size()) > limit)
+        return limit + 1;
+    std::vector<int> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        int best = row[0];
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[size_t(j)];
+            row[size_t(j)] = std::min(
+                {above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+            best = std::min(best, row[size_t(j)]);
+        }
+        if (best > limit)
+            return limit + 1;
+    }
+    return std::min(row.back(), limit + 1);
+}
+
+// A name without its blanks, in case-folded form: books that differ only in case or blanks have
+// the same key.
+QString _bookKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (QChar c : name) {
+        if (!c.isSpace())
+            key += c;
+    }
+    return key.toCaseFolded();
+}
+
+QString _titleKey(const QString& title)
+{
+    return title.simplified().toCaseFolded();
+}
+
+} // namespace
+
+QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
+{
+    const QString wanted = text.toString().toCaseFolded();
+    if (wanted.isEmpty())
+        return {};
+    // A quarter of the text may be wrong (one letter in four), at least one and at most four.
+    const int limit = std::clamp(int(wanted.size() / 4), 1, 4);
+    QString best;
+    int bestDistance = limit + 1;
+    for (const SetlistItemPtr& song : songs) {
+        const QString base = songfile::baseName(song->fileName).toCaseFolded();
+        int distance = std::min(_boundedDistance(wanted, base, limit),
+                                _boundedDistance(wanted, song->fileName.toCaseFolded(), limit));
+        // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
+        if (distance > limit && wanted.size() >= 4 && base.contains(wanted))
+            distance = limit;
+        if (distance < bestDistance ||
+            (distance == bestDistance && distance <= limit && song->fileName < best)) {
+            bestDistance = distance;
+            best = song->fileName;
+        }
+    }
+    return bestDistance <= limit ? best : QString();
+}
+
+Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
+{
+    Report report;
+    const QList<SetlistItemPtr>& songs = library.source.allSongs.items;
+    report.songs = songs.size();
+    report.setlists = library.source.setlists.size();
+
+    // Setlist lines, by setlist file and line. The same misspelt line in many setlists is
+    // looked up once.
+    QHash<QString, QString> nearest;
+    QList<Finding> byPrefix;
+    for (const SetlistNotes& file : notes.setlists) {
+        for (const LineNote& line : file.lines) {
+            Finding f;
+            f.setlist = file.setlist;
+            f.file = file.fileName;
+            f.line = line.line;
+            f.entry = file.firstEntry + line.entry;
+            f.text = line.text;
+            if (line.byPrefix) {
+                f.kind = Kind::lineNamesByPrefix;
+                f.names = line.sharing;
+                f.sharing = line.sharingCount;
+                byPrefix.append(std::move(f));
+                continue;
+            }
+            f.kind = Kind::lineNamesNoSong;
+            auto found = nearest.constFind(line.text);
+            if (found == nearest.cend())
+                found = nearest.insert(line.text, nearestFileName(line.text, songs));
+            if (!found->isEmpty())
+                f.names = QStringList{*found};
+            report.findings.append(std::move(f));
+        }
+    }
+    report.findings.append(byPrefix);
+
+    // Songs, in file name order.
+    std::vector<const SetlistItem*> byName;
+    byName.reserve(size_t(songs.size()));
+    for (const SetlistItemPtr& song : songs)
+        byName.push_back(song.get());
+    std::sort(byName.begin(), byName.end(),
+              [](const SetlistItem* a, const SetlistItem* b) { return a->fileName < b->fileName; });
+    for (const QString& name : notes.untitled)
+        report.findings.append(Finding{Kind::noTitle, {}, name, 0, -1, {}, {}, 0});
+    for (const SetlistItem* song : byName) {
+        if (song->duration <= 0)
+            report.findings.append(
+                Finding{Kind::noDuration, {}, song->fileName, 0, -1, song->title, {}, 0});
+    }
+    for (const SetlistItem* song : byName) {
+        if (song->energy <= 0)
+            report.findings.append(
+                Finding{Kind::noEnergy, {}, song->fileName, 0, -1, song->title, {}, 0});
+    }
+
+    // Titles that read the same (ignoring case and runs of blanks), in title order.
+    {
+        QHash<QString, QStringList> titles;
+        std::vector<QString> order;
+        for (const SetlistItem* song : byName) {
+            QStringList& files = titles[_titleKey(song->title)];
+            files.append(song->fileName);
+        }
+        for (const SetlistItemPtr& song : songs) {
+            const QString key = _titleKey(song->title);
+            auto it = titles.find(key);
+            if (it == titles.end() || it->size() < 2)
+                continue;
+            report.findings.append(
+                Finding{Kind::sameTitle, {}, it->constFirst(), 0, -1, song->title, *it, 0});
+            titles.erase(it); // reported once, at its first song in title order
+        }
+    }
+
+    // Books spelt in more than one way, in the order of their first spelling.
+    {
+        std::map<QString, QStringList> spellings;
+        for (const Setlist& book : library.source.books)
+            spellings[_bookKey(book.name)].append(book.name);
+        QList<QStringList> groups;
+        for (auto& [key, names] : spellings) {
+            if (names.size() < 2)
+                continue;
+            names.sort();
+            groups.append(names);
+        }
+        std::sort(groups.begin(), groups.end(), [](const QStringList& a, const QStringList& b) {
+            return a.constFirst().compare(b.constFirst(), Qt::CaseInsensitive) < 0;
+        });
+        for (const QStringList& names : groups)
+            report.findings.append(Finding{Kind::bookSpellings, {}, {}, 0, -1, {}, names, 0});
+    }
+
+    QList<SkippedEntry> skipped = library.skipped;
+    std::stable_sort(skipped.begin(), skipped.end(),
+                     [](const SkippedEntry& a, const SkippedEntry& b) { return a.path < b.path; });
+    for (const SkippedEntry& s : skipped)
+        report.findings.append(Finding{Kind::unreadable, {}, s.path, 0, -1, s.reason, {}, 0});
+    return report;
+}
+
+std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options)
+{
+    DataLayer library;
+    library.readOptions = options;
+    LoadNotes notes;
+    if (library.loadSource(folder, nullptr, &notes) != LoadResult::loaded)
+        return std::nullopt;
+    return checkLibrary(library, notes);
+}
+
+QString groupTitle(Kind kind)
+{
+    switch (kind) {
+    case Kind::lineNamesNoSong:
+        return LibraryCheck::tr("Setlist lines that name no song and became instructions");
+    case Kind::lineNamesByPrefix:
+        return LibraryCheck::tr(
+            "Setlist lines that name a song only by the beginning of several file names");
+    case Kind::noTitle:
+        return LibraryCheck::tr("Songs without a title");
+    case Kind::noDuration:
+        return LibraryCheck::tr("Songs without a duration");
+    case Kind::noEnergy:
+        return LibraryCheck::tr("Songs without energy");
+    case Kind::sameTitle:
+        return LibraryCheck::tr("Songs with the same title");
+    case Kind::bookSpellings:
+        return LibraryCheck::tr("Books spelt in more than one way");
+    case Kind::unreadable:
+        return LibraryCheck::tr("Entries that could not be read");
+    }
+    return {};
+}
+
+QString findingText(const Finding& f)
+{
+    const auto quoted = [](const QString& s) { return u'\u201C' + s + u'\u201D'; };
+    switch (f.kind) {
+    case Kind::lineNamesNoSong:
+        if (f.names.isEmpty())
+            return LibraryCheck::tr("%1, line %2: %3").arg(f.file).arg(f.line).arg(quoted(f.text));
+        return LibraryCheck::tr("%1, line %2: %3, nearest song file %4")
+            .arg(f.file)
+            .arg(f.line)
+            .arg(quoted(f.text), f.names.constFirst());
+    case Kind::lineNamesByPrefix: {
+        QString others = f.names.mid(1).join(QStringLiteral(", "));
+        if (f.sharing > f.names.size())
+            others = LibraryCheck::tr("%1 and %2 more").arg(others).arg(f.sharing - f.names.size());
+        return LibraryCheck::tr(
+                   "%1, line %2: %3 begins %4 song file names and names %5 (the first by "
+                   "title), not %6")
+            .arg(f.file)
+            .arg(f.line)
+            .arg(quoted(f.text))
+            .arg(f.sharing)
+            .arg(f.names.value(0), others);
+    }
+    case Kind::noTitle:
+        return f.file;
+    case Kind::noDuration:
+    case Kind::noEnergy:
+        return LibraryCheck::tr("%1 (%2)").arg(f.file, f.text);
+    case Kind::sameTitle:
+        return LibraryCheck::tr("%1: %2").arg(quoted(f.text), f.names.join(QStringLiteral(", ")));
+    case Kind::bookSpellings: {
+        QStringList names;
+        for (const QString& n : f.names)
+            names.append(quoted(n));
+        return names.join(QStringLiteral(", "));
+    }
+    case Kind::unreadable:
+        return LibraryCheck::tr("%1: %2").arg(QDir::toNativeSeparators(f.file), f.text);
+    }
+    return {};
+}
+
+QString reportText(const Report& report)
+{
+    if (report.findings.isEmpty()) {
+        const QString songs = report.songs == 1 ? LibraryCheck::tr("1 song")
+                                                : LibraryCheck::tr("%1 songs").arg(report.songs);
+        const QString setlists = report.setlists == 1
+                                     ? LibraryCheck::tr("1 setlist")
+                                     : LibraryCheck::tr("%1 setlists").arg(report.setlists);
+        return LibraryCheck::tr("All in order: %1 and %2 checked, nothing to report.\n")
+            .arg(songs, setlists);
+    }
+    QString out;
+    for (qsizetype i = 0; i < report.findings.size();) {
+        const Kind kind = report.findings[i].kind;
+        qsizetype end = i;
+        while (end < report.findings.size() && report.findings[end].kind == kind)
+            ++end;
+        if (!out.isEmpty())
+            out += u'\n';
+        out += LibraryCheck::tr("%1 (%2):\n").arg(groupTitle(kind)).arg(end - i);
+        for (; i < end; ++i)
+            out += QStringLiteral("  ") + findingText(report.findings[i]) + u'\n';
+    }
+    return out;
+}
+
+QByteArray reportJson(const Report& report)
+{
+    QJsonArray noSong, byPrefix, untitled, noDuration, noEnergy, sameTitle, books, unreadable;
+    for (const Finding& f : report.findings) {
+        switch (f.kind) {
+        case Kind::lineNamesNoSong:
+            noSong.append(
+                QJsonObject{{"setlist", f.setlist},
+                            {"file", f.file},
+                            {"line", f.line},
+                            {"entry", f.entry},
+                            {"text", f.text},
+                            {"nearest", f.names.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                          : QJsonValue(f.names.constFirst())}});
+            break;
+        case Kind::lineNamesByPrefix:
+            byPrefix.append(QJsonObject{{"setlist", f.setlist},
+                                        {"file", f.file},
+                                        {"line", f.line},
+                                        {"entry", f.entry},
+                                        {"text", f.text},
+                                        {"song", f.names.value(0)},
+                                        {"sharing", f.sharing},
+                                        {"others", QJsonArray::fromStringList(f.names.mid(1))}});
+            break;
+        case Kind::noTitle:
+            untitled.append(f.file);
+            break;
+        case Kind::noDuration:
+            noDuration.append(f.file);
+            break;
+        case Kind::noEnergy:
+            noEnergy.append(f.file);
+            break;
+        case Kind::sameTitle:
+            sameTitle.append(
+                QJsonObject{{"title", f.text}, {"files", QJsonArray::fromStringList(f.names)}});
+            break;
+        case Kind::bookSpellings:
+            books.append(QJsonArray::fromStringList(f.names));
+            break;
+        case Kind::unreadable:
+            unreadable.append(
+                QJsonObject{{"path", QDir::toNativeSeparators(f.file)}, {"reason", f.text}});
+            break;
+        }
+    }
+    const QJsonObject root{{"songs", qint64(report.songs)},
+                           {"setlists", qint64(report.setlists)},
+                           {"findings", qint64(report.findings.size())},
+                           {"linesNamingNoSong", noSong},
+                           {"linesNamingByPrefix", byPrefix},
+                           {"songsWithoutTitle", untitled},
+                           {"songsWithoutDuration", noDuration},
+                           {"songsWithoutEnergy", noEnergy},
+                           {"sameTitles", sameTitle},
+                           {"bookSpellings", books},
+                           {"unreadable", unreadable}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+} // namespace check

@@ -1,0 +1,50 @@
+#pragma once
+
+// A song folder with one case of each thing a check of the library reports, and a clean one.
+
+#include "test_files.h"
+
+#include <QFile>
+#include <QString>
+
+inline QByteArray songText(const char* title, const char* duration, const char* energy,
+                           const char* book = nullptr)
+{
+    QByteArray s;
+    if (title)
+        s += QByteArray("{title: ") + title + "}\n";
+    if (duration)
+        s += QByteArray("{duration: ") + duration + "}\n";
+    if (energy)
+        s += QByteArray("{energy: ") + energy + "}\n";
+    if (book)
+        s += QByteArray("{book: ") + book + "}\n";
+    return s + "[G]La la\n";
+}
+
+// Setlists/Gig.txt has, by line: 1 a divider, 2 a song, 3 a misspelt song ("Yesterdy"), 4 a
+// line that names its song by a beginning two file names share, 5 an instruction, 6 a line that
+// names nothing near.
+inline void writeCheckFolder(const QString& folder)
+{
+    writeBytes(folder + "/Yesterday.cho", songText("Yesterday", "2:05", "2"));
+    writeBytes(folder + "/Yesterday (live).cho", songText("Yesterday", "2:30", "3"));
+    writeBytes(folder + "/Hey Jude.cho", songText("Hey Jude", "7:11", "4", "Rock"));
+    writeBytes(folder + "/Let It Be.cho", songText("Let It Be", "4:03", nullptr, "rock"));
+    writeBytes(folder + "/Blackbird.cho", songText("Blackbird", nullptr, "1", "Folk"));
+    writeBytes(folder + "/Sketch.cho", songText(nullptr, "1:00", "1", "Folk"));
+    QFile::link(folder + "/nowhere/gone.cho", folder + "/Gone.cho");
+    writeBytes(folder + "/Setlists/Gig.txt", "--- Set 1 ---\n"
+                                             "Hey Jude\n"
+                                             "Yesterdy\n"
+                                             "Yesterday\n"
+                                             "- Talk -\n"
+                                             "Tune to drop D\n");
+}
+
+inline void writeCleanFolder(const QString& folder)
+{
+    writeBytes(folder + "/Hey Jude.cho", songText("Hey Jude", "7:11", "4", "Rock"));
+    writeBytes(folder + "/Let It Be.cho", songText("Let It Be", "4:03", "2", "Rock"));
+    writeBytes(folder + "/Setlists/Gig.txt", "--- Set 1 ---\nHey Jude.cho\n- Talk -\nLet It Be\n");
+}
