@@ -152,12 +152,16 @@ MyHomePage::MyHomePage(QWidget* parent)
     }
 
     // Undo and redo of the setlist; a text field being typed in keeps its own.
+    // Redo answers Ctrl+Y as well as the platform's keys, which may hold it already: a key
+    // given twice would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
     const struct {
         QList<QKeySequence> keys;
         void (MyHomePage::*handler)();
-    } historyKeys[] = {
-        {{QKeySequence::Undo}, &MyHomePage::undoEdit},
-        {{QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}, &MyHomePage::redoEdit}};
+    } historyKeys[] = {{QKeySequence::keyBindings(QKeySequence::Undo), &MyHomePage::undoEdit},
+                       {redoKeys, &MyHomePage::redoEdit}};
     for (const auto& h : historyKeys) {
         auto* action = new QAction(this);
         action->setShortcuts(h.keys);

@@ -119,8 +119,8 @@ void MyHomePage::addNonSong(int index, bool isDivider)
         hpm->addNonSong(index, answer->title, answer->details, isDivider);
         if (hpm->setlistRows.size() > before)
             hpm->setSectionTimes(index, answer->target, answer->breakLength);
+        hpm->songUnselectAll();
     });
-    hpm->songUnselectAll();
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
@@ -138,8 +138,8 @@ void MyHomePage::editNonSong(int index)
         history_->record(item.isDivider ? tr("Edit Divider") : tr("Edit Instruction"), [&] {
             hpm->updateEntry(index, answer->title, answer->details);
             hpm->setSectionTimes(index, answer->target, answer->breakLength);
+            hpm->songUnselectAll();
         });
-        hpm->songUnselectAll();
         calcSetlistWidths();
     } else {
         hpm->songUnselectAll();
@@ -154,8 +154,12 @@ void MyHomePage::editNote(int index)
     if (!item.isSong())
         return;
     const auto answer = getNote(this, item.title, item.details);
+    // The selection goes with the step, so that a redo shows what the edit left.
     if (answer)
-        history_->record(tr("Edit Note"), [&] { hpm->setNote(index, *answer); });
+        history_->record(tr("Edit Note"), [&] {
+            hpm->setNote(index, *answer);
+            hpm->songUnselectAll();
+        });
     hpm->songUnselectAll();
     lastSetlistIndex = -1;
     refresh();

@@ -18,6 +18,16 @@ bool _sameContent(const SetlistHistory::State& a, const SetlistHistory::State& b
     return true;
 }
 
+QList<const SetlistItem*> _selected(const QList<ListViewItem>& rows)
+{
+    QList<const SetlistItem*> selected;
+    for (const ListViewItem& row : rows) {
+        if (row.selected)
+            selected.append(row.item.get());
+    }
+    return selected;
+}
+
 } // namespace
 
 class SetlistHistory::Step : public QUndoCommand {
@@ -41,7 +51,10 @@ public:
 
     bool mergeWith(const QUndoCommand* other) override
     {
+        // Moves of the same rows, press after press, are one step; moving other rows is another.
         const auto* next = static_cast<const Step*>(other);
+        if (_selected(after_.rows) != _selected(next->before_.rows))
+            return false;
         after_ = next->after_;
         setText(next->text());
         // Moved back to where it started: no step at all.
