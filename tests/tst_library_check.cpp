@@ -1,0 +1,184 @@
+// The check of a song folder: what a load notes, the nearest file name, and the screen that
+// lists the findings and leads to them.
+#include "check_fixture.h"
+#include "gui_fixture.h"
+#include "pages/home_page/check_page.h"
+#include "services/library_check.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QStringList findingTexts(const check::Report& report)
+{
+    QStringList texts;
+    for (const check::Finding& f : report.findings)
+        texts << check::findingText(f);
+    return texts;
+}
+
+// The screen's rows: groups as they read, findings indented.
+QStringList treeRows(QTreeWidget* tree)
+{
+    QStringList rows;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = tree->topLevelItem(g);
+        rows << group->text(0);
+        for (int i = 0; i < group->childCount(); ++i)
+            rows << "  " + group->child(i)->text(0);
+    }
+    return rows;
+}
+
+LibraryCheckPage* openCheck(GuiFixture& f)
+{
+    clickDrawerEntry(f, "Check Library");
+    LibraryCheckPage* page = f.page->libraryCheck();
+    if (page && !QTest::qWaitFor([page] { return !page->isChecking(); }, 10000))
+        return nullptr;
+    return page;
+}
+
+QTreeWidgetItem* findingRow(QTreeWidget* tree, const QString& start)
+{
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i) {
+            QTreeWidgetItem* row = tree->topLevelItem(g)->child(i);
+            if (row->text(0).startsWith(start))
+                return row;
+        }
+    }
+    return nullptr;
+}
+
+void clickRow(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+}
+
+} // namespace
+
+class TestLibraryCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void linesOfTwoFilesOfOneSetlist();
+    void nearestFileName_data();
+    void nearestFileName();
+    void screenListsAndLeads();
+    void screenWhenAllIsWell();
+};
+
+void TestLibraryCheck::linesOfTwoFilesOfOneSetlist()
+{
+    // Gig.txt and Gig.TXT make one setlist: the lines of the second count on after the first's
+    // entries; a line that names a song by its whole file name is no finding.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Hey Jude.cho"), songText("Hey Jude", "7:11", "4"));
+    writeBytes(dir.filePath("Hey Jude (live).cho"), songText("Hey Jude", "8:00", "4"));
+    writeBytes(dir.filePath("Setlists/Gig.TXT"), "Hey Jude.cho\n\n/ a note\nHey Jdue\n");
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "--- One ---\nHey Jude\n");
+    const auto report = check::checkFolder(dir.path(), {});
+    QVERIFY(report);
+    QCOMPARE(report->setlists, 1);
+    QCOMPARE(findingTexts(*report).mid(0, 2),
+             QStringList({QString::fromUtf8("Gig.TXT, line 4: \u201CHey Jdue\u201D, nearest song "
+                                            "file Hey Jude.cho"),
+                          QString::fromUtf8("Gig.txt, line 2: \u201CHey Jude\u201D begins 2 song "
+                                            "file names and names Hey Jude (live).cho (the first "
+                                            "by title), not Hey Jude.cho")}));
+    // Listing order puts Gig.TXT first: its entries are 0 and 1, Gig.txt's follow.
+    QCOMPARE(report->findings[0].entry, 1);
+    QCOMPARE(report->findings[1].entry, 3);
+    QCOMPARE(report->findings[1].kind, check::Kind::lineNamesByPrefix);
+}
+
+void TestLibraryCheck::nearestFileName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("nearest");
+    QTest::newRow("one letter off") << "Yesterdy"
+                                    << "Yesterday.cho";
+    QTest::newRow("case only") << "yesterday"
+                               << "Yesterday.cho";
+    QTest::newRow("with a wrong extension") << "Yesterday.pro"
+                                            << "Yesterday.cho";
+    QTest::newRow("renamed with a number") << "Wonderwall"
+                                           << "01 Wonderwall.cho";
+    QTest::newRow("two letters off in a short name") << "Helo"
+                                                     << "Help.cho";
+    QTest::newRow("nothing near") << "Tune to drop D"
+                                  << "";
+    QTest::newRow("too short to hold") << "Wo"
+                                       << "";
+}
+
+void TestLibraryCheck::nearestFileName()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, nearest);
+    QList<SetlistItemPtr> songs;
+    for (const char* name : {"Yesterday.cho", "01 Wonderwall.cho", "Help.cho", "Helpless.cho"})
+        songs << SetlistItem::song(name, name, {}, {}, 0, 0, 0);
+    QCOMPARE(check::nearestFileName(line, songs), nearest);
+}
+
+void TestLibraryCheck::screenListsAndLeads()
+{
+    GuiFixture f;
+    writeCheckFolder(f.dir.filePath("songs"));
+    f.reload([&f] { clickDrawerEntry(f, "Refresh Data"); });
+    LibraryCheckPage* page = openCheck(f);
+    QVERIFY(page);
+    QCOMPARE(page->status()->text(), "10 things to look at in 12 songs and 1 setlist.");
+    const QStringList rows = treeRows(page->findings());
+    QCOMPARE(rows.mid(0, 4),
+             QStringList({"Setlist lines that name no song and became instructions (2)",
+                          QString::fromUtf8("  Gig.txt, line 3: \u201CYesterdy\u201D, nearest "
+                                            "song file Yesterday.cho"),
+                          QString::fromUtf8("  Gig.txt, line 6: \u201CTune to drop D\u201D"),
+                          "Setlist lines that name a song only by the beginning of several file "
+                          "names (1)"}));
+    QVERIFY(rows.contains("Songs without a title (1)"));
+    QVERIFY(rows.contains("  C.cho (C)")); // the fixture's song without a duration
+
+    // A line leads to its setlist, with its entry selected.
+    clickRow(page->findings(), findingRow(page->findings(), "Gig.txt, line 3"));
+    QVERIFY(!f.page->libraryCheck());
+    QCOMPARE(f.hpm->setlistName, "Gig");
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({2}));
+    QCOMPARE(f.hpm->setlistRows[2].item->title, "Yesterdy");
+
+    // A song leads to the song list, shown whole, with the song selected.
+    f.page->onListSelected(selectorValue(SelectorItem{"Folk", true}));
+    page = openCheck(f);
+    clickRow(page->findings(), findingRow(page->findings(), "Let It Be.cho"));
+    QCOMPARE(f.hpm->viewKind, ViewKind::allSongs);
+    const QList<int> selected = GuiFixture::selectedRows(f.hpm->sourceRows);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(f.hpm->sourceRows[selected[0]].item->fileName, "Let It Be.cho");
+
+    // Books lead to the first spelling; Escape goes back to the lists.
+    page = openCheck(f);
+    clickRow(page->findings(), findingRow(page->findings(), QString::fromUtf8("\u201CRock\u201D")));
+    QCOMPARE(f.hpm->viewKind, ViewKind::book);
+    QCOMPARE(f.hpm->viewName, "Rock");
+    page = openCheck(f);
+    QTest::keyClick(page->findings(), Qt::Key_Escape);
+    QVERIFY(!f.page->libraryCheck());
+}
+
+void TestLibraryCheck::screenWhenAllIsWell()
+{
+    GuiFixture f;
+    // The fixture's one flaw: C has no duration.
+    writeBytes(f.dir.filePath("songs/C.cho"), songText("C", "1:00", "3", "All"));
+    LibraryCheckPage* page = openCheck(f);
+    QVERIFY(page);
+    QCOMPARE(page->status()->text(),
+             "Everything is in order: 6 songs and 1 setlist checked, nothing to mend.");
+    QCOMPARE(page->findings()->topLevelItemCount(), 0);
+}
+
+QTEST_MAIN(TestLibraryCheck)
+#include "tst_library_check.moc"
