@@ -130,7 +130,8 @@ void TestLibraryCheck::screenListsAndLeads()
     f.reload([&f] { clickDrawerEntry(f, "Refresh Data"); });
     LibraryCheckPage* page = openCheck(f);
     QVERIFY(page);
-    QCOMPARE(page->status()->text(), "10 things to look at in 12 songs and 1 setlist.");
+    QCOMPARE(page->status()->text(),
+             "10 things to look at in 12 songs and 1 setlist. A click on one leads there.");
     const QStringList rows = treeRows(page->findings());
     QCOMPARE(rows.mid(0, 4),
              QStringList({"Setlist lines that name no song and became instructions (2)",

@@ -82,10 +82,17 @@ int main(int argc, char* argv[])
                         hpm.modified = false; // a picture, not a change to keep
                         page->refresh();
                         page->grab().save(out + "/planning" + suffix);
-                        page->openSettings();
-                        QTimer::singleShot(100, &app, [&] {
-                            page->grab().save(out + "/settings" + suffix);
-                            app.quit();
+                        // The check of the folder, once it has read the folder; then the
+                        // settings.
+                        page->openLibraryCheck();
+                        QTimer::singleShot(300, &app, [&] {
+                            page->grab().save(out + "/check" + suffix);
+                            page->closeLibraryCheck();
+                            page->openSettings();
+                            QTimer::singleShot(100, &app, [&] {
+                                page->grab().save(out + "/settings" + suffix);
+                                app.quit();
+                            });
                         });
                     });
                 });

@@ -318,15 +318,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 thing to look at in %2 and %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 things to look at in %2 and %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 thing to look at in %2 and %3. A click on it leads there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 things to look at in %2 and %3. A click on one leads there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -74,7 +74,8 @@ LibraryCheckPage::LibraryCheckPage(const QString& folder, const songfile::ReadOp
     tree_->setUniformRowHeights(true);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setContentsMargins(8, 0, 8, 8);
-    tree_->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2; }"
+    tree_->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2;"
+                                        " padding-left: 8px; }"
                                         "QTreeWidget::item { padding: 4px 2px; }")
                              .arg(theme::base().name(), theme::text().name()));
     // A click on a finding, or Return on the current one, leads to it.
@@ -135,8 +136,9 @@ void LibraryCheckPage::showReport(const std::optional<check::Report>& report)
             tr("Everything is in order: %1 and %2 checked, nothing to mend.").arg(songs, setlists));
         return;
     }
-    status_->setText(counted(report->findings.size(), tr("1 thing to look at in %2 and %3."),
-                             tr("%1 things to look at in %2 and %3."))
+    status_->setText(counted(report->findings.size(),
+                             tr("1 thing to look at in %2 and %3. A click on it leads there."),
+                             tr("%1 things to look at in %2 and %3. A click on one leads there."))
                          .arg(songs, setlists));
     QTreeWidgetItem* group = nullptr;
     check::Kind groupKind{};

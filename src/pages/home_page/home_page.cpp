@@ -668,8 +668,10 @@ void MyHomePage::buildDrawer()
         entry->setStyleSheet(
             QStringLiteral("QToolButton { text-align: left; padding: 4px 12px;"
                            " border-radius: 20px; color: %1; }"
-                           "QToolButton:hover, QToolButton:focus { background: %2; }")
-                .arg(theme::onSurface().name(), theme::frameGrey().name()));
+                           "QToolButton:hover, QToolButton:focus { background: %2; }"
+                           "QToolButton:disabled { color: %3; }")
+                .arg(theme::onSurface().name(), theme::frameGrey().name(),
+                     theme::mutedText().name()));
         connect(entry, &QToolButton::clicked, this, [this, action] {
             drawer_->close();
             action();
