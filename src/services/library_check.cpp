@@ -128,42 +128,54 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
     }
     report.findings.append(byPrefix);
 
-    // Songs, in file name order.
-    std::vector<const SetlistItem*> byName;
-    byName.reserve(size_t(songs.size()));
-    for (const SetlistItemPtr& song : songs)
-        byName.push_back(song.get());
-    std::sort(byName.begin(), byName.end(),
-              [](const SetlistItem* a, const SetlistItem* b) { return a->fileName < b->fileName; });
+    // Songs, each group in file name order. Only the few songs found are sorted: a library has
+    // tens of thousands.
+    const auto byName = [](const SetlistItem* a, const SetlistItem* b) {
+        return a->fileName < b->fileName;
+    };
+    std::vector<const SetlistItem*> noDuration, noEnergy;
+    for (const SetlistItemPtr& song : songs) {
+        if (song->duration <= 0)
+            noDuration.push_back(song.get());
+        if (song->energy <= 0)
+            noEnergy.push_back(song.get());
+    }
+    std::sort(noDuration.begin(), noDuration.end(), byName);
+    std::sort(noEnergy.begin(), noEnergy.end(), byName);
     for (const QString& name : notes.untitled)
         report.findings.append(Finding{Kind::noTitle, {}, name, 0, -1, {}, {}, 0});
-    for (const SetlistItem* song : byName) {
-        if (song->duration <= 0)
-            report.findings.append(
-                Finding{Kind::noDuration, {}, song->fileName, 0, -1, song->title, {}, 0});
-    }
-    for (const SetlistItem* song : byName) {
-        if (song->energy <= 0)
-            report.findings.append(
-                Finding{Kind::noEnergy, {}, song->fileName, 0, -1, song->title, {}, 0});
-    }
+    for (const SetlistItem* song : noDuration)
+        report.findings.append(
+            Finding{Kind::noDuration, {}, song->fileName, 0, -1, song->title, {}, 0});
+    for (const SetlistItem* song : noEnergy)
+        report.findings.append(
+            Finding{Kind::noEnergy, {}, song->fileName, 0, -1, song->title, {}, 0});
 
-    // Titles that read the same (ignoring case and runs of blanks), in title order.
+    // Titles that read the same (ignoring case and runs of blanks), in title order: the first
+    // song of each title is remembered, and a second one opens a group there.
     {
-        QHash<QString, QStringList> titles;
-        std::vector<QString> order;
-        for (const SetlistItem* song : byName) {
-            QStringList& files = titles[_titleKey(song->title)];
-            files.append(song->fileName);
-        }
-        for (const SetlistItemPtr& song : songs) {
-            const QString key = _titleKey(song->title);
-            auto it = titles.find(key);
-            if (it == titles.end() || it->size() < 2)
+        QHash<QString, qsizetype> first;
+        first.reserve(songs.size());
+        std::map<qsizetype, std::vector<const SetlistItem*>> groups; // by the first's place
+        for (qsizetype i = 0; i < songs.size(); ++i) {
+            const QString key = _titleKey(songs[i]->title);
+            const auto found = first.constFind(key);
+            if (found == first.cend()) {
+                first.insert(key, i);
                 continue;
-            report.findings.append(
-                Finding{Kind::sameTitle, {}, it->constFirst(), 0, -1, song->title, *it, 0});
-            titles.erase(it); // reported once, at its first song in title order
+            }
+            std::vector<const SetlistItem*>& group = groups[*found];
+            if (group.empty())
+                group.push_back(songs[*found].get());
+            group.push_back(songs[i].get());
+        }
+        for (auto& [place, group] : groups) {
+            std::sort(group.begin(), group.end(), byName);
+            QStringList files;
+            for (const SetlistItem* song : group)
+                files.append(song->fileName);
+            report.findings.append(Finding{
+                Kind::sameTitle, {}, files.constFirst(), 0, -1, songs[place]->title, files, 0});
         }
     }
 
