@@ -274,10 +274,6 @@
 <context>
     <name>LibraryCheckPage</name>
     <message>
-        <source>Back (Escape)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Check Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -871,6 +867,13 @@ setlist that does not exist.
     </message>
 </context>
 <context>
+    <name>ScreenBar</name>
+    <message>
+        <source>Back (Escape)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchField</name>
     <message>
         <source>Search title, artist, book</source>
@@ -982,10 +985,6 @@ setlist that does not exist.
 </context>
 <context>
     <name>SettingsPage</name>
-    <message>
-        <source>Back (Escape)</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Settings</source>
         <translation type="unfinished"></translation>

@@ -2,8 +2,10 @@
 
 #include "pages/theme.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -42,4 +44,30 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(rect().adjusted(0, 1, -1, -2), r + 2, r + 2);
     }
+}
+
+ScreenBar::ScreenBar(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(56);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(4, 0, 12, 0);
+    QToolButton* back = addButton(QStringLiteral("arrow_back"), tr("Back (Escape)"));
+    back->setObjectName(QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, &ScreenBar::back);
+    auto* label = new QLabel(title, this);
+    label->setFont(theme::roboto(16));
+    row_->addWidget(label, 1);
+}
+
+QToolButton* ScreenBar::addButton(const QString& icon, const QString& tip)
+{
+    auto* b = new QToolButton(this);
+    b->setIcon(theme::icon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(48, 48);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    row_->addWidget(b);
+    return b;
 }

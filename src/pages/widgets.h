@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+class QHBoxLayout;
+class QToolButton;
+
 // A label that reports clicks.
 class ClickLabel : public QLabel {
     Q_OBJECT
@@ -16,6 +19,22 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The bar at the top of a screen that lies over the window (the settings, the check): the back
+// arrow, which says back() when pressed, and the screen's title; buttons may follow at the right.
+class ScreenBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScreenBar(const QString& title, QWidget* parent = nullptr);
+    // A round icon button at the right end of the bar.
+    QToolButton* addButton(const QString& icon, const QString& tip);
+
+signals:
+    void back();
+
+private:
+    QHBoxLayout* row_;
 };
 
 // An on/off switch.

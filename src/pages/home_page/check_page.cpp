@@ -1,6 +1,7 @@
 #include "pages/home_page/check_page.h"
 
 #include "pages/theme.h"
+#include "pages/widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,31 +32,11 @@ LibraryCheckPage::LibraryCheckPage(const QString& folder, const songfile::ReadOp
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 0, 12, 0);
-    const auto button = [bar](const QString& icon, const QString& tip) {
-        auto* b = new QToolButton(bar);
-        b->setIcon(theme::icon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setFixedSize(48, 48);
-        b->setAutoRaise(true);
-        b->setToolTip(tip);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    QToolButton* back = button(QStringLiteral("arrow_back"), tr("Back (Escape)"));
-    back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &LibraryCheckPage::closed);
-    barRow->addWidget(back);
-    auto* title = new QLabel(tr("Check Library"), bar);
-    title->setFont(theme::roboto(16));
-    barRow->addWidget(title, 1);
-    QToolButton* again = button(QStringLiteral("sync"), tr("Check again"));
+    auto* bar = new ScreenBar(tr("Check Library"), this);
+    connect(bar, &ScreenBar::back, this, &LibraryCheckPage::closed);
+    QToolButton* again = bar->addButton(QStringLiteral("sync"), tr("Check again"));
     again->setObjectName(QStringLiteral("checkAgainButton"));
     connect(again, &QToolButton::clicked, this, &LibraryCheckPage::start);
-    barRow->addWidget(again);
     layout->addWidget(bar);
 
     status_ = new QLabel(this);

@@ -122,19 +122,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 0, 4, 0);
-    auto* back = _iconButton(QStringLiteral("arrow_back"), tr("Back (Escape)"), bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIconSize(QSize(24, 24));
-    back->setFixedSize(48, 48);
-    connect(back, &QToolButton::clicked, this, &SettingsPage::closed);
-    barRow->addWidget(back);
-    auto* title = new QLabel(tr("Settings"), bar);
-    title->setFont(theme::roboto(16));
-    barRow->addWidget(title, 1);
+    auto* bar = new ScreenBar(tr("Settings"), this);
+    connect(bar, &ScreenBar::back, this, &SettingsPage::closed);
     layout->addWidget(bar);
 
     auto* body = new QHBoxLayout;
