@@ -172,6 +172,12 @@ void TestLibraryCheck::screenListsAndLeads()
 void TestLibraryCheck::screenWhenAllIsWell()
 {
     GuiFixture f;
+    // Leaving while it reads stops the reading; nothing comes back to a screen that is gone.
+    clickDrawerEntry(f, "Check Library");
+    QVERIFY(f.page->libraryCheck());
+    QTest::keyClick(f.page->libraryCheck()->findings(), Qt::Key_Escape);
+    QVERIFY(!f.page->libraryCheck());
+    QTest::qWait(100);
     // The fixture's one flaw: C has no duration.
     writeBytes(f.dir.filePath("songs/C.cho"), songText("C", "1:00", "3", "All"));
     LibraryCheckPage* page = openCheck(f);

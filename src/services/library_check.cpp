@@ -206,12 +206,13 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
     return report;
 }
 
-std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options)
+std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options,
+                                  LoadControl* control)
 {
     DataLayer library;
     library.readOptions = options;
     LoadNotes notes;
-    if (library.loadSource(folder, nullptr, &notes) != LoadResult::loaded)
+    if (library.loadSource(folder, control, &notes) != LoadResult::loaded)
         return std::nullopt;
     return checkLibrary(library, notes);
 }

@@ -55,8 +55,10 @@ struct Report {
 
 // Checks the library a load with notes made.
 Report checkLibrary(const DataLayer& library, const LoadNotes& notes);
-// Reads the folder as the program does and checks it; nothing when the folder does not exist.
-std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options);
+// Reads the folder as the program does and checks it; nothing when the folder does not exist, or
+// when the control was cancelled while the folder was read.
+std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options,
+                                  LoadControl* control = nullptr);
 
 // The heading of a group of findings, and one finding as a line of text (without its group).
 QString groupTitle(Kind kind);

@@ -71,7 +71,12 @@ LibraryCheckPage::LibraryCheckPage(const QString& folder, const songfile::ReadOp
 
 LibraryCheckPage::~LibraryCheckPage()
 {
-    *alive_ = false;
+    // A check of a large folder is stopped rather than left running into the program's end.
+    if (worker_) {
+        control_->cancelled = true;
+        worker_->wait();
+        delete worker_;
+    }
 }
 
 void LibraryCheckPage::start()
@@ -86,18 +91,18 @@ void LibraryCheckPage::start()
     checking_ = true;
     status_->setText(tr("Checking the song folder\u2026"));
     auto result = std::make_shared<std::optional<check::Report>>();
-    QThread* worker = QThread::create([folder = folder_, options = options_, result] {
-        *result = check::checkFolder(folder, options);
+    control_ = std::make_shared<LoadControl>();
+    worker_ = QThread::create([folder = folder_, options = options_, result, control = control_] {
+        *result = check::checkFolder(folder, options, control.get());
     });
-    // The result comes back on this thread, and only while the screen is there.
-    connect(worker, &QThread::finished, this, [this, result, alive = alive_] {
-        if (!*alive)
-            return;
+    // The result comes back on this thread.
+    connect(worker_, &QThread::finished, this, [this, result] {
+        worker_->deleteLater();
+        worker_ = nullptr;
         checking_ = false;
         showReport(*result);
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    worker_->start();
 }
 
 void LibraryCheckPage::showReport(const std::optional<check::Report>& report)

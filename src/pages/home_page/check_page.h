@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTreeWidget;
@@ -45,6 +46,7 @@ private:
     QLabel* status_;
     QTreeWidget* tree_;
     bool checking_ = false;
-    // Shared with the thread that checks, which may end after this screen is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The thread that checks, and what stops its reading when the screen goes.
+    class QThread* worker_ = nullptr;
+    std::shared_ptr<LoadControl> control_;
 };
