@@ -8,7 +8,10 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace check {
@@ -26,25 +29,108 @@ int _boundedDistance(QStringView a, QStringView b, int limit)
 {
     if (std::abs(a.size() - b.size()) > limit)
         return limit + 1;
-    std::vector<int> row(size_t(b.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j)
+    // File names are short: the row lives on the stack unless one is not.
+    std::array<int, 256> small;
+    std::vector<int> large;
+    int* row = small.data();
+    if (b.size() >= qsizetype(small.size())) {
+        large.resize(size_t(b.size()) + 1);
+        row = large.data();
+    }
+    for (qsizetype j = 0; j <= b.size(); ++j)
         row[j] = int(j);
     for (qsizetype i = 1; i <= a.size(); ++i) {
         int diagonal = row[0];
         row[0] = int(i);
         int best = row[0];
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[size_t(j)];
-            row[size_t(j)] = std::min(
-                {above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            const int above = row[j];
+            row[j] =
+                std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
-            best = std::min(best, row[size_t(j)]);
+            best = std::min(best, row[j]);
         }
         if (best > limit)
             return limit + 1;
     }
-    return std::min(row.back(), limit + 1);
+    return std::min(row[b.size()], limit + 1);
 }
+
+// The characters a text holds: a bit for each letter and digit, the other characters sharing
+// the rest. An edit changes at most two bits, so two texts whose bits differ in more than twice
+// the limit are further apart than it.
+quint64 _charBits(QStringView text)
+{
+    quint64 bits = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        int bit;
+        if (u >= u'a' && u <= u'z')
+            bit = u - u'a';
+        else if (u >= u'0' && u <= u'9')
+            bit = 26 + (u - u'0');
+        else
+            bit = 36 + u % 28;
+        bits |= quint64(1) << bit;
+    }
+    return bits;
+}
+
+// The song file names, case-folded once, for looking up many lines.
+class NameTable {
+public:
+    explicit NameTable(const QList<SetlistItemPtr>& songs)
+    {
+        entries_.reserve(size_t(songs.size()));
+        for (const SetlistItemPtr& song : songs) {
+            Entry e{song->fileName.toCaseFolded(),
+                    songfile::baseName(song->fileName).toCaseFolded(), 0, 0, &song->fileName};
+            e.fullBits = _charBits(e.full);
+            e.baseBits = _charBits(e.base);
+            entries_.push_back(std::move(e));
+        }
+    }
+
+    QString nearest(QStringView text) const
+    {
+        const QString wanted = text.toString().toCaseFolded();
+        if (wanted.isEmpty())
+            return {};
+        // A quarter of the text may be wrong (one letter in four), at least one and at most
+        // four.
+        const int limit = std::clamp(int(wanted.size() / 4), 1, 4);
+        const quint64 bits = _charBits(wanted);
+        const auto distance = [&](const QString& name, quint64 nameBits) {
+            if (std::abs(name.size() - wanted.size()) > limit ||
+                std::popcount(bits ^ nameBits) > 2 * limit)
+                return limit + 1;
+            return _boundedDistance(wanted, name, limit);
+        };
+        const QString* best = nullptr;
+        int bestDistance = limit + 1;
+        for (const Entry& e : entries_) {
+            int d = std::min(distance(e.base, e.baseBits), distance(e.full, e.fullBits));
+            // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
+            if (d > limit && wanted.size() >= 4 && e.base.contains(wanted))
+                d = limit;
+            if (d < bestDistance || (d == bestDistance && d <= limit && *e.fileName < *best)) {
+                bestDistance = d;
+                best = e.fileName;
+            }
+        }
+        return bestDistance <= limit ? *best : QString();
+    }
+
+private:
+    struct Entry {
+        QString full;
+        QString base;
+        quint64 fullBits;
+        quint64 baseBits;
+        const QString* fileName;
+    };
+    std::vector<Entry> entries_;
+};
 
 // A name without its blanks, in case-folded form: books that differ only in case or blanks have
 // the same key.
@@ -68,27 +154,7 @@ QString _titleKey(const QString& title)
 
 QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
 {
-    const QString wanted = text.toString().toCaseFolded();
-    if (wanted.isEmpty())
-        return {};
-    // A quarter of the text may be wrong (one letter in four), at least one and at most four.
-    const int limit = std::clamp(int(wanted.size() / 4), 1, 4);
-    QString best;
-    int bestDistance = limit + 1;
-    for (const SetlistItemPtr& song : songs) {
-        const QString base = songfile::baseName(song->fileName).toCaseFolded();
-        int distance = std::min(_boundedDistance(wanted, base, limit),
-                                _boundedDistance(wanted, song->fileName.toCaseFolded(), limit));
-        // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
-        if (distance > limit && wanted.size() >= 4 && base.contains(wanted))
-            distance = limit;
-        if (distance < bestDistance ||
-            (distance == bestDistance && distance <= limit && song->fileName < best)) {
-            bestDistance = distance;
-            best = song->fileName;
-        }
-    }
-    return bestDistance <= limit ? best : QString();
+    return NameTable(songs).nearest(text);
 }
 
 Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
@@ -101,6 +167,7 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
     // Setlist lines, by setlist file and line. The same misspelt line in many setlists is
     // looked up once.
     QHash<QString, QString> nearest;
+    std::optional<NameTable> names; // made for the first line that needs it
     QList<Finding> byPrefix;
     for (const SetlistNotes& file : notes.setlists) {
         for (const LineNote& line : file.lines) {
@@ -119,8 +186,11 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
             }
             f.kind = Kind::lineNamesNoSong;
             auto found = nearest.constFind(line.text);
-            if (found == nearest.cend())
-                found = nearest.insert(line.text, nearestFileName(line.text, songs));
+            if (found == nearest.cend()) {
+                if (!names)
+                    names.emplace(songs);
+                found = nearest.insert(line.text, names->nearest(line.text));
+            }
             if (!found->isEmpty())
                 f.names = QStringList{*found};
             report.findings.append(std::move(f));
