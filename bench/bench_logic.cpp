@@ -1,8 +1,10 @@
 // Time of one call of each operation of the window logic that a click or key press runs, on a
 // song list of 20,000 rows and a setlist of 500 entries. The target is well under one frame
-// (16 ms) each.
+// (16 ms) each. Last, the check of the library with many setlist lines that name no song (median
+// of 5).
 #include "services/create_html.h"
 #include "services/home_page_logic.h"
+#include "services/library_check.h"
 #include "services/service_locator.h"
 
 #include <QCoreApplication>
@@ -115,5 +117,25 @@ int main(int argc, char* argv[])
     report("createHTML (the document)", timeIt(nothing, [&] {
                createHTML(manager->printName(), manager->setlistRows, PrintOptions{true, 20, {}});
            }));
+
+    // The check of the library when setlists hold many lines that name no song: 150 misspelt
+    // file names and 150 instructions written as plain lines, each looked up against every file
+    // name for the nearest one.
+    LoadNotes notes;
+    SetlistNotes file{"Gig.txt", "Gig", 0, {}};
+    for (int i = 0; i < 300; ++i) {
+        QString text;
+        if (i % 2 == 0) {
+            text = songfile::baseName(source.allSongs.items[rng.bounded(songCount)]->fileName);
+            text[text.size() / 2] = u'x';
+        } else {
+            text = "Tune to " + phrase(rng, 2) + " " + QString::number(i);
+        }
+        file.lines.append(LineNote{false, i + 1, i, text, {}, 0});
+    }
+    notes.setlists.append(file);
+    report("checkLibrary (300 lines, no song)",
+           timeIt(
+               nothing, [&] { check::checkLibrary(global->dataLayer, notes); }, 5));
     return 0;
 }

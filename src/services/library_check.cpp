@@ -1,5 +1,7 @@
 #include "services/library_check.h"
 
+#include "services/folder_reader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -100,22 +102,31 @@ public:
         // four.
         const int limit = std::clamp(int(wanted.size() / 4), 1, 4);
         const quint64 bits = _charBits(wanted);
+        // Once a name is found at some distance, only names as near matter: the bound shrinks,
+        // and with it the work for each name.
+        int bound = limit;
         const auto distance = [&](const QString& name, quint64 nameBits) {
-            if (std::abs(name.size() - wanted.size()) > limit ||
-                std::popcount(bits ^ nameBits) > 2 * limit)
+            if (std::abs(name.size() - wanted.size()) > bound ||
+                std::popcount(bits ^ nameBits) > 2 * bound)
                 return limit + 1;
-            return _boundedDistance(wanted, name, limit);
+            const int d = _boundedDistance(wanted, name, bound);
+            return d > bound ? limit + 1 : d;
         };
+        // The whole file name is worth comparing only when the line has an extension too.
+        const bool withExtension = wanted.contains(u'.');
         const QString* best = nullptr;
         int bestDistance = limit + 1;
         for (const Entry& e : entries_) {
-            int d = std::min(distance(e.base, e.baseBits), distance(e.full, e.fullBits));
+            int d = distance(e.base, e.baseBits);
+            if (withExtension)
+                d = std::min(d, distance(e.full, e.fullBits));
             // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
-            if (d > limit && wanted.size() >= 4 && e.base.contains(wanted))
+            if (d > limit && wanted.size() >= 4 && bound == limit && e.base.contains(wanted))
                 d = limit;
             if (d < bestDistance || (d == bestDistance && d <= limit && *e.fileName < *best)) {
                 bestDistance = d;
                 best = e.fileName;
+                bound = std::min(bound, d);
             }
         }
         return bestDistance <= limit ? *best : QString();
@@ -164,10 +175,26 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
     report.songs = songs.size();
     report.setlists = library.source.setlists.size();
 
-    // Setlist lines, by setlist file and line. The same misspelt line in many setlists is
-    // looked up once.
+    // The nearest file name of each line that names no song: the same misspelt line in many
+    // setlists is looked up once, and the lines on all cores.
     QHash<QString, QString> nearest;
-    std::optional<NameTable> names; // made for the first line that needs it
+    for (const SetlistNotes& file : notes.setlists) {
+        for (const LineNote& line : file.lines) {
+            if (!line.byPrefix)
+                nearest.insert(line.text, QString());
+        }
+    }
+    if (!nearest.isEmpty()) {
+        const NameTable names(songs);
+        const QStringList texts = nearest.keys();
+        std::vector<QString> found(size_t(texts.size()));
+        parallelFor(texts.size(),
+                    [&](qsizetype i, qsizetype) { found[size_t(i)] = names.nearest(texts[i]); });
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            nearest[texts[i]] = found[size_t(i)];
+    }
+
+    // Setlist lines, by setlist file and line.
     QList<Finding> byPrefix;
     for (const SetlistNotes& file : notes.setlists) {
         for (const LineNote& line : file.lines) {
@@ -185,14 +212,8 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
                 continue;
             }
             f.kind = Kind::lineNamesNoSong;
-            auto found = nearest.constFind(line.text);
-            if (found == nearest.cend()) {
-                if (!names)
-                    names.emplace(songs);
-                found = nearest.insert(line.text, names->nearest(line.text));
-            }
-            if (!found->isEmpty())
-                f.names = QStringList{*found};
+            if (const QString& near = nearest.value(line.text); !near.isEmpty())
+                f.names = QStringList{near};
             report.findings.append(std::move(f));
         }
     }
