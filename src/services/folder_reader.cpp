@@ -143,7 +143,11 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (!wanted(info.fileName()) || info.isDir())
+        const QString ext = songfile::extension(info.fileName());
+        const bool wanted =
+            !ext.isEmpty() &&
+            std::any_of(exts.begin(), exts.end(), [&](QLatin1StringView e) { return ext == e; });
+        if (!wanted || info.isDir())
             continue;
         if (info.isSymLink() && !info.exists())
             skipped->append({info.filePath(), _danglingLink()});
