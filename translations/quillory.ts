@@ -294,22 +294,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 song</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 songs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 setlist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 setlists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Everything is in order: %1 and %2 checked, nothing to mend.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -318,11 +302,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 thing to look at in %2 and %3. A click on it leads there.</source>
+        <source>%1 things to look at in %2 and %3. A click on one leads there.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 things to look at in %2 and %3. A click on one leads there.</source>
+        <source>1 thing to look at in %1 and %2. A click on it leads there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

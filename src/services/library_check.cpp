@@ -375,17 +375,22 @@ QString findingText(const Finding& f)
     return {};
 }
 
+QString songsText(qsizetype songs)
+{
+    return songs == 1 ? LibraryCheck::tr("1 song") : LibraryCheck::tr("%1 songs").arg(songs);
+}
+
+QString setlistsText(qsizetype setlists)
+{
+    return setlists == 1 ? LibraryCheck::tr("1 setlist")
+                         : LibraryCheck::tr("%1 setlists").arg(setlists);
+}
+
 QString reportText(const Report& report)
 {
-    if (report.findings.isEmpty()) {
-        const QString songs = report.songs == 1 ? LibraryCheck::tr("1 song")
-                                                : LibraryCheck::tr("%1 songs").arg(report.songs);
-        const QString setlists = report.setlists == 1
-                                     ? LibraryCheck::tr("1 setlist")
-                                     : LibraryCheck::tr("%1 setlists").arg(report.setlists);
+    if (report.findings.isEmpty())
         return LibraryCheck::tr("All in order: %1 and %2 checked, nothing to report.\n")
-            .arg(songs, setlists);
-    }
+            .arg(songsText(report.songs), setlistsText(report.setlists));
     QString out;
     for (qsizetype i = 0; i < report.findings.size();) {
         const Kind kind = report.findings[i].kind;

@@ -60,6 +60,9 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes);
 std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options,
                                   LoadControl* control = nullptr);
 
+// "1 song", "12 songs"; "1 setlist", "3 setlists": how much a report looked at.
+QString songsText(qsizetype songs);
+QString setlistsText(qsizetype setlists);
 // The heading of a group of findings, and one finding as a line of text (without its group).
 QString groupTitle(Kind kind);
 QString findingText(const Finding& finding);

@@ -112,20 +112,18 @@ void LibraryCheckPage::showReport(const std::optional<check::Report>& report)
         status_->setText(tr("The song folder %1 does not exist.").arg(folder_));
         return;
     }
-    const auto counted = [](qsizetype n, const QString& one, const QString& many) {
-        return n == 1 ? one : many.arg(n);
-    };
-    const QString songs = counted(report->songs, tr("1 song"), tr("%1 songs"));
-    const QString setlists = counted(report->setlists, tr("1 setlist"), tr("%1 setlists"));
+    const QString songs = check::songsText(report->songs);
+    const QString setlists = check::setlistsText(report->setlists);
     if (report->findings.isEmpty()) {
         status_->setText(
             tr("Everything is in order: %1 and %2 checked, nothing to mend.").arg(songs, setlists));
         return;
     }
-    status_->setText(counted(report->findings.size(),
-                             tr("1 thing to look at in %2 and %3. A click on it leads there."),
-                             tr("%1 things to look at in %2 and %3. A click on one leads there."))
-                         .arg(songs, setlists));
+    const qsizetype n = report->findings.size();
+    status_->setText(
+        (n == 1 ? tr("1 thing to look at in %1 and %2. A click on it leads there.")
+                : tr("%1 things to look at in %2 and %3. A click on one leads there.").arg(n))
+            .arg(songs, setlists));
     QTreeWidgetItem* group = nullptr;
     check::Kind groupKind{};
     int inGroup = 0;
