@@ -37,7 +37,7 @@ inline void writeCheckFolder(const QString& folder)
     writeBytes(folder + "/Setlists/Gig.txt", "--- Set 1 ---\n"
                                              "Hey Jude\n"
                                              "Yesterdy\n"
-                                             "Yesterday\n"
+                                             "Yesterda\n"
                                              "- Talk -\n"
                                              "Tune to drop D\n");
 }

@@ -241,7 +241,7 @@ void TestCli::checkFolder()
         "  Gig.txt, line 6: \u201CTune to drop D\u201D\n"
         "\n"
         "Setlist lines that name a song only by the beginning of several file names (1):\n"
-        "  Gig.txt, line 4: \u201CYesterday\u201D begins 2 song file names and names "
+        "  Gig.txt, line 4: \u201CYesterda\u201D begins 2 song file names and names "
         "Yesterday (live).cho (the first by title), not Yesterday.cho\n"
         "\n"
         "Songs without a title (1):\n"
@@ -286,7 +286,7 @@ void TestCli::checkFolder()
                           {"file", "Gig.txt"},
                           {"line", 4},
                           {"entry", 3},
-                          {"text", "Yesterday"},
+                          {"text", "Yesterda"},
                           {"song", "Yesterday (live).cho"},
                           {"sharing", 2},
                           {"others", QJsonArray{"Yesterday.cho"}}}));

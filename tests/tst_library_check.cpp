@@ -72,25 +72,28 @@ private slots:
 void TestLibraryCheck::linesOfTwoFilesOfOneSetlist()
 {
     // Gig.txt and Gig.TXT make one setlist: the lines of the second count on after the first's
-    // entries; a line that names a song by its whole file name is no finding.
+    // entries; a line that names a song by its whole file name, or by its file name without the
+    // extension, is no finding.
     QTemporaryDir dir;
     writeBytes(dir.filePath("Hey Jude.cho"), songText("Hey Jude", "7:11", "4"));
     writeBytes(dir.filePath("Hey Jude (live).cho"), songText("Hey Jude", "8:00", "4"));
     writeBytes(dir.filePath("Setlists/Gig.TXT"), "Hey Jude.cho\n\n/ a note\nHey Jdue\n");
-    writeBytes(dir.filePath("Setlists/Gig.txt"), "--- One ---\nHey Jude\n");
+    writeBytes(dir.filePath("Setlists/Gig.txt"), "--- One ---\nHey Jud\nHey Jude\n");
     const auto report = check::checkFolder(dir.path(), {});
     QVERIFY(report);
     QCOMPARE(report->setlists, 1);
     QCOMPARE(findingTexts(*report).mid(0, 2),
              QStringList({QString::fromUtf8("Gig.TXT, line 4: \u201CHey Jdue\u201D, nearest song "
                                             "file Hey Jude.cho"),
-                          QString::fromUtf8("Gig.txt, line 2: \u201CHey Jude\u201D begins 2 song "
+                          QString::fromUtf8("Gig.txt, line 2: \u201CHey Jud\u201D begins 2 song "
                                             "file names and names Hey Jude (live).cho (the first "
                                             "by title), not Hey Jude.cho")}));
     // Listing order puts Gig.TXT first: its entries are 0 and 1, Gig.txt's follow.
     QCOMPARE(report->findings[0].entry, 1);
     QCOMPARE(report->findings[1].entry, 3);
     QCOMPARE(report->findings[1].kind, check::Kind::lineNamesByPrefix);
+    for (const QString& text : findingTexts(*report))
+        QVERIFY2(!text.contains("line 3"), qPrintable(text));
 }
 
 void TestLibraryCheck::nearestFileName_data()

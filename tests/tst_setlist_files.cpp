@@ -105,7 +105,9 @@ void TestSetlistFiles::reading_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("prefix takes the first in title order")
-        << QByteArray("Hello\n") << QStringList({"song:Hello World.cho"});
+        << QByteArray("Hell\n") << QStringList({"song:Hello World.cho"});
+    QTest::newRow("file name without its extension wins over the prefix")
+        << QByteArray("Hello\n") << QStringList({"song:Hello.cho"});
     QTest::newRow("file name with extension")
         << QByteArray("Hello.cho\n") << QStringList({"song:Hello.cho"});
     QTest::newRow("prefix is case-sensitive")
@@ -195,7 +197,8 @@ void TestSetlistFiles::planning_data()
         << QByteArray("Hello.cho\n/capo 2, start with the chorus\n/key of A\nHello.cho\n/second\n")
         << QStringList(
                {"song:Hello.cho|capo 2, start with the chorus\nkey of A", "song:Hello.cho|second"})
-        << "- -" << QByteArray();
+        << "- -"
+        << QByteArray("Hello\n/capo 2, start with the chorus\n/key of A\nHello\n/second\n");
     QTest::newRow("the same song with and without a note")
         << QByteArray("Autumn Leaves\n/fast\nAutumn Leaves\n")
         << QStringList({"song:Autumn Leaves.cho|fast", "song:Autumn Leaves.cho"}) << "- -"
@@ -325,15 +328,18 @@ void TestSetlistFiles::lookAlikeNames_data()
         << QStringList({"Autumn Leaves.cho=Autumn Leaves", "Blue.pro=Blue"})
         << QStringList({"Autumn Leaves", "Blue"});
     QTest::newRow("prefix of a song with an earlier title")
-        << QStringList({"1.cho=Zebra", "10.cho=Apple"}) << QStringList({"1.cho", "10"});
+        << QStringList({"1.cho=Zebra", "10.cho=Apple"}) << QStringList({"1", "10"});
     QTest::newRow("prefix of a longer name")
         << QStringList({"Hello.cho=Zed", "Hello World.cho=Alpha"})
-        << QStringList({"Hello.cho", "Hello World"});
+        << QStringList({"Hello", "Hello World"});
+    QTest::newRow("bare name shared by a longer name with a dot")
+        << QStringList({"Hello.cho=Zed", "Hello.live.cho=Alpha", "Hello (Live).cho=!A"})
+        << QStringList({"Hello", "Hello.live", "Hello (Live)"});
     QTest::newRow("same name, other extension")
         << QStringList({"Hello.cho=Zed", "Hello.chopro=Alpha"})
         << QStringList({"Hello.cho", "Hello"});
     QTest::newRow("a song file named like another's bare name")
-        << QStringList({"a.txt=Zed", "a.txt.cho=Alpha"}) << QStringList({"a.txt", "a.txt.cho"});
+        << QStringList({"a.txt=Zed", "a.txt.cho=Alpha"}) << QStringList({"a", "a.txt.cho"});
     QTest::newRow("leading blank") << QStringList({" Intro.cho=Intro", "Intro.cho=!Intro"})
                                    << QStringList({" Intro.cho", "Intro"});
     QTest::newRow("leading no-break space")

@@ -12,6 +12,7 @@
 #include <bit>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -200,10 +201,20 @@ public:
         offsets.push_back(text_.size());
         names_.reserve(n);
         keys_.reserve(n);
+        bare_.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             names_.push_back(
                 std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
             keys_.push_back(_key(names_.back()));
+            // The name without its extension; with two extensions of one name, the song first
+            // in title order.
+            const std::u16string_view name = names_.back();
+            const size_t dot = name.rfind(u'.');
+            if (dot == std::u16string_view::npos || dot == 0)
+                continue;
+            const auto [at, added] = bare_.try_emplace(name.substr(0, dot), byName[size_t(i)]);
+            if (!added)
+                at->second = std::min(at->second, byName[size_t(i)]);
         }
 
         // The smallest title position of each block of names, and a sparse table over the
@@ -226,8 +237,9 @@ public:
 
     // The title-order position of the song that a line names, or -1 when it names none: the
     // song whose file name is the line exactly (untrimmed, so that a name beginning with a blank
-    // can be named), else, for the trimmed line, the song of exactly that file name or the first
-    // song in title order whose file name begins with it. Empty lines and detail lines name none.
+    // can be named), else, for the trimmed line, the song of exactly that file name, the song
+    // whose file name without its extension is the line, or the first song in title order whose
+    // file name begins with it. Empty lines and detail lines name none.
     // With note, a line that names its song only by a beginning shared with other file names
     // is noted there (byPrefix, sharing, sharingCount).
     int resolve(QStringView raw, LineNote* note = nullptr) const
@@ -297,6 +309,8 @@ private:
         const size_t lo = lowerBound(prefix);
         if (lo < names_.size() && names_[lo] == prefix)
             return byName_[lo];
+        if (const auto bare = bare_.find(prefix); bare != bare_.end())
+            return bare->second;
         size_t hi = lo;
         while (hi < names_.size() && names_[hi].starts_with(prefix)) {
             if (hi - lo == 64) { // a long run: find its end by halves
@@ -357,7 +371,10 @@ private:
     static constexpr int blockSize = 32;
     std::vector<std::u16string_view> names_;
     std::vector<Key> keys_;
-    std::vector<int> byName_;                // title positions in name order
+    std::vector<int> byName_; // title positions in name order
+    // The title position of each name without its extension (the first in title order where
+    // extensions differ).
+    std::unordered_map<std::u16string_view, int> bare_;
     std::vector<std::vector<int>> blockMin_; // sparse table over blocks of byName_
 };
 
