@@ -17,11 +17,13 @@ namespace {
 
 // One entry as text: "song:<file>" ("|<note>" after it when it has one),
 // "divider:<title>|<details>" (" target m:ss", " break m:ss" after it when set),
-// "instruction:<title>|<details>".
+// "instruction:<title>|<details>", "missing:<line>|<note>".
 QString describe(const SetlistItem& e)
 {
     if (e.isSong())
         return "song:" + e.fileName + (e.details.isEmpty() ? QString() : "|" + e.details);
+    if (e.isMissing)
+        return "missing:" + e.title + "|" + e.details;
     QString text = QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;
     if (e.target)
         text += " target " + formatDuration(e.target);
@@ -111,9 +113,9 @@ void TestSetlistFiles::reading_data()
     QTest::newRow("file name with extension")
         << QByteArray("Hello.cho\n") << QStringList({"song:Hello.cho"});
     QTest::newRow("prefix is case-sensitive")
-        << QByteArray("hello\n") << QStringList({"instruction:hello|"});
-    QTest::newRow("missing song becomes an instruction")
-        << QByteArray("Gone Song\n") << QStringList({"instruction:Gone Song|"});
+        << QByteArray("hello\n") << QStringList({"missing:hello|"});
+    QTest::newRow("a line that names no song keeps its line")
+        << QByteArray("Gone Song\n") << QStringList({"missing:Gone Song|"});
     QTest::newRow("divider and instruction with details")
         << QByteArray("--- Set 1 ---\n/a\n/b\n- Tune guitar -\n")
         << QStringList({"divider:Set 1|a\nb\n", "instruction:Tune guitar|"});
@@ -129,14 +131,14 @@ void TestSetlistFiles::reading_data()
         << QByteArray("---  Set 1  ---\n- - -\n")
         << QStringList({"divider: Set 1 |", "instruction:-|"});
     QTest::newRow("too short for a divider")
-        << QByteArray("--- ---\n") << QStringList({"instruction:--- ---|"});
+        << QByteArray("--- ---\n") << QStringList({"missing:--- ---|"});
     QTest::newRow("leading detail lines are ignored")
         << QByteArray("/orphan\n\nHello.cho\n") << QStringList({"song:Hello.cho"});
     QTest::newRow("markers are case and space exact")
-        << QByteArray("-- x --\n") << QStringList({"instruction:-- x --|"});
+        << QByteArray("-- x --\n") << QStringList({"missing:-- x --|"});
     QTest::newRow("line separator inside a divider")
         << QString::fromUtf16(u"--- a\u2028b ---\n").toUtf8()
-        << QStringList({QString::fromUtf16(u"instruction:--- a\u2028b ---|")});
+        << QStringList({QString::fromUtf16(u"missing:--- a\u2028b ---|")});
 }
 
 void TestSetlistFiles::reading()
@@ -219,6 +221,11 @@ void TestSetlistFiles::planning_data()
         << QByteArray("--- S ---\n/break 5\n/target soon\n/target 45:99\n/targets 45:00\n")
         << QStringList({"divider:S|break 5\ntarget soon\ntarget 45:99\ntargets 45:00\n"}) << "- -"
         << QByteArray();
+    QTest::newRow("lines that name no song are written back as they were, with their notes")
+        << QByteArray("Yesterdy\n/capo 2\n/\n/end on G\nHello World.pro\n- Talk -\n/Hello\n")
+        << QStringList({"missing:Yesterdy|capo 2\n\nend on G", "missing:Hello World.pro|",
+                        "instruction:Talk|Hello\n"})
+        << "- -" << QByteArray();
     QTest::newRow("an instruction has no target")
         << QByteArray("- Tune -\n/target 45:00\n")
         << QStringList({"instruction:Tune|target 45:00\n"}) << "- -" << QByteArray();

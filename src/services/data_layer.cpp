@@ -45,6 +45,13 @@ std::shared_ptr<SetlistItem> SetlistItem::nonSong(const QString& title, const QS
     return item;
 }
 
+std::shared_ptr<SetlistItem> SetlistItem::missingSong(const QString& line, const QString& note)
+{
+    auto item = nonSong(line, note, false);
+    item->isMissing = true;
+    return item;
+}
+
 namespace {
 
 bool _byTitle(const SetlistItemPtr& a, const SetlistItemPtr& b)
@@ -434,6 +441,20 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
             ++i;
         }
     };
+    // The note of the song entry on line i: its detail lines, one per line, without empty lines
+    // at its end.
+    const auto noteOf = [&](qsizetype& i) {
+        QString note;
+        bool noteLine = false;
+        detailLines(i, [&](QStringView line) {
+            if (std::exchange(noteLine, true))
+                note += u'\n';
+            note += line;
+        });
+        while (note.endsWith(u'\n'))
+            note.chop(1);
+        return note;
+    };
     bool first = true;
     int entries = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -446,16 +467,7 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
                 notes->lines.append(std::move(note));
             }
             ++entries;
-            ReadEntry entry{song, {}, nullptr};
-            bool noteLine = false;
-            detailLines(i, [&](QStringView line) {
-                if (std::exchange(noteLine, true))
-                    entry.note += u'\n';
-                entry.note += line;
-            });
-            while (entry.note.endsWith(u'\n'))
-                entry.note.chop(1);
-            add(std::move(entry));
+            add(ReadEntry{song, noteOf(i), nullptr});
             first = false;
             continue;
         }
@@ -478,9 +490,13 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
         if (_between(line, u"--- ", u" ---", &title)) {
             isDivider = true;
         } else if (!_between(line, u"- ", u" -", &title)) {
-            title = line;
+            // A line that names no song keeps its line and its note, so that it is written back
+            // as it was and names its song again once the folder holds it.
             if (notes)
                 notes->lines.append(LineNote{false, int(i + 1), entries, line.toString(), {}, 0});
+            ++entries;
+            add(ReadEntry{-1, {}, SetlistItem::missingSong(line.toString(), noteOf(i))});
+            continue;
         }
         ++entries;
         QString details;
@@ -635,6 +651,16 @@ QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text, SetlistPlan* 
     if (plan)
         *plan = read;
     return items;
+}
+
+SetlistItemPtr DataLayer::findMissingSong(const SetlistItem& missing) const
+{
+    if (!missing.isMissing)
+        return nullptr;
+    const int song = songIndex().resolve(missing.title);
+    if (song < 0)
+        return nullptr;
+    return _entryItem(ReadEntry{song, missing.details, nullptr}, source.allSongs.items);
 }
 
 LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control, LoadNotes* notes)

@@ -27,6 +27,11 @@ struct SetlistItem {
     QString color;
     bool isDivider = false;
     bool isInstruction = false;
+    // A setlist line that names no song of the folder (a misspelt or renamed file, a folder not
+    // there): it keeps the line as it was read (title) and the note under it (details), and is
+    // written back as it was. It counts as no song, as an instruction does (isInstruction is set
+    // too), until the folder holds a song that the line names.
+    bool isMissing = false;
     // Songs only, from {key}, {capo} and {time}.
     QString key;
     qint64 capo = 0;
@@ -42,6 +47,8 @@ struct SetlistItem {
     // A divider (isDivider) or an instruction (!isDivider) with its text and details.
     static std::shared_ptr<SetlistItem> nonSong(const QString& title, const QString& details,
                                                 bool isDivider);
+    // A line that names no song, with the note under it.
+    static std::shared_ptr<SetlistItem> missingSong(const QString& line, const QString& note);
 
     bool isSong() const { return !isDivider && !isInstruction; }
     bool operator==(const SetlistItem&) const = default;
@@ -148,6 +155,9 @@ public:
     // The entries that the text of a setlist file gives with the songs of this library, and the
     // times the file gives the setlist as a whole.
     QList<SetlistItemPtr> readSetlistText(QStringView text, SetlistPlan* plan = nullptr) const;
+    // The entry of the song that the line of a missing entry names in this library now, with
+    // the entry's note; nothing while it names none.
+    SetlistItemPtr findMissingSong(const SetlistItem& missing) const;
 
     // The place of a song of this library in title order and in artist order (equal texts in
     // the order of the song list), for sorting rows by number instead of by text; nothing for an

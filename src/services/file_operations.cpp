@@ -262,6 +262,13 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
             detailLines(text, item->details); // the entry's note
             continue;
         }
+        if (item->isMissing) {
+            // The line as it was read: it names no song of this folder, but may of another.
+            text += item->title;
+            text += u'\n';
+            detailLines(text, item->details);
+            continue;
+        }
         if (item->isDivider) {
             text += QLatin1String("--- ") + oneLine(item->title) + QLatin1String(" ---\n");
             if (item->target > 0)
