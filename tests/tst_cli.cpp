@@ -236,7 +236,7 @@ void TestCli::checkFolder()
     QCOMPARE(text.exitCode, 1);
     QCOMPARE(text.err, QByteArray());
     const QString expected =
-        "Setlist lines that name no song and became instructions (2):\n"
+        "Setlist lines that name no song (2):\n"
         "  Gig.txt, line 3: \u201CYesterdy\u201D, nearest song file Yesterday.cho\n"
         "  Gig.txt, line 6: \u201CTune to drop D\u201D\n"
         "\n"

@@ -137,7 +137,7 @@ void TestLibraryCheck::screenListsAndLeads()
              "10 things to look at in 12 songs and 1 setlist. A click on one leads there.");
     const QStringList rows = treeRows(page->findings());
     QCOMPARE(rows.mid(0, 4),
-             QStringList({"Setlist lines that name no song and became instructions (2)",
+             QStringList({"Setlist lines that name no song (2)",
                           QString::fromUtf8("  Gig.txt, line 3: \u201CYesterdy\u201D, nearest "
                                             "song file Yesterday.cho"),
                           QString::fromUtf8("  Gig.txt, line 6: \u201CTune to drop D\u201D"),

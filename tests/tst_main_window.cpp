@@ -80,6 +80,7 @@ private slots:
     void tabOrderAndNames();
     void rowColours_data();
     void rowColours();
+    void missingSongRows();
     void schemesKeepContrast();
     void darkScheme();
     void scrollPositionSurvivesRefresh();
@@ -741,6 +742,42 @@ void TestMainWindow::rowColours()
     QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), text);
 }
 
+// A line that names no song shows as such, counts as no song, and names its song once the folder
+// holds it, without the setlist becoming modified; its file stays as it was.
+void TestMainWindow::missingSongRows()
+{
+    GuiFixture f;
+    const QByteArray late = "A\nZed\n/bring the capo\nB\n";
+    writeBytes(f.dir.filePath("songs/Setlists/Late.txt"), late);
+    f.reload();
+    f.page->loadSetlist("Late");
+    QCOMPARE(f.hpm->setlistRows.size(), 3);
+    QCOMPARE(f.hpm->songCount, 2);
+    QAbstractItemModel* model = f.page->setlistModel();
+    QVERIFY(model->index(1, 0).data(RowsModel::MissingRole).toBool());
+    QVERIFY(!model->index(0, 0).data(RowsModel::MissingRole).toBool());
+    QCOMPARE(model->index(1, 1).data(Qt::DisplayRole).toString(), "Zed");
+    QCOMPARE(model->index(1, 1).data(Qt::ForegroundRole).value<QColor>(),
+             theme::colors().missingText);
+    QCOMPARE(model->index(1, 1).data(Qt::ToolTipRole).toString(),
+             "No song file in this folder is named like this line\n\nNote: bring the capo");
+    QCOMPARE(model->index(2, 0).data(Qt::DisplayRole).toString(), "2");
+    QVERIFY(!f.page->grab().isNull()); // the mark paints
+
+    writeBytes(f.dir.filePath("songs/Zed.cho"), "{title: Zed}\n{duration: 100}\n");
+    f.reload();
+    QCOMPARE(f.hpm->setlistName, "Late");
+    QVERIFY(f.hpm->setlistRows[1].item->isSong());
+    QCOMPARE(f.hpm->setlistRows[1].item->details, "bring the capo");
+    QVERIFY(!model->index(1, 0).data(RowsModel::MissingRole).toBool());
+    QCOMPARE(model->index(1, 0).data(Qt::DisplayRole).toString(), "2");
+    QCOMPARE(model->index(2, 0).data(Qt::DisplayRole).toString(), "3");
+    QCOMPARE(f.hpm->songCount, 3);
+    QVERIFY(!f.hpm->hasUnsavedChanges());
+    QCOMPARE(f.hpm->saveSetlist(), FileResult::done);
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Late.txt")), late);
+}
+
 // Every text of the screens against what it stands on, in both schemes: 4.5:1 at least.
 void TestMainWindow::schemesKeepContrast()
 {
@@ -750,6 +787,7 @@ void TestMainWindow::schemesKeepContrast()
         QList<std::tuple<QString, QColor, QColor>> pairs{
             {"text on the lists", c.text, c.base},
             {"used songs and instructions", c.mutedText, c.base},
+            {"lines that name no song", c.missingText, c.base},
             {"section titles in the strip", c.mutedText, c.band},
             {"divider rows", theme::onColor, c.dividerGrey},
             {"selected rows", theme::onColor, c.selectionBlue},

@@ -189,10 +189,6 @@
 <context>
     <name>LibraryCheck</name>
     <message>
-        <source>Setlist lines that name no song and became instructions</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Setlist lines that name a song only by the beginning of several file names</source>
         <translation type="unfinished"></translation>
     </message>
@@ -268,6 +264,10 @@
     <message>
         <source>%1 (%2):
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setlist lines that name no song</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -847,6 +847,10 @@ setlist that does not exist.
     <message>
         <source>Starts</source>
         <extracomment>A column header: the clock time at which the entry starts.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song file in this folder is named like this line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

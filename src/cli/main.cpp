@@ -157,7 +157,11 @@ void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& 
             } else {
                 _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
                 out += ", ";
-                _appendMember(out, "details", e.details);
+                // A line that names no song keeps its note as a song entry does; here it shows
+                // as the instruction it counts as, its note in the form of an instruction's
+                // details.
+                _appendMember(out, "details",
+                              e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details);
             }
             out += '}';
             maybeFlush();

@@ -35,6 +35,7 @@ const Colors lightColors{
     QColor(0x41, 0x5F, 0x91), // primary
     QColor(0xF1, 0xF3, 0xF6), // band
     QColor(0xF5, 0x7C, 0x00), // noteMark
+    QColor(0xB7, 0x1C, 0x1C), // missingText: 6.6:1 on white
 };
 
 const Colors darkColors{
@@ -50,6 +51,7 @@ const Colors darkColors{
     QColor(0xA9, 0xC7, 0xFF), // primary
     QColor(0x26, 0x28, 0x2C), // band
     QColor(0xFF, 0xA0, 0x40), // noteMark
+    QColor(0xFF, 0x8A, 0x80), // missingText
 };
 
 Scheme& _scheme()

@@ -33,9 +33,10 @@ struct Colors {
     QColor selectionBlue;
     QColor surface; // the window
     QColor onSurface;
-    QColor primary;  // headings, focus rings
-    QColor band;     // every other section of the shape strip
-    QColor noteMark; // the mark of an entry with a note
+    QColor primary;     // headings, focus rings
+    QColor band;        // every other section of the shape strip
+    QColor noteMark;    // the mark of an entry with a note
+    QColor missingText; // setlist lines that name no song of the folder, and their mark
 };
 const Colors& colors();
 

@@ -548,7 +548,7 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
 void HomePageManager::setNote(int index, const QString& note)
 {
     SetlistItemPtr& item = setlistRows[index].item;
-    if (!item->isSong())
+    if (!item->isSong() && !item->isMissing)
         return;
     QString text = songfile::trimmed(note).toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -582,6 +582,24 @@ void HomePageManager::setPlan(const SetlistPlan& newPlan)
     plan = newPlan;
     updateSetlistContent();
     modified = true;
+}
+
+bool HomePageManager::relinkMissingSongs()
+{
+    bool relinked = false;
+    for (ListViewItem& row : setlistRows) {
+        if (!row.item->isMissing)
+            continue;
+        if (SetlistItemPtr song = globalData->dataLayer.findMissingSong(*row.item)) {
+            row.item = std::move(song);
+            relinked = true;
+        }
+    }
+    if (relinked) {
+        checkUsed();
+        updateSetlistContent();
+    }
+    return relinked;
 }
 
 void HomePageManager::updateSetlistContent()

@@ -117,6 +117,11 @@ public:
     void setSectionTimes(int index, qint64 target, qint64 breakLength);
     void setPlan(const SetlistPlan& plan);
     void updateSetlistContent();
+    // Setlist lines that named no song and name one of the folder now (the folder was read again,
+    // or another one chosen) become entries of that song, with their notes. True when one did;
+    // the setlist's figures are then up to date. The setlist's file would not change, so it is not
+    // marked modified.
+    bool relinkMissingSongs();
     void clearSetlist();
     QString getSetlistTitle() const;
     // Work that would be lost by dropping the setlist: changes to a named setlist since it was

@@ -312,7 +312,7 @@ QString groupTitle(Kind kind)
 {
     switch (kind) {
     case Kind::lineNamesNoSong:
-        return LibraryCheck::tr("Setlist lines that name no song and became instructions");
+        return LibraryCheck::tr("Setlist lines that name no song");
     case Kind::lineNamesByPrefix:
         return LibraryCheck::tr(
             "Setlist lines that name a song only by the beginning of several file names");

@@ -755,6 +755,8 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
             emptyFolder_.example = tr("files without an extension");
     }
     hpm->loadSourceAll();
+    if (hpm->relinkMissingSongs())
+        calcSetlistWidths();
     calcSourceWidths();
     viewWidths_.clear();
     viewWidths_.insert(QString(), {sourceTitleWidth, sourceArtistWidth});

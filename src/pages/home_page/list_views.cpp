@@ -207,7 +207,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
                 text = theme::onColor;
             }
             if (setlist_ && item.isInstruction) {
-                text = theme::mutedText();
+                text = item.isMissing ? theme::colors().missingText : theme::mutedText();
                 background = theme::base();
             }
             if (!setlist_ && row.used) {
@@ -241,6 +241,12 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
                 lines << tr("Starts at %1").arg(gig::formatClock(*row.clock));
             return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }
+        if (setlist_ && item.isMissing) {
+            QString tip = tr("No song file in this folder is named like this line");
+            if (!item.details.isEmpty())
+                tip += QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
+            return tip;
+        }
         if ((column == title || column == artist) && setlist_ && item.isSong() &&
             !item.details.isEmpty())
             //: A remark on the setlist entry (not a musical note); %1 is its text.
@@ -250,7 +256,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             return visiblePart(column == title ? item.title : item.artist);
         return QVariant();
     case NoteRole:
-        return setlist_ && column == title && item.isSong() && !item.details.isEmpty();
+        return setlist_ && column == title && (item.isSong() || item.isMissing) &&
+               !item.details.isEmpty();
+    case MissingRole:
+        return setlist_ && column == number && item.isMissing;
     default:
         return QVariant();
     }
@@ -478,6 +487,14 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setBrush(theme::colors().noteMark);
         painter->drawPolygon(corner, 3);
         painter->restore();
+    }
+    if (index.data(RowsModel::MissingRole).toBool()) {
+        // A warning mark where the song's number would stand.
+        const int size = std::min(option.rect.height() - 6, 18);
+        const QRect mark(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2,
+                         size, size);
+        theme::icon(QStringLiteral("report_problem"), theme::colors().missingText)
+            .paint(painter, mark);
     }
 }
 

@@ -47,8 +47,9 @@ class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { number, title, artist, duration, tempo, energy, key, capo, time, clock };
-    // NoteRole: true on the title cell of a setlist entry that has a note.
-    enum Role { CellLinesRole = Qt::UserRole + 1, NoteRole };
+    // NoteRole: true on the title cell of a setlist entry that has a note. MissingRole: true on
+    // the number cell of a setlist line that names no song.
+    enum Role { CellLinesRole = Qt::UserRole + 1, NoteRole, MissingRole };
 
     RowsModel(std::shared_ptr<HomePageManager> manager, std::shared_ptr<GlobalDataManager> global,
               bool setlist, QObject* parent = nullptr);

@@ -90,7 +90,8 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
     menu->addAction(theme::icon(QStringLiteral("delete")), tr("Delete"), this,
                     [this] { removeSelected(); });
     menu->addSeparator();
-    if (!hpm->setlistRows[index].item->isSong())
+    const SetlistItem& item = *hpm->setlistRows[index].item;
+    if (!item.isSong() && !item.isMissing)
         menu->addAction(theme::icon(QStringLiteral("edit")), tr("Edit..."), this,
                         [this, index] { editNonSong(index); });
     else
@@ -151,7 +152,7 @@ void MyHomePage::editNonSong(int index)
 void MyHomePage::editNote(int index)
 {
     const SetlistItem& item = *hpm->setlistRows[index].item;
-    if (!item.isSong())
+    if (!item.isSong() && !item.isMissing)
         return;
     const auto answer = getNote(this, item.title, item.details);
     // The selection goes with the step, so that a redo shows what the edit left.

@@ -89,6 +89,8 @@ void SetlistHistory::restore(const State& state, bool withName)
     setlist_->plan = state.plan;
     if (withName)
         setlist_->setlistName = state.name;
+    // A line that named no song when the step was taken may name one of the folder read since.
+    setlist_->relinkMissingSongs();
     setlist_->checkUsed();
     setlist_->updateSetlistContent();
 }
