@@ -46,6 +46,8 @@ private slots:
     void sortCycles_data();
     void sortCycles();
     void sortMovesWholeRows();
+    void titlesSortInTheUsersLanguage_data();
+    void titlesSortInTheUsersLanguage();
     void textOrderIsCodeUnitOrder();
     void views();
     void selectorList();
@@ -171,6 +173,46 @@ void TestHomeLogic::sortMovesWholeRows()
     QVERIFY(empty.manager->getSourceTitles().isEmpty());
 }
 
+// Title and artist sort in the user's language, case and accents aside, whether the rows are songs
+// of the library (sorted by ranks) or not (sorted by their texts); the library keeps its order.
+void TestHomeLogic::titlesSortInTheUsersLanguage_data()
+{
+    QTest::addColumn<bool>("inLibrary");
+    QTest::newRow("songs of the library") << true;
+    QTest::newRow("other rows") << false;
+}
+
+void TestHomeLogic::titlesSortInTheUsersLanguage()
+{
+    QFETCH(bool, inLibrary);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QStringList titles{"Zebra",          "Ölmeyi", "banana", "Ça plane pour moi",
+                             "Águas de Março", "apple",  "Omega",  "Cello",
+                             "Apple"};
+    LogicFixture f;
+    for (const QString& t : titles) {
+        const auto song = SetlistItem::song(t + ".cho", t, t, QString(), 0, 0, 0);
+        if (inLibrary)
+            f.global->dataLayer.source.addSong(song);
+        else
+            f.manager->sourceRows.append(ListViewItem(song));
+    }
+    if (inLibrary) {
+        QCOMPARE(f.global->getAllSongs().items.last()->title, "Ölmeyi"); // code units
+        f.manager->loadSourceAll();
+    }
+    const QStringList expected{"Águas de Março", "Apple",  "apple", "banana", "Ça plane pour moi",
+                               "Cello",          "Ölmeyi", "Omega", "Zebra"};
+    f.manager->sourceSort(Sort::title);
+    QCOMPARE(titlesOf(f.manager->sourceRows), expected);
+    std::reverse(f.manager->sourceRows.begin(), f.manager->sourceRows.end());
+    f.manager->sourceSort(Sort::artist);
+    QCOMPARE(f.manager->getSourceArtists(), expected);
+    QLocale::setDefault(before);
+}
+
+// The order of texts where no language decides (the Time column): their code units.
 void TestHomeLogic::textOrderIsCodeUnitOrder()
 {
     // Long shared starts, texts shorter than eight units, NUL and units above 0x7FFF.
@@ -188,16 +230,15 @@ void TestHomeLogic::textOrderIsCodeUnitOrder()
                              QString::fromUtf16(u"\U0001F3B8"),
                              QString::fromUtf16(u"\u00E9t\u00E9")};
     LogicFixture f;
-    for (const QString& t : titles)
-        f.manager->sourceRows.append(
-            ListViewItem(SetlistItem::song("f", t, t, QString(), 0, 0, 0)));
+    for (const QString& t : titles) {
+        auto song = SetlistItem::song("f", t, t, QString(), 0, 0, 0);
+        song->time = t;
+        f.manager->sourceRows.append(ListViewItem(song));
+    }
     QStringList expected = titles;
     std::sort(expected.begin(), expected.end());
-    f.manager->sourceSort(Sort::title);
+    f.manager->sourceSort(Sort::time);
     QCOMPARE(titlesOf(f.manager->sourceRows), expected);
-    std::reverse(f.manager->sourceRows.begin(), f.manager->sourceRows.end());
-    f.manager->sourceSort(Sort::artist);
-    QCOMPARE(f.manager->getSourceArtists(), expected);
 }
 
 void TestHomeLogic::views()

@@ -3,6 +3,7 @@
 #include "services/folder_reader.h"
 #include "services/gig_plan.h"
 #include "services/song_search.h"
+#include "services/sort_order.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -623,6 +624,30 @@ std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song)
     if (found == ranks_.cend())
         return std::nullopt;
     return *found;
+}
+
+std::optional<std::pair<int, int>> DataLayer::collatedRanks(const SetlistItem* song) const
+{
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    if (!collated_ || collatedSongs_.constData() != songs.constData() ||
+        collatedSongs_.size() != songs.size()) {
+        collated_ = std::make_shared<const CollatedOrder>(songs, QLocale());
+        collatedSongs_ = songs;
+    }
+    return collated_->ranks(song);
+}
+
+void DataLayer::adoptCollatedOrder(std::shared_ptr<const CollatedOrder> order,
+                                   const QList<SetlistItemPtr>& songs)
+{
+    const QList<SetlistItemPtr>& now = source.allSongs.items;
+    if (now.constData() != songs.constData() || now.size() != songs.size())
+        return; // made for another library
+    if (collated_ && collatedSongs_.constData() == now.constData() &&
+        collatedSongs_.size() == now.size())
+        return; // made here already, when a sort could not wait
+    collated_ = std::move(order);
+    collatedSongs_ = songs;
 }
 
 std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const

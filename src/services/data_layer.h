@@ -113,6 +113,7 @@ struct LoadNotes {
     QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
 };
 
+class CollatedOrder;
 class SongIndex;
 class SongSearchIndex;
 
@@ -165,6 +166,13 @@ public:
     std::optional<std::pair<int, int>> sortRanks(const SetlistItem* song) const;
     // Makes them now, as the window's loader does on its thread, so that no click waits for it.
     void prepareSortRanks() const;
+    // The place of a song of this library in the window's title and artist order, which follows
+    // the language of the user (CollatedOrder); nothing for an entry that is no song of this
+    // library. Made on the loader's thread after the library, or when first asked for.
+    std::optional<std::pair<int, int>> collatedRanks(const SetlistItem* song) const;
+    // Takes an order made elsewhere for the song list songs, as adoptSearchIndex does.
+    void adoptCollatedOrder(std::shared_ptr<const CollatedOrder> order,
+                            const QList<SetlistItemPtr>& songs);
 
     // The index of the searched words of the songs (songsearch), made with the library or when
     // first needed, and the place of an entry in it: -1 for an entry that is no song of this
@@ -181,6 +189,9 @@ public:
 private:
     mutable std::shared_ptr<const SongSearchIndex> search_;
     mutable QList<SetlistItemPtr> searchedSongs_; // as indexedSongs_, for search_
+
+    mutable std::shared_ptr<const CollatedOrder> collated_;
+    mutable QList<SetlistItemPtr> collatedSongs_; // as indexedSongs_, for collated_
 
     void makeSortRanks() const;
     mutable QHash<const SetlistItem*, std::pair<int, int>> ranks_;

@@ -5,6 +5,7 @@
 #include "services/service_locator.h"
 #include "services/song_search.h"
 #include "services/song_text.h"
+#include "services/sort_order.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,14 +101,32 @@ void _sortByText(QList<ListViewItem>& rows, QString SetlistItem::*field)
     _reorder(rows, keyed, std::less<TextKey>());
 }
 
-// Sorts by the places the library gives its songs in title or artist order: numbers instead of
-// texts. False, and nothing changed, when a row's entry is no song of the library.
+// Sorts by a text in the order of the user's language (CollatedOrder), equal texts in the order
+// of their code units.
+void _sortByCollatedText(QList<ListViewItem>& rows, QString SetlistItem::*field)
+{
+    const QCollator collator = CollatedOrder::collator(QLocale());
+    std::vector<std::pair<std::pair<QCollatorSortKey, TextKey>, int>> keyed;
+    keyed.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QString& text = (*rows[i].item).*field;
+        keyed.push_back({{collator.sortKey(text), TextKey(text)}, i});
+    }
+    _reorder(rows, keyed, [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+}
+
+// Sorts by the places the library gives its songs in the window's title or artist order:
+// numbers instead of texts. False, and nothing changed, when a row's entry is no song of the
+// library.
 bool _sortByRank(QList<ListViewItem>& rows, const DataLayer& library, bool byArtist)
 {
     std::vector<std::pair<int, int>> keyed;
     keyed.reserve(rows.size());
     for (int i = 0; i < int(rows.size()); ++i) {
-        const auto ranks = library.sortRanks(rows[i].item.get());
+        const auto ranks = library.collatedRanks(rows[i].item.get());
         if (!ranks)
             return false;
         keyed.emplace_back(byArtist ? ranks->second : ranks->first, i);
@@ -213,12 +232,12 @@ void HomePageManager::sourceSort(Sort request)
     switch (request) {
     case Sort::title:
         if (!_sortByRank(rows, globalData->dataLayer, false))
-            _sortByText(rows, &SetlistItem::title);
+            _sortByCollatedText(rows, &SetlistItem::title);
         sortState = Sort::title;
         break;
     case Sort::artist:
         if (!_sortByRank(rows, globalData->dataLayer, true))
-            _sortByText(rows, &SetlistItem::artist);
+            _sortByCollatedText(rows, &SetlistItem::artist);
         sortState = Sort::artist;
         break;
     case Sort::tempo: {

@@ -1,6 +1,7 @@
 #include "services/source_loader.h"
 
 #include "services/song_search.h"
+#include "services/sort_order.h"
 
 #include <QMetaObject>
 
@@ -61,6 +62,17 @@ void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions&
                     this,
                     [this, index, songs = source.allSongs.items] {
                         emit searchIndexReady(index, songs);
+                    },
+                    Qt::QueuedConnection);
+            }
+            // Then the window's order by title and artist, in the user's language.
+            auto order = std::make_shared<const CollatedOrder>(source.allSongs.items, QLocale(),
+                                                               &job->control.cancelled);
+            if (order->complete()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, order, songs = source.allSongs.items] {
+                        emit collatedOrderReady(order, songs);
                     },
                     Qt::QueuedConnection);
             }

@@ -32,6 +32,10 @@ signals:
     // library whose song list is songs (DataLayer::adoptSearchIndex).
     void searchIndexReady(std::shared_ptr<const SongSearchIndex> index,
                           QList<SetlistItemPtr> songs);
+    // The window's order by title and artist of a library delivered before, made after its
+    // search index (DataLayer::adoptCollatedOrder).
+    void collatedOrderReady(std::shared_ptr<const CollatedOrder> order,
+                            QList<SetlistItemPtr> songs);
 
 private:
     struct Job;

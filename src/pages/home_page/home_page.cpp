@@ -129,6 +129,11 @@ MyHomePage::MyHomePage(QWidget* parent)
                    const QList<SetlistItemPtr>& songs) {
                 gdm->dataLayer.adoptSearchIndex(index, songs);
             });
+    connect(loader_, &SourceLoader::collatedOrderReady, this,
+            [this](const std::shared_ptr<const CollatedOrder>& order,
+                   const QList<SetlistItemPtr>& songs) {
+                gdm->dataLayer.adoptCollatedOrder(order, songs);
+            });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
