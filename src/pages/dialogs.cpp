@@ -81,7 +81,9 @@ void styleButton(QPushButton* button, const QColor& color, int labelPointSize, i
                        " border-radius: 10px; padding: 15px %2px; }"
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:pressed { background: %4; }"
-                       "QPushButton:focus { border: 2px solid %5; }")
+                       // The button that Return presses: a ring in the text colour of the
+                       // window, without the style's dotted rectangle over the label.
+                       "QPushButton:focus { border: 3px solid %5; outline: none; }")
             .arg(color.name())
             .arg(sidePadding)
             .arg(color.lighter(110).name(), color.darker(115).name(), theme::onSurface().name()));
