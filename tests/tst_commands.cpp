@@ -146,7 +146,8 @@ private slots:
     void loadWithoutSetlists();
     void saveNeverSavedAsksForName();
     void overwriteQuestion();
-    void saveAsEmptyName();
+    void saveAsBlankName_data();
+    void saveAsBlankName();
     void unsafeNameIsRefused();
     void saveWithoutFolder();
     void songListMenu();
@@ -455,27 +456,59 @@ void TestCommands::overwriteQuestion()
     QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("F\n"));
 }
 
-void TestCommands::saveAsEmptyName()
+void TestCommands::saveAsBlankName_data()
 {
-    GuiFixture f;
-    f.click(f.page->sourceView(), 1);
-    QTest::keyClick(f.page.get(), Qt::Key_Return);
-    const QStringList before = QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files);
-    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
-    button(f, "buttonSaveas")->click();
-    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
-    QCOMPARE(QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files), before);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("named");
+    for (const bool named : {false, true}) {
+        const char* setlist = named ? "Gig, edited" : "new setlist";
+        QTest::addRow("%s, empty", setlist) << "" << named;
+        QTest::addRow("%s, blanks", setlist) << "   " << named;
+        QTest::addRow("%s, no-break spaces", setlist)
+            << QString::fromUtf16(u"\u00A0 \u00A0") << named;
+    }
+}
 
-    // With a name, an empty answer saves under it, without the overwrite question.
-    whenDialogOpens(
-        [](TwoButtonDialog* d) { d->findChild<QPushButton*>("discardButton")->click(); });
-    f.page->loadSetlist("Gig");
-    f.click(f.page->setlistView(), 0, {}, 2);
-    QTest::keyClick(f.page.get(), Qt::Key_Delete);
-    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
+// A name of blanks is no name: the dialog says so once and stays open, nothing is written, and
+// a name typed then saves.
+void TestCommands::saveAsBlankName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, named);
+    GuiFixture f;
+    if (named) {
+        f.page->loadSetlist("Gig");
+        f.click(f.page->setlistView(), 0, {}, 2);
+        QTest::keyClick(f.page.get(), Qt::Key_Delete); // Gig: A, Talk, B
+    } else {
+        f.click(f.page->sourceView(), 1);
+        QTest::keyClick(f.page.get(), Qt::Key_Return); // a new setlist: B
+    }
+    const QString folder = f.dir.filePath("songs");
+    const QMap<QString, QByteArray> before = filesIn(folder);
+    const QString rule = "Write a name for the setlist; blanks alone are no name.";
+    QStringList shown;
+    QMap<QString, QByteArray> meanwhile;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        typeAndAnswer(d, name, "ok");
+        QVERIFY(d->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(d->isVisible());
+        for (const QLabel* label : d->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                shown << label->text();
+        }
+        meanwhile = filesIn(folder);
+        typeAndAnswer(d, "Friday", "return");
+    });
     button(f, "buttonSaveas")->click();
-    QCOMPARE(titleText(f), "Gig");
-    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("A\n- Talk -\nB\n"));
+    QCOMPARE(shown.count(rule), 1);
+    QCOMPARE(meanwhile, before);
+    QMap<QString, QByteArray> expected = before;
+    expected["Setlists/Friday.txt"] = named ? "A\n- Talk -\nB\n" : "B\n";
+    QCOMPARE(filesIn(folder), expected);
+    QCOMPARE(titleText(f), "Friday");
+    QCOMPARE(f.hpm->getSetlistNames(), QStringList({"Friday", "Gig"}));
 }
 
 void TestCommands::unsafeNameIsRefused()

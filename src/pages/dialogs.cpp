@@ -475,6 +475,12 @@ std::optional<QString> getFileName(QWidget* window, const QString& name)
     TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Save Setlist As"));
     QLineEdit* field =
         addTextField(&dialog, QCoreApplication::translate("Dialogs", "Setlist Name"), name);
+    dialog.setCheck([field] {
+        return field->text().trimmed().isEmpty()
+                   ? QCoreApplication::translate(
+                         "Dialogs", "Write a name for the setlist; blanks alone are no name.")
+                   : QString();
+    });
     field->selectAll();
     field->setFocus();
     if (!dialog.ask())

@@ -96,7 +96,8 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note);
 // The start time and target length of the setlist.
 std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan);
-// The name dialog of Save as; the text exactly as typed, or nothing when cancelled.
+// The name dialog of Save as; the text exactly as typed, or nothing when cancelled. An empty name
+// or one of blanks alone is refused in the dialog, which stays open.
 std::optional<QString> getFileName(QWidget* window, const QString& name);
 // The overwrite question.
 bool getOKCancel(QWidget* window);
