@@ -191,6 +191,47 @@ inline QString dialogTitle(TwoButtonDialog* d)
     return d->findChild<QLabel*>("dialogTitle")->text();
 }
 
+// The keyboard in a dialog, as the user drives it: keys go to the widget that has the keyboard.
+
+inline QString focusName()
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("<nothing>");
+}
+
+// Where the keyboard is, then where each of count presses of Tab (Shift+Tab with backwards)
+// takes it.
+inline QStringList tabStops(int count, bool backwards = false)
+{
+    QStringList names{focusName()};
+    for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        names << focusName();
+    }
+    return names;
+}
+
+// Presses Tab until the keyboard is on the widget of that name (at most ten times).
+inline bool tabTo(const QString& name)
+{
+    for (int i = 0; i < 10 && focusName() != name && QApplication::focusWidget(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return focusName() == name;
+}
+
+// "return", "space" or "escape", pressed and released where the keyboard is.
+inline void pressKey(const QString& key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        QFAIL("no widget has the keyboard");
+    const Qt::Key k = key == "return"  ? Qt::Key_Return
+                      : key == "space" ? Qt::Key_Space
+                                       : Qt::Key_Escape;
+    QTest::keyClick(focus, k);
+}
+
 // The entries of the open pop-up menu, separators as "-".
 inline QStringList openMenuEntries()
 {

@@ -5,6 +5,7 @@
 #include "pages/theme.h"
 #include "services/file_operations.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -41,6 +42,94 @@ void typeAndAnswer(TwoButtonDialog* d, const QString& text, const char* how = "o
         d->okButton()->click();
 }
 
+// The widgets of each dialog in the order Tab visits them (their order on screen), from the one
+// that has the keyboard when it opens, each with what Return does there: the answer it gives,
+// or "newline" in a field of several lines.
+struct DialogStops {
+    const char* dialog;
+    QList<std::pair<const char*, const char*>> stops;
+};
+
+const QList<DialogStops>& dialogStops()
+{
+    static const QList<DialogStops> table = {
+        // Questions that could overwrite or drop work open on the answer that keeps it.
+        {"save changes",
+         {{"cancelButton", "cancel"}, {"discardButton", "discard"}, {"okButton", "save"}}},
+        {"overwrite", {{"cancelButton", "cancel"}, {"okButton", "ok"}}},
+        {"save as", {{"titleField", "ok"}, {"cancelButton", "cancel"}, {"okButton", "ok"}}},
+        {"divider",
+         {{"titleField", "ok"},
+          {"targetField", "ok"},
+          {"breakField", "ok"},
+          {"commentsField", "newline"},
+          {"cancelButton", "cancel"},
+          {"okButton", "ok"}}},
+        {"note", {{"noteField", "newline"}, {"cancelButton", "cancel"}, {"okButton", "ok"}}},
+        {"plan",
+         {{"startField", "ok"},
+          {"targetField", "ok"},
+          {"cancelButton", "cancel"},
+          {"okButton", "ok"}}},
+        {"message", {{"okButton", "ok"}}},
+    };
+    return table;
+}
+
+// Every file under the folder, by its path in it.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// Sets the window up for the dialog, opens it as its command does and hands it to answer:
+// "save changes" before loading another setlist over an edited Gig, "overwrite" and "save as"
+// from Save as of a new setlist, the divider and note dialogs from the setlist's menu, the start
+// time and target from the summary line, and a message from Save without a song folder.
+void openDialog(GuiFixture& f, const QString& dialog, std::function<void(TwoButtonDialog*)> answer)
+{
+    if (dialog == "save changes" || dialog == "message") {
+        writeBytes(f.dir.filePath("songs/Setlists/Other.txt"), "C\n");
+        f.reload();
+        f.page->loadSetlist("Gig");
+        f.click(f.page->setlistView(), 0, {}, 2);
+        QTest::keyClick(f.page.get(), Qt::Key_Delete); // Gig: A, Talk, B
+        whenDialogOpens(answer);
+        if (dialog == "message") {
+            f.gdm->sourcePath.clear();
+            button(f, "buttonSave")->click();
+            return;
+        }
+        QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+        chooseInOpenMenu("Other");
+    } else if (dialog == "overwrite" || dialog == "save as") {
+        f.click(f.page->sourceView(), 5);
+        QTest::keyClick(f.page.get(), Qt::Key_Return); // a new setlist: F
+        if (dialog == "overwrite") {
+            whenDialogOpens([answer](TwoButtonDialog* d) {
+                whenDialogOpens(answer, d);
+                typeAndAnswer(d, "Gig");
+            });
+        } else {
+            whenDialogOpens(answer);
+        }
+        button(f, "buttonSaveas")->click();
+    } else if (dialog == "divider" || dialog == "note") {
+        f.page->loadSetlist("Gig"); // One, A, Talk, B
+        whenDialogOpens(answer);
+        f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
+        chooseInOpenMenu(dialog == "note" ? "Note..." : "Add Divider...");
+    } else {
+        whenDialogOpens(answer);
+        QTest::mouseClick(f.page->findChild<QLabel*>("summary"), Qt::LeftButton);
+    }
+}
 } // namespace
 
 class TestCommands : public QObject {
@@ -57,7 +146,8 @@ private slots:
     void loadWithoutSetlists();
     void saveNeverSavedAsksForName();
     void overwriteQuestion();
-    void saveAsEmptyName();
+    void saveAsBlankName_data();
+    void saveAsBlankName();
     void unsafeNameIsRefused();
     void saveWithoutFolder();
     void songListMenu();
@@ -66,6 +156,10 @@ private slots:
     void editCancelAndOk();
     void planningAGig();
     void clickBesideDialogCancels();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
+    void keysAnswerWhereTheKeyboardIs_data();
+    void keysAnswerWhereTheKeyboardIs();
     void print();
     void fullDisk();
 };
@@ -362,27 +456,59 @@ void TestCommands::overwriteQuestion()
     QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("F\n"));
 }
 
-void TestCommands::saveAsEmptyName()
+void TestCommands::saveAsBlankName_data()
 {
-    GuiFixture f;
-    f.click(f.page->sourceView(), 1);
-    QTest::keyClick(f.page.get(), Qt::Key_Return);
-    const QStringList before = QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files);
-    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
-    button(f, "buttonSaveas")->click();
-    QCOMPARE(titleText(f), QString::fromUtf8("<New Setlist> \u2022"));
-    QCOMPARE(QDir(f.dir.filePath("songs/Setlists")).entryList(QDir::Files), before);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("named");
+    for (const bool named : {false, true}) {
+        const char* setlist = named ? "Gig, edited" : "new setlist";
+        QTest::addRow("%s, empty", setlist) << "" << named;
+        QTest::addRow("%s, blanks", setlist) << "   " << named;
+        QTest::addRow("%s, no-break spaces", setlist)
+            << QString::fromUtf16(u"\u00A0 \u00A0") << named;
+    }
+}
 
-    // With a name, an empty answer saves under it, without the overwrite question.
-    whenDialogOpens(
-        [](TwoButtonDialog* d) { d->findChild<QPushButton*>("discardButton")->click(); });
-    f.page->loadSetlist("Gig");
-    f.click(f.page->setlistView(), 0, {}, 2);
-    QTest::keyClick(f.page.get(), Qt::Key_Delete);
-    whenDialogOpens([](TwoButtonDialog* d) { typeAndAnswer(d, ""); });
+// A name of blanks is no name: the dialog says so once and stays open, nothing is written, and
+// a name typed then saves.
+void TestCommands::saveAsBlankName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, named);
+    GuiFixture f;
+    if (named) {
+        f.page->loadSetlist("Gig");
+        f.click(f.page->setlistView(), 0, {}, 2);
+        QTest::keyClick(f.page.get(), Qt::Key_Delete); // Gig: A, Talk, B
+    } else {
+        f.click(f.page->sourceView(), 1);
+        QTest::keyClick(f.page.get(), Qt::Key_Return); // a new setlist: B
+    }
+    const QString folder = f.dir.filePath("songs");
+    const QMap<QString, QByteArray> before = filesIn(folder);
+    const QString rule = "Write a name for the setlist; blanks alone are no name.";
+    QStringList shown;
+    QMap<QString, QByteArray> meanwhile;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        typeAndAnswer(d, name, "ok");
+        QVERIFY(d->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(d->isVisible());
+        for (const QLabel* label : d->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                shown << label->text();
+        }
+        meanwhile = filesIn(folder);
+        typeAndAnswer(d, "Friday", "return");
+    });
     button(f, "buttonSaveas")->click();
-    QCOMPARE(titleText(f), "Gig");
-    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")), QByteArray("A\n- Talk -\nB\n"));
+    QCOMPARE(shown.count(rule), 1);
+    QCOMPARE(meanwhile, before);
+    QMap<QString, QByteArray> expected = before;
+    expected["Setlists/Friday.txt"] = named ? "A\n- Talk -\nB\n" : "B\n";
+    QCOMPARE(filesIn(folder), expected);
+    QCOMPARE(titleText(f), "Friday");
+    QCOMPARE(f.hpm->getSetlistNames(), QStringList({"Friday", "Gig"}));
 }
 
 void TestCommands::unsafeNameIsRefused()
@@ -469,21 +595,21 @@ void TestCommands::setlistMenuEntries()
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Edit...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Edit...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // The keyboard opens it on the current row: Shift+F10 or the Menu key.
     f.page->setlistView()->setFocus();
     f.page->setlistView()->setCurrentRow(3);
     QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
     QApplication::activePopupWidget()->close();
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
@@ -669,6 +795,135 @@ void TestCommands::clickBesideDialogCancels()
     chooseInOpenMenu("Add Divider...");
     QCOMPARE(f.hpm->setlistRows.size(), 4);
     QCOMPARE(titleText(f), "Gig");
+}
+
+void TestCommands::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("stops");
+    for (const DialogStops& d : dialogStops()) {
+        QStringList names;
+        for (const auto& stop : d.stops)
+            names << stop.first;
+        QTest::newRow(d.dialog) << d.dialog << names;
+    }
+}
+
+void TestCommands::tabFollowsTheScreen()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, stops);
+    GuiFixture f;
+    QStringList forward;
+    QStringList backward;
+    openDialog(f, dialog, [&](TwoButtonDialog* d) {
+        // Each stop stands below the one before it, or beside it to the right.
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            const auto* before = d->findChild<QWidget*>(stops[i - 1]);
+            const auto* next = d->findChild<QWidget*>(stops[i]);
+            const QPoint a = before->mapTo(d, QPoint());
+            const QPoint b = next->mapTo(d, QPoint());
+            const bool sameRow = qAbs(a.y() - b.y()) < before->height() / 2;
+            QVERIFY2(sameRow ? b.x() > a.x() : b.y() > a.y(), qPrintable(stops[i]));
+        }
+        forward = tabStops(int(stops.size()));
+        backward = tabStops(int(stops.size()), true);
+        d->reject();
+    });
+    QCOMPARE(forward, stops + QStringList{stops.first()}); // round to where it began
+    QStringList reversed{stops.first()};
+    for (qsizetype i = stops.size() - 1; i >= 0; --i)
+        reversed << stops[i];
+    QCOMPARE(backward, reversed);
+}
+
+void TestCommands::keysAnswerWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("opensOn");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("answer");
+    for (const DialogStops& d : dialogStops()) {
+        for (const auto& [focus, onReturn] : d.stops) {
+            QTest::addRow("%s, %s, Return", d.dialog, focus)
+                << d.dialog << d.stops.first().first << focus << "return" << onReturn;
+            // Space presses a button as Return does; in a field it is a blank.
+            if (QByteArray(focus).endsWith("Button"))
+                QTest::addRow("%s, %s, Space", d.dialog, focus)
+                    << d.dialog << d.stops.first().first << focus << "space" << onReturn;
+            QTest::addRow("%s, %s, Escape", d.dialog, focus)
+                << d.dialog << d.stops.first().first << focus << "escape"
+                << "cancel";
+        }
+    }
+}
+
+// Every dialog with the keyboard on each of its widgets in turn: Return, Space and Escape give
+// the answer of that place and nothing else, and the song folder shows it.
+void TestCommands::keysAnswerWhereTheKeyboardIs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, opensOn);
+    QFETCH(QString, focus);
+    QFETCH(QString, key);
+    QFETCH(QString, answer);
+    GuiFixture f;
+    const QString folder = f.dir.filePath("songs");
+    QMap<QString, QByteArray> before;
+    QString openedOn;
+    QString newlineSeen;
+    openDialog(f, dialog, [&](TwoButtonDialog* d) {
+        before = filesIn(folder);
+        openedOn = focusName();
+        // What OK would take, typed where the keyboard is when the dialog opens.
+        const QMap<QString, QString> typed = {
+            {"save as", "Friday"}, {"divider", "Opener"}, {"note", "capo 2"}, {"plan", "21:00"}};
+        if (typed.contains(dialog))
+            QTest::keyClicks(QApplication::focusWidget(), typed[dialog]);
+        QVERIFY(tabTo(focus));
+        pressKey(key);
+        if (answer == "newline") {
+            // A line break in the field, and the dialog stays; then Escape.
+            if (d->isVisible())
+                newlineSeen =
+                    qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())->toPlainText();
+            pressKey("escape");
+        }
+    });
+    QTRY_VERIFY(!TwoButtonDialog::current());
+    if (answer == "newline") {
+        QVERIFY(newlineSeen.endsWith(u'\n'));
+        answer = "cancel";
+    }
+
+    QMap<QString, QByteArray> expected = before;
+    const QString unsavedNew = QString::fromUtf8("<New Setlist> \u2022");
+    if (dialog == "save changes") {
+        if (answer == "save")
+            expected["Setlists/Gig.txt"] = "A\n- Talk -\nB\n";
+        QCOMPARE(titleText(f), answer == "cancel" ? QString::fromUtf8("Gig \u2022") : "Other");
+    } else if (dialog == "overwrite") {
+        if (answer == "ok")
+            expected["Setlists/Gig.txt"] = "F\n";
+        QCOMPARE(titleText(f), answer == "ok" ? "Gig" : unsavedNew);
+    } else if (dialog == "save as") {
+        if (answer == "ok")
+            expected["Setlists/Friday.txt"] = "F\n";
+        QCOMPARE(titleText(f), answer == "ok" ? "Friday" : unsavedNew);
+    } else if (dialog == "divider") {
+        QCOMPARE(titlesOf(f.hpm->setlistRows),
+                 answer == "ok" ? QStringList({"One", "Opener", "A", "Talk", "B"})
+                                : QStringList({"One", "A", "Talk", "B"}));
+    } else if (dialog == "note") {
+        QCOMPARE(f.hpm->setlistRows[1].item->details, answer == "ok" ? "capo 2" : "");
+    } else if (dialog == "plan") {
+        QCOMPARE(f.hpm->plan.start, answer == "ok" ? 21 * 3600 : -1);
+    } else {
+        QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+    }
+    QCOMPARE(filesIn(folder), expected);
+    QCOMPARE(openedOn, opensOn);
 }
 
 void TestCommands::print()

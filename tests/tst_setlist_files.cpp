@@ -478,6 +478,8 @@ void TestSetlistFiles::unsafeNames_data()
     QTest::newRow("device-like word") << "CONCERT" << true;
     QTest::newRow("leading dot") << ".hidden" << true;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("no-break spaces") << QString::fromUtf16(u"\u00A0 \u00A0") << false;
     QTest::newRow("slash") << "../escape" << false;
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("dot") << "." << true;

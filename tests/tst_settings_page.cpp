@@ -55,6 +55,8 @@ private slots:
     void createSourceWithExistingName();
     void emptyNameOrCancelChangesNothing();
     void folderChooser();
+    void sourceDialogKeys_data();
+    void sourceDialogKeys();
     void renameActiveSource();
     void refusedDelete();
     void links();
@@ -231,6 +233,65 @@ void TestSettingsPage::folderChooser()
     QCOMPARE(path, QDir::toNativeSeparators("/picked/folder"));
     QCOMPARE(f.gdm->settings.sources[0].path, path);
     setFolderChooser([](QWidget*, const QString&) { return QString(); });
+}
+
+void TestSettingsPage::sourceDialogKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("answer");
+    // The widgets in the order Tab visits them, each with what Return does there.
+    const char* const stops[][2] = {{"titleField", "ok"},
+                                    {"pathField", "ok"},
+                                    {"chooseFolder", "choose"},
+                                    {"cancelButton", "cancel"},
+                                    {"okButton", "ok"}};
+    for (const auto& [focus, onReturn] : stops) {
+        QTest::addRow("%s, Return", focus) << focus << "return" << onReturn;
+        if (QByteArrayView(focus) != "titleField" && QByteArrayView(focus) != "pathField")
+            QTest::addRow("%s, Space", focus) << focus << "space" << onReturn;
+        QTest::addRow("%s, Escape", focus) << focus << "escape"
+                                           << "cancel";
+    }
+}
+
+// The source dialog from the keyboard: Tab goes as the widgets stand, Return and Space press the
+// button that has the keyboard, Return in a field answers OK, Escape cancels.
+void TestSettingsPage::sourceDialogKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, key);
+    QFETCH(QString, answer);
+    GuiFixture f;
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    int chosen = 0;
+    setFolderChooser([&chosen](QWidget*, const QString&) {
+        ++chosen;
+        return QString();
+    });
+    QStringList stops;
+    bool openAfterChooser = false;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        stops = tabStops(5);
+        QTest::keyClicks(QApplication::focusWidget(), "Second");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "/music/second");
+        QVERIFY(tabTo(focus));
+        pressKey(key);
+        if (answer == "choose") {
+            openAfterChooser = d->isVisible();
+            pressKey("escape");
+        }
+    });
+    QTest::mouseClick(s->findChild<QPushButton*>("addSourceButton"), Qt::LeftButton);
+    QTRY_VERIFY(!TwoButtonDialog::current());
+    setFolderChooser([](QWidget*, const QString&) { return QString(); });
+    QCOMPARE(stops, QStringList({"titleField", "pathField", "chooseFolder", "cancelButton",
+                                 "okButton", "titleField"}));
+    QCOMPARE(chosen, answer == "choose" ? 1 : 0);
+    QCOMPARE(openAfterChooser, answer == "choose");
+    QCOMPARE(sourceRows(s).size(), answer == "ok" ? 2 : 1);
 }
 
 void TestSettingsPage::renameActiveSource()

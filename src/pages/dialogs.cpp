@@ -53,6 +53,23 @@ QList<OpenDialog>& _openDialogs()
     return open;
 }
 
+// The widgets of a layout that Tab can reach, in the order they stand: rows from the top, each
+// row from the left.
+void _tabStops(const QLayout* layout, QList<QWidget*>& stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QLayout* inner = item->layout()) {
+            _tabStops(inner, stops);
+        } else if (QWidget* widget = item->widget()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops.append(widget);
+            else if (widget->layout())
+                _tabStops(widget->layout(), stops);
+        }
+    }
+}
+
 } // namespace
 
 void styleButton(QPushButton* button, const QColor& color, int labelPointSize, int sidePadding)
@@ -64,7 +81,9 @@ void styleButton(QPushButton* button, const QColor& color, int labelPointSize, i
                        " border-radius: 10px; padding: 15px %2px; }"
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:pressed { background: %4; }"
-                       "QPushButton:focus { border: 2px solid %5; }")
+                       // The button that Return presses: a ring in the text colour of the
+                       // window, without the style's dotted rectangle over the label.
+                       "QPushButton:focus { border: 3px solid %5; outline: none; }")
             .arg(color.name())
             .arg(sidePadding)
             .arg(color.lighter(110).name(), color.darker(115).name(), theme::onSurface().name()));
@@ -108,9 +127,6 @@ TwoButtonDialog::TwoButtonDialog(QWidget* window, const QString& title, bool wit
     styleButton(ok_, theme::buttonGreen);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(ok_);
-    // Return answers "OK" wherever the focus is, except in a multi-line field.
-    if (cancel_)
-        cancel_->setAutoDefault(false);
     ok_->setDefault(true);
     cardLayout->addSpacing(8);
     cardLayout->addLayout(buttons);
@@ -135,10 +151,15 @@ QPushButton* TwoButtonDialog::addButton(const QString& text, const QColor& color
 {
     auto* button = new QPushButton(text, card_);
     styleButton(button, color);
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     buttons_->insertWidget(buttons_->indexOf(ok_), button);
     return button;
+}
+
+void TwoButtonDialog::setSafeButton(QPushButton* button)
+{
+    safe_ = button;
+    button->setDefault(true);
 }
 
 void TwoButtonDialog::setCheck(std::function<QString()> check)
@@ -168,8 +189,23 @@ void TwoButtonDialog::accept()
     QDialog::accept();
 }
 
+void TwoButtonDialog::prepareKeyboard()
+{
+    QList<QWidget*> stops;
+    _tabStops(card_->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
+    // A focused button is the default button while it has the keyboard, so that Return presses
+    // it; QDialog hands Return in a field to the default button set with setDefault().
+    for (QPushButton* button : card_->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    if (safe_)
+        safe_->setFocus();
+}
+
 int TwoButtonDialog::run()
 {
+    prepareKeyboard();
     // Cover the window: its picture, dimmed, is the background, so a click beside the card lands
     // on this dialog and can answer "Cancel".
     QWidget* top = window_ ? window_->window() : nullptr;
@@ -249,7 +285,6 @@ QLineEdit* addTextField(TwoButtonDialog* dialog, const QString& label, const QSt
     field->setFont(theme::condensed(11));
     dialog->content()->addWidget(_fieldLabel(label, dialog));
     dialog->content()->addWidget(field);
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     return field;
 }
 
@@ -278,7 +313,6 @@ struct TimeFields {
         column->addWidget(_fieldLabel(label, dialog_));
         column->addWidget(field);
         row_->addLayout(column);
-        QObject::connect(field, &QLineEdit::returnPressed, dialog_, &QDialog::accept);
         return field;
     }
     void finish() { row_->addStretch(); }
@@ -441,6 +475,12 @@ std::optional<QString> getFileName(QWidget* window, const QString& name)
     TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Save Setlist As"));
     QLineEdit* field =
         addTextField(&dialog, QCoreApplication::translate("Dialogs", "Setlist Name"), name);
+    dialog.setCheck([field] {
+        return field->text().trimmed().isEmpty()
+                   ? QCoreApplication::translate(
+                         "Dialogs", "Write a name for the setlist; blanks alone are no name.")
+                   : QString();
+    });
     field->selectAll();
     field->setFocus();
     if (!dialog.ask())
@@ -456,7 +496,7 @@ bool getOKCancel(QWidget* window)
                             &dialog);
     text->setFont(theme::condensed(11));
     dialog.content()->addWidget(text);
-    dialog.okButton()->setFocus();
+    dialog.setSafeButton(dialog.cancelButton());
     return dialog.ask();
 }
 
@@ -484,7 +524,7 @@ UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
         .addButton(QCoreApplication::translate("Dialogs", "Don't save"), theme::buttonGrey, discard)
         ->setObjectName(QStringLiteral("discardButton"));
     dialog.okButton()->setText(QCoreApplication::translate("Dialogs", "Save"));
-    dialog.okButton()->setFocus();
+    dialog.setSafeButton(dialog.cancelButton());
     switch (dialog.run()) {
     case QDialog::Accepted:
         return UnsavedAnswer::save;

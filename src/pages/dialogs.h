@@ -18,6 +18,10 @@ class QVBoxLayout;
 // (green) at its foot, over a dimmed picture of the window. Escape or a click beside the card
 // answers as "Cancel" does.
 //
+// The keyboard answers with the button it is on: Return and Space press the focused button.
+// Return in a one-line field presses the default button, "OK" unless a safe button is set. Tab
+// goes through the fields and buttons in the order they stand on the card.
+//
 // While it is open the window beneath is disabled rather than blocked by a modal dialog: Qt drops
 // the window manager's request to close a window that a modal dialog blocks, and that request
 // must reach the window.
@@ -32,6 +36,11 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     // A further button, between "Cancel" and "OK"; it answers with result.
     QPushButton* addButton(const QString& text, const QColor& color, int result);
+    // The answer that loses nothing, for a question that would overwrite or drop work ("Cancel"
+    // before overwriting): it has the keyboard when the dialog opens and is the default button, so
+    // that Return pressed without looking keeps the work.
+    void setSafeButton(QPushButton* button);
+    QPushButton* safeButton() const { return safe_; }
     // A check run before "OK" (or Return) answers: a text says what is wrong, in red under the
     // fields, and the dialog stays open; "" lets it answer.
     void setCheck(std::function<QString()> check);
@@ -52,12 +61,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Lets Tab follow the card's layout and Return press whichever button has the keyboard.
+    void prepareKeyboard();
+
     QWidget* window_;
     QWidget* card_;
     QVBoxLayout* content_;
     QHBoxLayout* buttons_;
     QPushButton* ok_;
     QPushButton* cancel_ = nullptr;
+    QPushButton* safe_ = nullptr;
     QPixmap backdrop_;
     std::function<QString()> check_;
     class QLabel* problem_ = nullptr;
@@ -83,7 +96,8 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note);
 // The start time and target length of the setlist.
 std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan);
-// The name dialog of Save as; the text exactly as typed, or nothing when cancelled.
+// The name dialog of Save as; the text exactly as typed, or nothing when cancelled. An empty name
+// or one of blanks alone is refused in the dialog, which stays open.
 std::optional<QString> getFileName(QWidget* window, const QString& name);
 // The overwrite question.
 bool getOKCancel(QWidget* window);

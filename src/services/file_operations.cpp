@@ -202,7 +202,7 @@ QString unsafeNameReason(const QString& name)
             "/ \\ : * ? \" < > | or control characters, and must not be a name that Windows keeps "
             "for devices (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).");
     };
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty()) // blanks alone are no name
         return rule();
     for (QChar c : name) {
         const char16_t u = c.unicode();

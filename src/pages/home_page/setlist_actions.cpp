@@ -269,8 +269,7 @@ void MyHomePage::onSaveAsButtonClick()
         if (!name)
             return;
         typed = *name;
-        // An empty answer saves under the current name, and nothing when there is none.
-        if (!name->isEmpty() && hpm->setlistExists(*name) && !getOKCancel(this))
+        if (hpm->setlistExists(*name) && !getOKCancel(this))
             return;
         QString why;
         const FileResult result = hpm->saveSetlist(*name, &why);
@@ -282,8 +281,7 @@ void MyHomePage::onSaveAsButtonClick()
             reportSaveFailure(result, why);
             continue; // ask again, with the text as typed
         }
-        if (!(name->isEmpty() && hpm->setlistName.isEmpty()))
-            reportSaveFailure(result, why);
+        reportSaveFailure(result, why);
         return;
     }
 }

@@ -500,14 +500,12 @@ std::optional<SourceRecord> SettingsPage::_getSourceInfo(const QString& title, c
     pathField->setObjectName(QStringLiteral("pathField"));
     pathField->setStyleSheet(nameField->styleSheet());
     pathField->setFont(nameField->font());
-    connect(pathField, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
     pathRow->addWidget(pathField, 1);
     auto* choose = new QPushButton(QStringLiteral("..."), &dialog);
     choose->setObjectName(QStringLiteral("chooseFolder"));
     choose->setToolTip(tr("Choose the folder"));
     styleButton(choose, theme::buttonBlue, 11, 8);
     choose->setMinimumSize(40, 34);
-    choose->setAutoDefault(false);
     connect(choose, &QPushButton::clicked, &dialog, [&dialog, pathField] {
         const QString picked = _folderChooser()(&dialog, pathField->text());
         if (!picked.isEmpty())
