@@ -17,16 +17,6 @@
 
 namespace {
 
-void writeNative(const QByteArray& path, const QByteArray& bytes)
-{
-    QFile f(QFile::decodeName(path));
-    // The name may not survive decoding: open it by its bytes.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        qFatal("cannot write %s", path.constData());
-    f.write(bytes);
-}
-
 QStringList titles(const QList<SetlistItemPtr>& items)
 {
     QStringList t;
