@@ -25,12 +25,36 @@ QStringList titles(const QList<SetlistItemPtr>& items)
     return t;
 }
 
+// A field of /proc/self/status in kB (VmRSS: resident now, VmHWM: the peak), or -1.
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak of resident memory back to what is resident now.
+bool resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    const bool done = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
 } // namespace
 
 class TestHostileFolder : public QObject {
     Q_OBJECT
 private slots:
     void loadSurvivesEverything();
+    void memoryFollowsTheSizeOnDisk();
 };
 
 void TestHostileFolder::loadSurvivesEverything()
@@ -72,7 +96,7 @@ void TestHostileFolder::loadSurvivesEverything()
     std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
     QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     QVERIFY(QDir(dir.path()).mkdir("x.cho"));
-    // A setlist of a million lines, and setlists that are no files either.
+    // A setlist of a million entries, and setlists that are no files either.
     QByteArray million;
     million.reserve(12 << 20);
     for (int i = 0; i < 1000000; ++i)
@@ -99,8 +123,9 @@ void TestHostileFolder::loadSurvivesEverything()
         QVERIFY2(!e.reason.isEmpty(), qPrintable(e.path));
     }
     skipped.sort();
-    QCOMPARE(skipped, QStringList({"Zero.txt", "fifo.cho", "fifty megabytes.cho", "loop a.cho",
-                                   "loop b.cho", "socket.cho", "sparse.cho", "zero.cho"}));
+    QCOMPARE(skipped,
+             QStringList({"Million.txt", "Zero.txt", "fifo.cho", "fifty megabytes.cho",
+                          "loop a.cho", "loop b.cho", "socket.cho", "sparse.cho", "zero.cho"}));
 
     // Everything else is there.
     const QStringList read = titles(d.source.allSongs.items);
@@ -110,11 +135,38 @@ void TestHostileFolder::loadSurvivesEverything()
          {"Bad name", "Line break", "Long", "Bom8", "bom16", "bom32", "garbage"})
         QVERIFY2(read.contains(QString::fromUtf8(title)), title);
     QVERIFY(read.contains(QString::fromUtf8("Nul\0in\0it", 9)));
-    const Setlist big = d.getSetlist("Million");
-    QCOMPARE(big.items.size(), 1000000);
-    QVERIFY(big.items[0]->isDivider);
-    QCOMPARE(big.items[1]->fileName, "tiny1.cho");
+    QVERIFY(!d.setlistExists("Million")); // far more entries than any setlist
     QVERIFY(d.setlistExists("Garbage"));
+}
+
+void TestHostileFolder::memoryFollowsTheSizeOnDisk()
+{
+    // Files under the size limit whose shape makes them expensive: millions of short lines, as
+    // entries, as the note of one entry, as nothing at all, and as a song.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Setlists/Letters.txt"), QByteArray("a\n").repeated(8000000));
+    writeBytes(dir.filePath("Setlists/Note.txt"), "- x -\n" + QByteArray("/a\n").repeated(5000000));
+    writeBytes(dir.filePath("Setlists/Blank.txt"), QByteArray(16000000, '\n'));
+    writeBytes(dir.filePath("Letters.cho"), QByteArray("a\n").repeated(8000000));
+
+    if (!resetPeakMemory())
+        QSKIP("the peak of resident memory cannot be measured here");
+    const qint64 before = statusKb("VmRSS");
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
+    const qint64 peak = statusKb("VmHWM");
+    QVERIFY(before > 0 && peak > 0);
+    // The files hold 64 MB, and each is read alone: its bytes, its text and what it gives.
+    QVERIFY2(peak - before < 200 * 1024,
+             qPrintable(QString("%1 MB more at the peak").arg((peak - before) / 1024)));
+
+    QCOMPARE(d.skipped.size(), 1);
+    QCOMPARE(d.skipped[0].path, dir.filePath("Setlists/Letters.txt"));
+    QCOMPARE(d.skipped[0].reason, "more than 100,000 entries, far too many for a setlist");
+    QCOMPARE(d.getSetlistNames(), QStringList({"Note"}));
+    QCOMPARE(d.getSetlist("Note").items.size(), 1);
+    QCOMPARE(d.getSetlist("Note").items[0]->details.size(), 2 * 5000000);
+    QCOMPARE(d.source.allSongs.items.size(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestHostileFolder)

@@ -51,6 +51,8 @@ private slots:
     void cleanup();
     void reading_data();
     void reading();
+    void entryLimit_data();
+    void entryLimit();
     void songsAreSharedWithTheLibrary();
     void roundTrip();
     void planning_data();
@@ -152,6 +154,38 @@ void TestSetlistFiles::reading()
     DataLayer d;
     QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
     QCOMPARE(describe(d.getSetlist("Gig")), entries);
+}
+
+void TestSetlistFiles::entryLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("entries"); // -1: skipped
+
+    const QByteArray song("Hello\n");
+    QTest::newRow("100,000 songs") << song.repeated(100000) << 100000;
+    QTest::newRow("100,001 songs") << song.repeated(100001) << -1;
+    QTest::newRow("100,001 lines that name no song") << QByteArray("Gone\n").repeated(100001) << -1;
+    QTest::newRow("100,000 instructions with notes, blank lines and a plan")
+        << "/start 20:00\n\n" + QByteArray("- x -\n/note\n\n").repeated(100000) << 100000;
+    QTest::newRow("the last entry a divider") << song.repeated(100000) + "--- Set ---\n" << -1;
+}
+
+void TestSetlistFiles::entryLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, entries);
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), file);
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
+    if (entries < 0) {
+        QVERIFY(!d.setlistExists("Gig"));
+        QCOMPARE(d.skipped.size(), 1);
+        QCOMPARE(d.skipped[0].path, dir_->filePath("Setlists/Gig.txt"));
+        QCOMPARE(d.skipped[0].reason, "more than 100,000 entries, far too many for a setlist");
+    } else {
+        QCOMPARE(d.getSetlist("Gig").items.size(), entries);
+        QVERIFY(d.skipped.isEmpty());
+    }
 }
 
 void TestSetlistFiles::songsAreSharedWithTheLibrary()

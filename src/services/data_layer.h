@@ -113,6 +113,10 @@ struct LoadNotes {
     QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
 };
 
+// A setlist file with more entries than this is no setlist (a log or a word list in the
+// Setlists folder) and is skipped: its entries would cost hundreds of times the file's size.
+constexpr int maxSetlistEntries = 100000;
+
 class SongIndex;
 class SongSearchIndex;
 
