@@ -1,6 +1,7 @@
 // A song folder built to break the reader: the load ends, reports what it could not read and
 // keeps everything else.
 #include "services/data_layer.h"
+#include "services/folder_reader.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>
@@ -55,6 +56,7 @@ class TestHostileFolder : public QObject {
 private slots:
     void loadSurvivesEverything();
     void memoryFollowsTheSizeOnDisk();
+    void linksStayInTheFolder();
 };
 
 void TestHostileFolder::loadSurvivesEverything()
@@ -167,6 +169,75 @@ void TestHostileFolder::memoryFollowsTheSizeOnDisk()
     QCOMPARE(d.getSetlist("Note").items.size(), 1);
     QCOMPARE(d.getSetlist("Note").items[0]->details.size(), 2 * 5000000);
     QCOMPARE(d.source.allSongs.items.size(), 1);
+}
+
+void TestHostileFolder::linksStayInTheFolder()
+{
+    // The song folder is reached through a link itself, and its Setlists folder is a link to a
+    // folder elsewhere, as a user may set it up; a folder beside it shares its name's beginning.
+    QTemporaryDir dir;
+    const auto at = [&](const QString& name) { return dir.filePath(name); };
+    writeBytes(at("songs/Real.cho"), "{title: Real}\n");
+    writeBytes(at("songs/Archive/Deep.cho"), "{title: Deep}\n");
+    writeBytes(at("songs/Archive/Old.txt"), "- old -\n");
+    writeBytes(at("songs-other/Beside.cho"), "{title: Beside}\n");
+    writeBytes(at("elsewhere/Secret.cho"), "{title: Secret}\n");
+    writeBytes(at("lists/Gig.txt"), "- gig -\n");
+    QVERIFY(QFile::link(at("songs"), at("via link")));
+    QVERIFY(QFile::link(at("lists"), at("songs/Setlists")));
+
+    struct Case {
+        const char* link;
+        QString target;
+        bool read;
+    };
+    const Case cases[] = {
+        {"songs/Inside.cho", "Real.cho", true},
+        {"songs/Deeper.cho", "Archive/Deep.cho", true},
+        {"songs/Around.cho", at("via link/Real.cho"), true},
+        {"songs/Outside.cho", at("elsewhere/Secret.cho"), false},
+        {"songs/Beside.cho", "../songs-other/Beside.cho", false},
+        {"lists/Alias.txt", "Gig.txt", true},
+        {"lists/Old.txt", at("songs/Archive/Old.txt"), true},
+        {"lists/Env.txt", "/proc/self/environ", false},
+        {"lists/Up.txt", "../elsewhere/Secret.cho", false},
+    };
+    for (const Case& c : cases)
+        QVERIFY2(QFile::link(c.target, at(c.link)), c.link);
+
+    DataLayer d;
+    QCOMPARE(d.loadSource(at("via link")), LoadResult::loaded);
+    QStringList songs;
+    for (const SetlistItemPtr& song : std::as_const(d.source.allSongs.items))
+        songs << song->fileName;
+    QStringList skipped;
+    for (const SkippedEntry& e : std::as_const(d.skipped)) {
+        skipped << QFileInfo(e.path).fileName();
+        QCOMPARE(e.reason, "the link leads out of the song folder");
+        QVERIFY2(!e.linkTarget.isEmpty() && !e.linkTarget.startsWith(at("songs/")),
+                 qPrintable(e.linkTarget));
+    }
+    for (const Case& c : cases) {
+        const QString name = QFileInfo(c.link).fileName();
+        const bool read = name.endsWith(".cho") ? songs.contains(name)
+                                                : d.setlistExists(QFileInfo(name).baseName());
+        QVERIFY2(read == c.read, c.link);
+        QVERIFY2(skipped.contains(name) == !c.read, c.link);
+    }
+    QCOMPARE(d.getSetlist("Env").items.size(), 0);
+
+    // A file that became such a link after the folder was listed is not read either.
+    FolderReader reader(at("songs"));
+    const QList<Candidate> files = reader.list({QLatin1StringView(".cho")}, &d.skipped);
+    QVERIFY(QFile::remove(at("songs/Real.cho")));
+    QVERIFY(QFile::link(at("elsewhere/Secret.cho"), at("songs/Real.cho")));
+    const auto real = std::find_if(files.begin(), files.end(),
+                                   [](const Candidate& c) { return c.name == "Real.cho"; });
+    QVERIFY(real != files.end());
+    const FileBytes bytes = reader.read(*real);
+    QCOMPARE(bytes.status, ReadStatus::Failed);
+    QCOMPARE(bytes.error, "the link leads out of the song folder");
+    QVERIFY(bytes.bytes.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestHostileFolder)

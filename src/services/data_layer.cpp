@@ -175,9 +175,11 @@ bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntr
     if (r.status == ReadStatus::Ok)
         return false;
     // The folder reader's words for the same reason.
-    skipped->append({path, r.status == ReadStatus::NotRegular
-                               ? QCoreApplication::translate("FolderReader", "not a regular file")
-                               : r.error});
+    skipped->append({path,
+                     r.status == ReadStatus::NotRegular
+                         ? QCoreApplication::translate("FolderReader", "not a regular file")
+                         : r.error,
+                     {}});
     return true;
 }
 
@@ -794,7 +796,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
     if (!isFolder(setlistFolder))
         return LoadResult::loaded;
-    FolderReader listFolder(setlistFolder);
+    FolderReader listFolder(setlistFolder, folderPath);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
     found(setlistFiles.size());
     const SongIndex& index = songIndex();

@@ -89,6 +89,8 @@ struct Source {
 struct SkippedEntry {
     QString path;
     QString reason;
+    // For a link that leads out of the song folder: where it leads (the canonical path).
+    QString linkTarget;
 };
 
 // What a load notes for a check of the folder, when asked to (see library_check.h).
