@@ -1,6 +1,7 @@
 // A song folder built to break the reader: the load ends, reports what it could not read and
 // keeps everything else.
 #include "services/data_layer.h"
+#include "services/folder_reader.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>
@@ -17,16 +18,6 @@
 
 namespace {
 
-void writeNative(const QByteArray& path, const QByteArray& bytes)
-{
-    QFile f(QFile::decodeName(path));
-    // The name may not survive decoding: open it by its bytes.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        qFatal("cannot write %s", path.constData());
-    f.write(bytes);
-}
-
 QStringList titles(const QList<SetlistItemPtr>& items)
 {
     QStringList t;
@@ -35,12 +26,37 @@ QStringList titles(const QList<SetlistItemPtr>& items)
     return t;
 }
 
+// A field of /proc/self/status in kB (VmRSS: resident now, VmHWM: the peak), or -1.
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak of resident memory back to what is resident now.
+bool resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    const bool done = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
 } // namespace
 
 class TestHostileFolder : public QObject {
     Q_OBJECT
 private slots:
     void loadSurvivesEverything();
+    void memoryFollowsTheSizeOnDisk();
+    void linksStayInTheFolder();
 };
 
 void TestHostileFolder::loadSurvivesEverything()
@@ -82,7 +98,7 @@ void TestHostileFolder::loadSurvivesEverything()
     std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
     QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     QVERIFY(QDir(dir.path()).mkdir("x.cho"));
-    // A setlist of a million lines, and setlists that are no files either.
+    // A setlist of a million entries, and setlists that are no files either.
     QByteArray million;
     million.reserve(12 << 20);
     for (int i = 0; i < 1000000; ++i)
@@ -109,8 +125,9 @@ void TestHostileFolder::loadSurvivesEverything()
         QVERIFY2(!e.reason.isEmpty(), qPrintable(e.path));
     }
     skipped.sort();
-    QCOMPARE(skipped, QStringList({"Zero.txt", "fifo.cho", "fifty megabytes.cho", "loop a.cho",
-                                   "loop b.cho", "socket.cho", "sparse.cho", "zero.cho"}));
+    QCOMPARE(skipped,
+             QStringList({"Million.txt", "Zero.txt", "fifo.cho", "fifty megabytes.cho",
+                          "loop a.cho", "loop b.cho", "socket.cho", "sparse.cho", "zero.cho"}));
 
     // Everything else is there.
     const QStringList read = titles(d.source.allSongs.items);
@@ -120,11 +137,107 @@ void TestHostileFolder::loadSurvivesEverything()
          {"Bad name", "Line break", "Long", "Bom8", "bom16", "bom32", "garbage"})
         QVERIFY2(read.contains(QString::fromUtf8(title)), title);
     QVERIFY(read.contains(QString::fromUtf8("Nul\0in\0it", 9)));
-    const Setlist big = d.getSetlist("Million");
-    QCOMPARE(big.items.size(), 1000000);
-    QVERIFY(big.items[0]->isDivider);
-    QCOMPARE(big.items[1]->fileName, "tiny1.cho");
+    QVERIFY(!d.setlistExists("Million")); // far more entries than any setlist
     QVERIFY(d.setlistExists("Garbage"));
+}
+
+void TestHostileFolder::memoryFollowsTheSizeOnDisk()
+{
+    // Files under the size limit whose shape makes them expensive: millions of short lines, as
+    // entries, as the note of one entry, as nothing at all, and as a song.
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("Setlists/Letters.txt"), QByteArray("a\n").repeated(8000000));
+    writeBytes(dir.filePath("Setlists/Note.txt"), "- x -\n" + QByteArray("/a\n").repeated(5000000));
+    writeBytes(dir.filePath("Setlists/Blank.txt"), QByteArray(16000000, '\n'));
+    writeBytes(dir.filePath("Letters.cho"), QByteArray("a\n").repeated(8000000));
+
+    if (!resetPeakMemory())
+        QSKIP("the peak of resident memory cannot be measured here");
+    const qint64 before = statusKb("VmRSS");
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
+    const qint64 peak = statusKb("VmHWM");
+    QVERIFY(before > 0 && peak > 0);
+    // The files hold 64 MB, and each is read alone: its bytes, its text and what it gives.
+    QVERIFY2(peak - before < 200 * 1024,
+             qPrintable(QString("%1 MB more at the peak").arg((peak - before) / 1024)));
+
+    QCOMPARE(d.skipped.size(), 1);
+    QCOMPARE(d.skipped[0].path, dir.filePath("Setlists/Letters.txt"));
+    QCOMPARE(d.skipped[0].reason, "more than 100,000 entries, far too many for a setlist");
+    QCOMPARE(d.getSetlistNames(), QStringList({"Note"}));
+    QCOMPARE(d.getSetlist("Note").items.size(), 1);
+    QCOMPARE(d.getSetlist("Note").items[0]->details.size(), 2 * 5000000);
+    QCOMPARE(d.source.allSongs.items.size(), 1);
+}
+
+void TestHostileFolder::linksStayInTheFolder()
+{
+    // The song folder is reached through a link itself, and its Setlists folder is a link to a
+    // folder elsewhere, as a user may set it up; a folder beside it shares its name's beginning.
+    QTemporaryDir dir;
+    const auto at = [&](const QString& name) { return dir.filePath(name); };
+    writeBytes(at("songs/Real.cho"), "{title: Real}\n");
+    writeBytes(at("songs/Archive/Deep.cho"), "{title: Deep}\n");
+    writeBytes(at("songs/Archive/Old.txt"), "- old -\n");
+    writeBytes(at("songs-other/Beside.cho"), "{title: Beside}\n");
+    writeBytes(at("elsewhere/Secret.cho"), "{title: Secret}\n");
+    writeBytes(at("lists/Gig.txt"), "- gig -\n");
+    QVERIFY(QFile::link(at("songs"), at("via link")));
+    QVERIFY(QFile::link(at("lists"), at("songs/Setlists")));
+
+    struct Case {
+        const char* link;
+        QString target;
+        bool read;
+    };
+    const Case cases[] = {
+        {"songs/Inside.cho", "Real.cho", true},
+        {"songs/Deeper.cho", "Archive/Deep.cho", true},
+        {"songs/Around.cho", at("via link/Real.cho"), true},
+        {"songs/Outside.cho", at("elsewhere/Secret.cho"), false},
+        {"songs/Beside.cho", "../songs-other/Beside.cho", false},
+        {"lists/Alias.txt", "Gig.txt", true},
+        {"lists/Old.txt", at("songs/Archive/Old.txt"), true},
+        {"lists/Env.txt", "/proc/self/environ", false},
+        {"lists/Up.txt", "../elsewhere/Secret.cho", false},
+    };
+    for (const Case& c : cases)
+        QVERIFY2(QFile::link(c.target, at(c.link)), c.link);
+
+    DataLayer d;
+    QCOMPARE(d.loadSource(at("via link")), LoadResult::loaded);
+    QStringList songs;
+    for (const SetlistItemPtr& song : std::as_const(d.source.allSongs.items))
+        songs << song->fileName;
+    QStringList skipped;
+    for (const SkippedEntry& e : std::as_const(d.skipped)) {
+        skipped << QFileInfo(e.path).fileName();
+        QCOMPARE(e.reason, "the link leads out of the song folder");
+        QVERIFY2(!e.linkTarget.isEmpty() && !e.linkTarget.startsWith(at("songs/")),
+                 qPrintable(e.linkTarget));
+    }
+    for (const Case& c : cases) {
+        const QString name = QFileInfo(c.link).fileName();
+        const bool read = name.endsWith(".cho") ? songs.contains(name)
+                                                : d.setlistExists(QFileInfo(name).baseName());
+        QVERIFY2(read == c.read, c.link);
+        QVERIFY2(skipped.contains(name) == !c.read, c.link);
+    }
+    QCOMPARE(d.getSetlist("Env").items.size(), 0);
+
+    // A file that became such a link after the folder was listed is not read either.
+    FolderReader reader(at("songs"));
+    const QList<Candidate> files = reader.list({QLatin1StringView(".cho")}, &d.skipped);
+    QVERIFY(QFile::remove(at("songs/Real.cho")));
+    QVERIFY(QFile::link(at("elsewhere/Secret.cho"), at("songs/Real.cho")));
+    const auto real = std::find_if(files.begin(), files.end(),
+                                   [](const Candidate& c) { return c.name == "Real.cho"; });
+    QVERIFY(real != files.end());
+    const FileBytes bytes = reader.read(*real);
+    QCOMPARE(bytes.status, ReadStatus::Failed);
+    QCOMPARE(bytes.error, "the link leads out of the song folder");
+    QVERIFY(bytes.bytes.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestHostileFolder)

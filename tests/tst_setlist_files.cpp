@@ -11,7 +11,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +51,8 @@ private slots:
     void cleanup();
     void reading_data();
     void reading();
+    void entryLimit_data();
+    void entryLimit();
     void songsAreSharedWithTheLibrary();
     void roundTrip();
     void planning_data();
@@ -63,6 +67,7 @@ private slots:
     void unsafeNames_data();
     void unsafeNames();
     void storedNamesSaveBack();
+    void undecodableNamesSaveBack();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFiles();
     void linksAreReplacedNotWrittenThrough();
@@ -149,6 +154,38 @@ void TestSetlistFiles::reading()
     DataLayer d;
     QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
     QCOMPARE(describe(d.getSetlist("Gig")), entries);
+}
+
+void TestSetlistFiles::entryLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("entries"); // -1: skipped
+
+    const QByteArray song("Hello\n");
+    QTest::newRow("100,000 songs") << song.repeated(100000) << 100000;
+    QTest::newRow("100,001 songs") << song.repeated(100001) << -1;
+    QTest::newRow("100,001 lines that name no song") << QByteArray("Gone\n").repeated(100001) << -1;
+    QTest::newRow("100,000 instructions with notes, blank lines and a plan")
+        << "/start 20:00\n\n" + QByteArray("- x -\n/note\n\n").repeated(100000) << 100000;
+    QTest::newRow("the last entry a divider") << song.repeated(100000) + "--- Set ---\n" << -1;
+}
+
+void TestSetlistFiles::entryLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, entries);
+    writeBytes(dir_->filePath("Setlists/Gig.txt"), file);
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
+    if (entries < 0) {
+        QVERIFY(!d.setlistExists("Gig"));
+        QCOMPARE(d.skipped.size(), 1);
+        QCOMPARE(d.skipped[0].path, dir_->filePath("Setlists/Gig.txt"));
+        QCOMPARE(d.skipped[0].reason, "more than 100,000 entries, far too many for a setlist");
+    } else {
+        QCOMPARE(d.getSetlist("Gig").items.size(), entries);
+        QVERIFY(d.skipped.isEmpty());
+    }
 }
 
 void TestSetlistFiles::songsAreSharedWithTheLibrary()
@@ -531,6 +568,53 @@ void TestSetlistFiles::storedNamesSaveBack()
     QCOMPARE(save(Setlist{"Gig: Late", {}}, &why), FileResult::unsafeName);
     QVERIFY(why.contains("/ \\ : * ?"));
     QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists/Gig: Late.txt")));
+}
+
+void TestSetlistFiles::undecodableNamesSaveBack()
+{
+    // A name from a machine that wrote Latin-1: the decoded name cannot be encoded back to it.
+    const QString setlists = dir_->filePath("Setlists");
+    QDir().mkpath(setlists);
+    const QByteArray folder = QFile::encodeName(setlists) + '/';
+    // QTemporaryDir removes what it can name; these names it cannot.
+    const auto removeNative = qScopeGuard([&] {
+        for (const QByteArray& file : nativeNames(setlists))
+            ::unlink((folder + file).constData());
+    });
+    writeNative(folder + "Caf\xE9.txt", "- x -\n");
+    ::chmod((folder + "Caf\xE9.txt").constData(), 0640);
+    DataLayer& library = global_->dataLayer;
+    library.loadSource(dir_->path());
+    const QString name = QString::fromUtf16(u"Caf\uFFFD");
+    QCOMPARE(library.getSetlistNames(), QStringList({name}));
+
+    // Each save goes into the file it came from; the setlist stays as it was saved.
+    for (int round = 0; round < 3; ++round) {
+        Setlist stored = library.getSetlist(name);
+        QCOMPARE(stored.items.size(), 1 + round);
+        stored.items.append(SetlistItem::nonSong(QString::number(round), "", false));
+        QCOMPARE(save(stored), FileResult::done);
+        library.loadSource(dir_->path());
+    }
+    QCOMPARE(nativeNames(setlists), QList<QByteArray>({"Caf\xE9.txt"}));
+    QFile written;
+    const int fd = ::open((folder + "Caf\xE9.txt").constData(), O_RDONLY);
+    QVERIFY(fd >= 0 && written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(written.readAll(), QByteArray("- x -\n- 0 -\n- 1 -\n- 2 -\n"));
+    QCOMPARE(written.permissions() & QFileDevice::ReadGroup, QFileDevice::ReadGroup);
+    QVERIFY(!(written.permissions() & QFileDevice::ReadOther));
+
+    // Files that read as one setlist, as Gig.txt and Gig.TXT do: it is saved into the one whose
+    // name is the setlist's name in UTF-8, and the others go.
+    writeNative(folder + "Caf\xE8.txt", "- y -\n");
+    writeNative(folder + "Caf\xEF\xBF\xBD.txt", "- z -\n");
+    library.loadSource(dir_->path());
+    const Setlist both = library.getSetlist(name);
+    QCOMPARE(both.items.size(), 4 + 1 + 1);
+    QCOMPARE(save(both), FileResult::done);
+    QCOMPARE(nativeNames(setlists), QList<QByteArray>({"Caf\xEF\xBF\xBD.txt"}));
+    library.loadSource(dir_->path());
+    QCOMPARE(describe(library.getSetlist(name)), describe(both));
 }
 
 void TestSetlistFiles::failedWriteKeepsOldFile()

@@ -165,14 +165,22 @@ struct ReadOutcome {
     bool untitled = false; // a song file without a title of its own
 };
 
+QString _tooManyEntries()
+{
+    return QCoreApplication::translate("FolderReader",
+                                       "more than 100,000 entries, far too many for a setlist");
+}
+
 bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
     // The folder reader's words for the same reason.
-    skipped->append({path, r.status == ReadStatus::NotRegular
-                               ? QCoreApplication::translate("FolderReader", "not a regular file")
-                               : r.error});
+    skipped->append({path,
+                     r.status == ReadStatus::NotRegular
+                         ? QCoreApplication::translate("FolderReader", "not a regular file")
+                         : r.error,
+                     {}});
     return true;
 }
 
@@ -425,29 +433,31 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
 // Turns the lines of one setlist file into entries, handing each to add. Detail lines before
 // the first entry may give the setlist's start time and target (plan); detail lines under a song
 // are that entry's note; under a divider, a target and a break are taken out of its comments.
-// With notes, the lines a check of the folder reports are noted there.
+// With notes, the lines a check of the folder reports are noted there. Stops and returns false
+// once the text holds more than maxEntries entries.
 template <typename Add>
-void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, SetlistPlan* plan,
-                  SetlistNotes* notes, Add&& add)
+bool _readSetlist(QStringView text, const SongIndex& songs, SetlistPlan* plan, SetlistNotes* notes,
+                  int maxEntries, Add&& add)
 {
     using songfile::trimmed;
-    const qsizetype n = lines.size();
-    // The detail lines that follow line i, each trimmed after its "/"; i moves onto the last.
-    const auto detailLines = [&](qsizetype& i, auto&& take) {
-        while (i + 1 < n) {
-            const QStringView next = trimmed(lines[i + 1]);
-            if (next.isEmpty() || next.front() != u'/')
+    songfile::Lines lines(text);
+    int number = 0; // of the line taken last, from 1
+    // The detail lines that follow the line taken last, each trimmed after its "/".
+    const auto detailLines = [&](auto&& take) {
+        while (const std::optional<QStringView> next = lines.peek()) {
+            const QStringView detail = trimmed(*next);
+            if (detail.isEmpty() || detail.front() != u'/')
                 break;
-            take(trimmed(next.sliced(1)));
-            ++i;
+            take(trimmed(detail.sliced(1)));
+            lines.next();
+            ++number;
         }
     };
-    // The note of the song entry on line i: its detail lines, one per line, without empty lines
-    // at its end.
-    const auto noteOf = [&](qsizetype& i) {
+    // The note of a song entry: its detail lines, one per line, without empty lines at its end.
+    const auto noteOf = [&] {
         QString note;
         bool noteLine = false;
-        detailLines(i, [&](QStringView line) {
+        detailLines([&](QStringView line) {
             if (std::exchange(noteLine, true))
                 note += u'\n';
             note += line;
@@ -458,21 +468,23 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
     };
     bool first = true;
     int entries = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    while (const std::optional<QStringView> raw = lines.next()) {
+        ++number;
         LineNote note;
-        if (const int song = songs.resolve(lines[i], notes ? &note : nullptr); song >= 0) {
+        if (const int song = songs.resolve(*raw, notes ? &note : nullptr); song >= 0) {
+            if (++entries > maxEntries)
+                return false;
             if (note.byPrefix) {
-                note.line = int(i + 1);
-                note.entry = entries;
-                note.text = trimmed(lines[i]).toString();
+                note.line = number;
+                note.entry = entries - 1;
+                note.text = trimmed(*raw).toString();
                 notes->lines.append(std::move(note));
             }
-            ++entries;
-            add(ReadEntry{song, noteOf(i), nullptr});
+            add(ReadEntry{song, noteOf(), nullptr});
             first = false;
             continue;
         }
-        const QStringView line = trimmed(lines[i]);
+        const QStringView line = trimmed(*raw);
         if (line.isEmpty())
             continue;
         if (line.front() == u'/') {
@@ -486,6 +498,8 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
             continue;
         }
         first = false;
+        if (++entries > maxEntries)
+            return false;
         bool isDivider = false;
         QStringView title;
         if (_between(line, u"--- ", u" ---", &title)) {
@@ -494,15 +508,13 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
             // A line that names no song keeps its line and its note, so that it is written back
             // as it was and names its song again once the folder holds it.
             if (notes)
-                notes->lines.append(LineNote{false, int(i + 1), entries, line.toString(), {}, 0});
-            ++entries;
-            add(ReadEntry{-1, {}, SetlistItem::missingSong(line.toString(), noteOf(i))});
+                notes->lines.append(LineNote{false, number, entries - 1, line.toString(), {}, 0});
+            add(ReadEntry{-1, {}, SetlistItem::missingSong(line.toString(), noteOf())});
             continue;
         }
-        ++entries;
         QString details;
         qint64 target = 0, breakLength = 0;
-        detailLines(i, [&](QStringView detail) {
+        detailLines([&](QStringView detail) {
             const gig::TimeLineValue time =
                 isDivider ? gig::readTimeLine(detail) : gig::TimeLineValue{};
             if (time.kind == gig::TimeLine::target) {
@@ -519,6 +531,7 @@ void _readSetlist(const QList<QStringView>& lines, const SongIndex& songs, Setli
         item->breakLength = breakLength;
         add(ReadEntry{-1, {}, std::move(item)});
     }
+    return true;
 }
 
 } // namespace
@@ -671,7 +684,8 @@ QList<SetlistItemPtr> DataLayer::readSetlistText(QStringView text, SetlistPlan* 
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
     QList<SetlistItemPtr> items;
     SetlistPlan read;
-    _readSetlist(songfile::splitLines(text), index, &read, nullptr,
+    // Text the program holds already: read whole, however long.
+    _readSetlist(text, index, &read, nullptr, std::numeric_limits<int>::max(),
                  [&](ReadEntry&& e) { items.append(_entryItem(std::move(e), songs)); });
     if (plan)
         *plan = read;
@@ -807,7 +821,7 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
     if (!isFolder(setlistFolder))
         return LoadResult::loaded;
-    FolderReader listFolder(setlistFolder);
+    FolderReader listFolder(setlistFolder, folderPath);
     const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
     found(setlistFiles.size());
     const SongIndex& index = songIndex();
@@ -827,9 +841,15 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         if (setlistTexts[i].status != ReadStatus::Ok)
             return;
         const QString text = songfile::decodeUtf8(bytes);
-        _readSetlist(songfile::splitLines(text), index, &plans[i],
-                     notes ? &fileNotes[size_t(i)] : nullptr,
-                     [&](ReadEntry&& e) { entries[i].append(_entryItem(std::move(e), songs)); });
+        if (!_readSetlist(
+                text, index, &plans[i], notes ? &fileNotes[size_t(i)] : nullptr, maxSetlistEntries,
+                [&](ReadEntry&& e) { entries[i].append(_entryItem(std::move(e), songs)); })) {
+            setlistTexts[i].status = ReadStatus::Failed;
+            setlistTexts[i].error = _tooManyEntries();
+            entries[i] = QList<SetlistItemPtr>();
+            if (notes)
+                fileNotes[size_t(i)] = SetlistNotes{};
+        }
     });
     FolderReader::trimThreadBuffer();
     if (cancelled())

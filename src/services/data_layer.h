@@ -89,6 +89,8 @@ struct Source {
 struct SkippedEntry {
     QString path;
     QString reason;
+    // For a link that leads out of the song folder: where it leads (the canonical path).
+    QString linkTarget;
 };
 
 // What a load notes for a check of the folder, when asked to (see library_check.h).
@@ -112,6 +114,10 @@ struct LoadNotes {
     QStringList untitled;         // the file names of the songs without a title, in file name order
     QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
 };
+
+// A setlist file with more entries than this is no setlist (a log or a word list in the
+// Setlists folder) and is skipped: its entries would cost hundreds of times the file's size.
+constexpr int maxSetlistEntries = 100000;
 
 class CollatedOrder;
 class SongIndex;

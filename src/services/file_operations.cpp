@@ -12,6 +12,9 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -84,12 +87,11 @@ QString _escapeReason(const QString& name)
 
 // Whether two paths lead to one file (as the other spelling of a name does on a file system that
 // ignores case).
-bool _sameFile(const QString& a, const QString& b)
+bool _sameFile(const QByteArray& a, const QByteArray& b)
 {
 #ifdef Q_OS_UNIX
     struct stat sa, sb;
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::stat(a.constData(), &sa) != 0 || ::stat(b.constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 #else
@@ -100,39 +102,13 @@ bool _sameFile(const QString& a, const QString& b)
 #endif
 }
 
-// The reader takes Gig.TXT and Gig.Txt for the setlist Gig as well and adds their entries to it,
-// so once Gig.txt is complete, the other spellings go; else every save would add a copy.
-bool _removeOtherSpellings(const QString& folder, const QString& name, QString* error)
+// Writes the bytes to a new file beside the target, then renames it over the target: a link
+// there is replaced itself, and its target is left alone. A file already there keeps its
+// permissions.
+bool _writeAndRename(const QString& tempTemplate, const QByteArray& target, const QByteArray& bytes,
+                     QString* error)
 {
-    const QString written = name + QStringLiteral(".txt");
-    const QDir dir(folder);
-    const QStringList entries =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& other : entries) {
-        if (other == written || songfile::baseName(other) != name ||
-            songfile::extension(other) != QLatin1String(".txt"))
-            continue;
-        const QString path = dir.filePath(other);
-        if (_sameFile(path, dir.filePath(written)))
-            continue;
-        QFile file(path);
-        if (!file.remove()) {
-            *error = QCoreApplication::translate(
-                         "FileOperations",
-                         "%1, an older file of this setlist, could not be removed (%2). Until it "
-                         "is removed, loading the setlist adds its entries again.")
-                         .arg(other, file.errorString());
-            return false;
-        }
-    }
-    return true;
-}
-
-// Writes the bytes to a new file beside path, then renames it over path: a link there is
-// replaced itself, and its target is left alone.
-bool _replaceLink(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(tempTemplate);
     if (!file.open()) {
         *error = file.errorString();
         return false;
@@ -142,17 +118,20 @@ bool _replaceLink(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
 #ifdef Q_OS_UNIX
+    struct stat old;
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(file.handle(), old.st_mode & 07777);
     if (::fsync(file.handle()) != 0) {
         *error = qt_error_string(errno);
         return false;
     }
     file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(path).constData()) != 0) {
+    if (::rename(QFile::encodeName(file.fileName()).constData(), target.constData()) != 0) {
         *error = qt_error_string(errno);
         return false;
     }
 #else
+    const QString path = QFile::decodeName(target);
     file.close();
     if (!QFile::remove(path) || !file.rename(path)) {
         *error = file.errorString();
@@ -160,6 +139,93 @@ bool _replaceLink(const QString& path, const QByteArray& bytes, QString* error)
     }
 #endif
     file.setAutoRemove(false);
+    return true;
+}
+
+bool _replaceLink(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return _writeAndRename(path + QStringLiteral(".XXXXXX"), QFile::encodeName(path), bytes, error);
+}
+
+// The files of the Setlists folder that the reader takes for the setlist name: name.txt with
+// any case of the extension, and on Unix any name whose bytes decode to it. Names are in the
+// file system's bytes, sorted.
+QList<QByteArray> _filesOfSetlist(const QString& folder, const QString& name)
+{
+    QList<QByteArray> files;
+#ifdef Q_OS_UNIX
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* dot = std::strrchr(entry->d_name, '.');
+        if (!dot || dot == entry->d_name || ::strcasecmp(dot, ".txt") != 0)
+            continue;
+        const QByteArray native(entry->d_name);
+        if (songfile::baseName(QFile::decodeName(native)) != name)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        files.append(native);
+    }
+    ::closedir(dir);
+#else
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& other : entries) {
+        if (songfile::baseName(other) == name &&
+            songfile::extension(other) == QLatin1String(".txt"))
+            files.append(QFile::encodeName(other));
+    }
+#endif
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The file a setlist is written to: name.txt, unless the folder holds the setlist under a
+// name that the file system spells in bytes this program cannot write from the name (Latin-1
+// from an older machine). That file keeps its own name: a file under the decoded name would
+// stand beside it, and the reader would add both files' entries on every load.
+QByteArray _setlistTarget(const QList<QByteArray>& files, const QString& name)
+{
+    const QByteArray plain = QFile::encodeName(name + QStringLiteral(".txt"));
+    if (files.contains(plain))
+        return plain;
+    for (const QByteArray& file : files) {
+        if (QFile::encodeName(QFile::decodeName(file)) != file)
+            return file;
+    }
+    return plain;
+}
+
+// The reader takes Gig.TXT and Gig.Txt for the setlist Gig as well and adds their entries to it,
+// so once the setlist's file is complete, the other spellings go; else every save would add a
+// copy.
+bool _removeOtherSpellings(const QString& folder, const QList<QByteArray>& files,
+                           const QByteArray& written, QString* error)
+{
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    for (const QByteArray& other : files) {
+        if (other == written || _sameFile(prefix + other, prefix + written))
+            continue;
+#ifdef Q_OS_UNIX
+        if (::unlink((prefix + other).constData()) == 0 || errno == ENOENT)
+            continue;
+        const QString reason = qt_error_string(errno);
+#else
+        QFile file(QFile::decodeName(prefix + other));
+        if (file.remove() || !file.exists())
+            continue;
+        const QString reason = file.errorString();
+#endif
+        *error = QCoreApplication::translate(
+                     "FileOperations",
+                     "%1, an older file of this setlist, could not be removed (%2). Until it "
+                     "is removed, loading the setlist adds its entries again.")
+                     .arg(QFile::decodeName(other), reason);
+        return false;
+    }
     return true;
 }
 
@@ -304,9 +370,16 @@ FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
     if (const FileResult result = _setlistsFolder(sourceFolder, &folder, &why);
         result != FileResult::done)
         return result;
+    const QList<QByteArray> files = _filesOfSetlist(folder, setlist.name);
+    const QByteArray target = _setlistTarget(files, setlist.name);
+    const QByteArray text = setlistFileText(setlist, library).toUtf8();
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    if (!writeWholeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
-        !_removeOtherSpellings(folder, setlist.name, &why))
+    const bool written =
+        target == QFile::encodeName(setlist.name + QStringLiteral(".txt"))
+            ? writeWholeFile(path, text, &why)
+            : _writeAndRename(path + QStringLiteral(".XXXXXX"),
+                              QFile::encodeName(folder) + '/' + target, text, &why);
+    if (!written || !_removeOtherSpellings(folder, files, target, &why))
         return FileResult::writeFailed;
     return FileResult::done;
 }

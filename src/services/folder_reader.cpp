@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -39,6 +40,25 @@ QString _danglingLink()
     return QCoreApplication::translate("FolderReader", "the link points to nothing");
 }
 
+// A folder's canonical path as a prefix of the paths inside it, in the file system's bytes.
+QByteArray _canonicalRoot(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    char* real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (!real)
+        return QByteArray();
+    QByteArray root(real);
+    std::free(real);
+#else
+    QByteArray root = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    if (root.isEmpty())
+        return root;
+#endif
+    if (!root.endsWith('/'))
+        root += '/';
+    return root;
+}
+
 #ifdef Q_OS_UNIX
 // Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
 // case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
@@ -68,8 +88,18 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-FolderReader::FolderReader(const QString& path) : path_(path)
+QString linkOutsideReason()
 {
+    return QCoreApplication::translate("FolderReader", "the link leads out of the song folder");
+}
+
+FolderReader::FolderReader(const QString& path, const QString& songFolder) : path_(path)
+{
+    for (const QString& folder : {path, songFolder}) {
+        if (const QByteArray root = folder.isEmpty() ? QByteArray() : _canonicalRoot(folder);
+            !root.isEmpty() && !roots_.contains(root))
+            roots_.append(root);
+    }
 #ifdef Q_OS_UNIX
     dir_ = ::opendir(QFile::encodeName(path).constData());
     if (!dir_)
@@ -95,8 +125,10 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
     if (!error_.isEmpty()) {
         //: %1 is the system's reason.
         skipped->append(
-            {path_, QCoreApplication::translate("FolderReader", "the folder could not be read: %1")
-                        .arg(error_)});
+            {path_,
+             QCoreApplication::translate("FolderReader", "the folder could not be read: %1")
+                 .arg(error_),
+             {}});
         return files;
     }
 #ifdef Q_OS_UNIX
@@ -106,10 +138,11 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         if (!entry) {
             if (errno != 0) {
                 //: %1 is the system's reason.
-                skipped->append(
-                    {path_, QCoreApplication::translate(
-                                "FolderReader", "the folder could not be read to its end: %1")
-                                .arg(qt_error_string(errno))});
+                skipped->append({path_,
+                                 QCoreApplication::translate(
+                                     "FolderReader", "the folder could not be read to its end: %1")
+                                     .arg(qt_error_string(errno)),
+                                 {}});
             }
             break;
         }
@@ -120,20 +153,37 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         // The byte test above is the whole test: the extension is ASCII.
         const QByteArray native(entry->d_name);
         const QString name = QFile::decodeName(native);
+        const int dirFd = ::dirfd(static_cast<DIR*>(dir_));
         unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(::dirfd(static_cast<DIR*>(dir_)), entry->d_name, &st, 0) != 0) {
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        const bool link = type == DT_LNK;
+        if (link || type == DT_UNKNOWN) {
+            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) {
                 skipped->append({joinPath(path_, name),
-                                 errno == ENOENT ? _danglingLink() : qt_error_string(errno)});
+                                 errno == ENOENT ? _danglingLink() : qt_error_string(errno),
+                                 {}});
                 continue;
             }
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
         }
         if (type == DT_DIR)
             continue; // a folder named like a song file is no song
+        if (link) {
+            const LinkTarget target = resolveLink(native);
+            if (!target.error.isEmpty()) {
+                skipped->append({joinPath(path_, name), target.error, {}});
+                continue;
+            }
+            if (!target.inside) {
+                skipped->append(
+                    {joinPath(path_, name), linkOutsideReason(), QFile::decodeName(target.path)});
+                continue;
+            }
+        }
         if (type != DT_REG) {
-            skipped->append({joinPath(path_, name), _notRegular()});
+            skipped->append({joinPath(path_, name), _notRegular(), {}});
             continue;
         }
         files.append({name, native});
@@ -149,10 +199,20 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
             std::any_of(exts.begin(), exts.end(), [&](QLatin1StringView e) { return ext == e; });
         if (!wanted || info.isDir())
             continue;
-        if (info.isSymLink() && !info.exists())
-            skipped->append({info.filePath(), _danglingLink()});
-        else if (!info.isFile())
-            skipped->append({info.filePath(), _notRegular()});
+        if (info.isSymLink() && !info.exists()) {
+            skipped->append({info.filePath(), _danglingLink(), {}});
+            continue;
+        }
+        if (info.isSymLink()) {
+            const LinkTarget target = resolveLink(QFile::encodeName(info.fileName()));
+            if (!target.inside) {
+                skipped->append(
+                    {info.filePath(), linkOutsideReason(), QFile::decodeName(target.path)});
+                continue;
+            }
+        }
+        if (!info.isFile())
+            skipped->append({info.filePath(), _notRegular(), {}});
         else
             files.append({info.fileName()});
     }
@@ -164,6 +224,30 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
     for (int i : order)
         sorted.append(std::move(files[i]));
     return sorted;
+}
+
+FolderReader::LinkTarget FolderReader::resolveLink(const QByteArray& name) const
+{
+    LinkTarget t;
+#ifdef Q_OS_UNIX
+    char* real = ::realpath((QFile::encodeName(path_) + '/' + name).constData(), nullptr);
+    if (!real) {
+        t.error = errno == ENOENT ? _danglingLink() : qt_error_string(errno);
+        return t;
+    }
+    t.path = QByteArray(real);
+    std::free(real);
+#else
+    t.path =
+        QFile::encodeName(QFileInfo(joinPath(path_, QFile::decodeName(name))).canonicalFilePath());
+    if (t.path.isEmpty()) {
+        t.error = _danglingLink();
+        return t;
+    }
+#endif
+    t.inside = std::any_of(roots_.begin(), roots_.end(),
+                           [&](const QByteArray& root) { return t.path.startsWith(root); });
+    return t;
 }
 
 QString FolderReader::pathOf(const Candidate& file) const
@@ -181,8 +265,18 @@ FileBytes FolderReader::read(const Candidate& file) const
 ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QString* error) const
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::openat(::dirfd(static_cast<DIR*>(dir_)), file.nativeName.constData(),
-                            O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A link is followed only into the folders it may lead into (also one that took the file's
+    // place since the listing): it is resolved and checked, and its canonical path opened.
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::openat(::dirfd(static_cast<DIR*>(dir_)), file.nativeName.constData(), flags);
+    if (fd < 0 && (errno == ELOOP || errno == EMLINK)) {
+        const LinkTarget target = resolveLink(file.nativeName);
+        if (!target.error.isEmpty() || !target.inside) {
+            *error = target.error.isEmpty() ? linkOutsideReason() : target.error;
+            return ReadStatus::Failed;
+        }
+        fd = ::open(target.path.constData(), flags);
+    }
     if (fd < 0) {
         *error = qt_error_string(errno);
         return ReadStatus::Failed;
@@ -229,6 +323,13 @@ ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QStrin
     data.truncate(used);
     return ReadStatus::Ok;
 #else
+    if (QFileInfo(pathOf(file)).isSymLink()) {
+        const LinkTarget target = resolveLink(QFile::encodeName(file.name));
+        if (!target.error.isEmpty() || !target.inside) {
+            *error = target.error.isEmpty() ? linkOutsideReason() : target.error;
+            return ReadStatus::Failed;
+        }
+    }
     QFile f(pathOf(file));
     if (!f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();

@@ -44,7 +44,10 @@ struct FileBytes {
 // to be a regular file before a byte is read, so a named pipe never hangs a load.
 class FolderReader {
 public:
-    explicit FolderReader(const QString& path);
+    // Links in the folder are followed only where they lead into the folder itself or into
+    // songFolder (when given; the folder that holds this one): a link must not make a file from
+    // elsewhere part of the library.
+    explicit FolderReader(const QString& path, const QString& songFolder = QString());
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -65,10 +68,23 @@ public:
     static void trimThreadBuffer();
 
 private:
+    // Where a link in the folder leads: its canonical path in the file system's bytes and
+    // whether that lies in a folder it may lead into, or why it cannot be followed.
+    struct LinkTarget {
+        QByteArray path;
+        bool inside = false;
+        QString error;
+    };
+    LinkTarget resolveLink(const QByteArray& name) const;
+
     QString path_;
     QString error_;
-    void* dir_ = nullptr; // the open folder (DIR) on Unix
+    void* dir_ = nullptr;     // the open folder (DIR) on Unix
+    QList<QByteArray> roots_; // the canonical folders links may lead into, each ending in '/'
 };
+
+// Why an entry that leads out of the song folder is skipped.
+QString linkOutsideReason();
 
 // How many threads parallelFor uses for n items.
 qsizetype workerCount(qsizetype n);

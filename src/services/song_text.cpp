@@ -287,6 +287,34 @@ QList<QStringView> splitLines(QStringView text)
     return lines;
 }
 
+qsizetype Lines::endOfLine() const
+{
+    const QChar* data = text_.data();
+    qsizetype end = at_;
+    while (end < text_.size() && data[end] != u'\n' && data[end] != u'\r')
+        ++end;
+    return end;
+}
+
+std::optional<QStringView> Lines::peek() const
+{
+    if (at_ >= text_.size())
+        return std::nullopt;
+    return text_.sliced(at_, endOfLine() - at_);
+}
+
+std::optional<QStringView> Lines::next()
+{
+    if (at_ >= text_.size())
+        return std::nullopt;
+    const qsizetype end = endOfLine();
+    const QStringView line = text_.sliced(at_, end - at_);
+    at_ = end + 1;
+    if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n')
+        ++at_;
+    return line;
+}
+
 std::optional<QStringView> directiveValue(QStringView line,
                                           std::initializer_list<QLatin1StringView> keywords)
 {

@@ -31,6 +31,22 @@ QString decodeUtf8(QByteArrayView bytes);
 // Splits at LF, CRLF or a lone CR; a line end at the very end adds no empty line.
 QList<QStringView> splitLines(QStringView text);
 
+// The lines of a text one at a time, split as splitLines splits them, without a list of them:
+// a file of millions of short lines costs no more than its text.
+class Lines {
+public:
+    explicit Lines(QStringView text) : text_(text) {}
+    // The next line, or nothing at the end.
+    std::optional<QStringView> next();
+    // The line that next() gives, without moving on.
+    std::optional<QStringView> peek() const;
+
+private:
+    qsizetype endOfLine() const;
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
 // What one song file says about itself.
 struct SongFields {
     QString title;
