@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 inline QByteArray songText(const char* title, const char* duration, const char* energy,
                            const char* book = nullptr)
 {
@@ -47,4 +49,26 @@ inline void writeCleanFolder(const QString& folder)
     writeBytes(folder + "/Hey Jude.cho", songText("Hey Jude", "7:11", "4", "Rock"));
     writeBytes(folder + "/Let It Be.cho", songText("Let It Be", "4:03", "2", "Rock"));
     writeBytes(folder + "/Setlists/Gig.txt", "--- Set 1 ---\nHey Jude.cho\n- Talk -\nLet It Be\n");
+}
+
+// A large library whose setlists are full of misspelt song names: that many song files, and that
+// many lines that name none of them, spread over ten setlists. Each line is as long as the file
+// names and made of the same letters, so that looking for the nearest name compares it with every
+// one of them at length: seconds of work for a few thousand lines.
+inline void writeMisspeltFolder(const QString& folder, int songs, int lines)
+{
+    for (int i = 0; i < songs; ++i) {
+        const QByteArray name =
+            QByteArray("Tune ") + QByteArray::number(i).rightJustified(6, '0') + " of the night";
+        writeBytes(folder + "/" + QString::fromLatin1(name) + ".cho",
+                   "{title: " + name + "}\n{duration: 3:00}\n{energy: 2}\n");
+    }
+    QByteArray setlist;
+    for (int j = 0; j < lines; ++j) {
+        setlist += "Tnue " + QByteArray::number(j).rightJustified(6, '0') + " of teh nihgt\n";
+        if ((j + 1) % std::max(1, lines / 10) == 0 || j + 1 == lines) {
+            writeBytes(folder + QStringLiteral("/Setlists/Gig %1.txt").arg(j), setlist);
+            setlist.clear();
+        }
+    }
 }

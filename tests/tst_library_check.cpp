@@ -5,7 +5,11 @@
 #include "pages/home_page/check_page.h"
 #include "services/library_check.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTreeWidget>
+
+#include <thread>
 
 namespace {
 
@@ -67,6 +71,8 @@ private slots:
     void nearestFileName();
     void screenListsAndLeads();
     void screenWhenAllIsWell();
+    void cancelStopsNearestNames();
+    void leavingLargeCheckIsInstant();
 };
 
 void TestLibraryCheck::linesOfTwoFilesOfOneSetlist()
@@ -188,6 +194,55 @@ void TestLibraryCheck::screenWhenAllIsWell()
     QCOMPARE(page->status()->text(),
              "Everything is in order: 6 songs and 1 setlist checked, nothing to mend.");
     QCOMPARE(page->findings()->topLevelItemCount(), 0);
+}
+
+void TestLibraryCheck::cancelStopsNearestNames()
+{
+    // Thousands of misspelt lines take many seconds to match against ten thousand file names; a
+    // cancel while that runs ends the check at once, with nothing.
+    QTemporaryDir dir;
+    writeMisspeltFolder(dir.path(), 10000, 2000);
+    LoadControl control;
+    std::optional<std::optional<check::Report>> result;
+    std::thread worker([&] { result = check::checkFolder(dir.path(), {}, &control); });
+    // Every file read: the check is past the folder and looks for the nearest names.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control.filesFound > 10000 && control.filesRead == control.filesFound; },
+        60000));
+    QTest::qWait(300);
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    control.cancelled = true;
+    worker.join();
+    QVERIFY2(sinceCancel.elapsed() < 2000, qPrintable(QString::number(sinceCancel.elapsed())));
+    QVERIFY(result);
+    QVERIFY(!*result);
+}
+
+void TestLibraryCheck::leavingLargeCheckIsInstant()
+{
+    GuiFixture f;
+    writeMisspeltFolder(f.dir.filePath("songs"), 10000, 2000);
+    f.reload([&f] { clickDrawerEntry(f, "Refresh Data"); });
+    clickDrawerEntry(f, "Check Library");
+    QPointer<LibraryCheckPage> page = f.page->libraryCheck();
+    QVERIFY(page);
+    QTest::qWait(1500);
+    QVERIFY(page->isChecking());
+    // Escape leaves at once, and the screen goes without waiting for its worker, whose result
+    // no one reads any more.
+    QElapsedTimer sinceEscape;
+    sinceEscape.start();
+    QTest::keyClick(page->findings(), Qt::Key_Escape);
+    QVERIFY(!f.page->libraryCheck());
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 2000);
+    QVERIFY2(sinceEscape.elapsed() < 2000, qPrintable(QString::number(sinceEscape.elapsed())));
+    // The window goes on: another check starts and is left the same way.
+    clickDrawerEntry(f, "Check Library");
+    QVERIFY(f.page->libraryCheck());
+    QTest::keyClick(f.page->libraryCheck()->findings(), Qt::Key_Escape);
+    QVERIFY(!f.page->libraryCheck());
+    QTest::qWait(200); // the cancelled workers end before the folder goes
 }
 
 QTEST_MAIN(TestLibraryCheck)

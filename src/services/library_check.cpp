@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <map>
 #include <optional>
@@ -93,7 +94,8 @@ public:
         }
     }
 
-    QString nearest(QStringView text) const
+    // A set stop flag ends the walk early, with nothing found.
+    QString nearest(QStringView text, const std::atomic<bool>* stop = nullptr) const
     {
         const QString wanted = text.toString().toCaseFolded();
         if (wanted.isEmpty())
@@ -116,7 +118,11 @@ public:
         const bool withExtension = wanted.contains(u'.');
         const QString* best = nullptr;
         int bestDistance = limit + 1;
-        for (const Entry& e : entries_) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            // A cancel must not wait for a walk over tens of thousands of long names.
+            if (stop && i % 256 == 0 && *stop)
+                return {};
+            const Entry& e = entries_[i];
             int d = distance(e.base, e.baseBits);
             if (withExtension)
                 d = std::min(d, distance(e.full, e.fullBits));
@@ -168,8 +174,9 @@ QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
     return NameTable(songs).nearest(text);
 }
 
-Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
+Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const LoadControl* control)
 {
+    const auto cancelled = [control] { return control && control->cancelled; };
     Report report;
     const QList<SetlistItemPtr>& songs = library.source.allSongs.items;
     report.songs = songs.size();
@@ -188,8 +195,14 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes)
         const NameTable names(songs);
         const QStringList texts = nearest.keys();
         std::vector<QString> found(size_t(texts.size()));
-        parallelFor(texts.size(),
-                    [&](qsizetype i, qsizetype) { found[size_t(i)] = names.nearest(texts[i]); });
+        // Each line costs a walk over every file name: the walk looks at the cancel as it goes,
+        // and the lines left after a cancel are passed over.
+        parallelFor(texts.size(), [&](qsizetype i, qsizetype) {
+            if (!cancelled())
+                found[size_t(i)] = names.nearest(texts[i], control ? &control->cancelled : nullptr);
+        });
+        if (cancelled())
+            return report;
         for (qsizetype i = 0; i < texts.size(); ++i)
             nearest[texts[i]] = found[size_t(i)];
     }
@@ -305,7 +318,10 @@ std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOpt
     LoadNotes notes;
     if (library.loadSource(folder, control, &notes) != LoadResult::loaded)
         return std::nullopt;
-    return checkLibrary(library, notes);
+    Report report = checkLibrary(library, notes, control);
+    if (control && control->cancelled)
+        return std::nullopt;
+    return report;
 }
 
 QString groupTitle(Kind kind)

@@ -53,10 +53,12 @@ struct Report {
     qsizetype setlists = 0;
 };
 
-// Checks the library a load with notes made.
-Report checkLibrary(const DataLayer& library, const LoadNotes& notes);
+// Checks the library a load with notes made. A cancel through the control ends the work early,
+// and the report is then incomplete.
+Report checkLibrary(const DataLayer& library, const LoadNotes& notes,
+                    const LoadControl* control = nullptr);
 // Reads the folder as the program does and checks it; nothing when the folder does not exist, or
-// when the control was cancelled while the folder was read.
+// when the control was cancelled while the folder was read or checked.
 std::optional<Report> checkFolder(const QString& folder, const songfile::ReadOptions& options,
                                   LoadControl* control = nullptr);
 

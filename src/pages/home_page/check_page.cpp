@@ -71,12 +71,10 @@ LibraryCheckPage::LibraryCheckPage(const QString& folder, const songfile::ReadOp
 
 LibraryCheckPage::~LibraryCheckPage()
 {
-    // A check of a large folder is stopped rather than left running into the program's end.
-    if (worker_) {
+    // A running check is told to stop and left to end on its own: it holds what it reads, and
+    // its thread deletes itself when done. Waiting here would freeze the window until then.
+    if (control_)
         control_->cancelled = true;
-        worker_->wait();
-        delete worker_;
-    }
 }
 
 void LibraryCheckPage::start()
@@ -92,17 +90,18 @@ void LibraryCheckPage::start()
     status_->setText(tr("Checking the song folder\u2026"));
     auto result = std::make_shared<std::optional<check::Report>>();
     control_ = std::make_shared<LoadControl>();
-    worker_ = QThread::create([folder = folder_, options = options_, result, control = control_] {
-        *result = check::checkFolder(folder, options, control.get());
-    });
-    // The result comes back on this thread.
-    connect(worker_, &QThread::finished, this, [this, result] {
-        worker_->deleteLater();
-        worker_ = nullptr;
+    QThread* worker =
+        QThread::create([folder = folder_, options = options_, result, control = control_] {
+            *result = check::checkFolder(folder, options, control.get());
+        });
+    // The thread outlives this screen when it is left during a check.
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // The result comes back on this thread, and only while the screen is there.
+    connect(worker, &QThread::finished, this, [this, result] {
         checking_ = false;
         showReport(*result);
     });
-    worker_->start();
+    worker->start();
 }
 
 void LibraryCheckPage::showReport(const std::optional<check::Report>& report)

@@ -46,7 +46,6 @@ private:
     QLabel* status_;
     QTreeWidget* tree_;
     bool checking_ = false;
-    // The thread that checks, and what stops its reading when the screen goes.
-    class QThread* worker_ = nullptr;
+    // What stops the running check when the screen goes.
     std::shared_ptr<LoadControl> control_;
 };
