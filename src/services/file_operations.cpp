@@ -284,7 +284,7 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
 }
 
 FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
-                       const DataLayer& library, QString* error)
+                       const DataLayer& library, QString* error, QByteArray* written)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
@@ -305,9 +305,11 @@ FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
         result != FileResult::done)
         return result;
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    if (!writeWholeFile(path, setlistFileText(setlist, library).toUtf8(), &why) ||
-        !_removeOtherSpellings(folder, setlist.name, &why))
+    const QByteArray bytes = setlistFileText(setlist, library).toUtf8();
+    if (!writeWholeFile(path, bytes, &why) || !_removeOtherSpellings(folder, setlist.name, &why))
         return FileResult::writeFailed;
+    if (written)
+        *written = bytes;
     return FileResult::done;
 }
 
