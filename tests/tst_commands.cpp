@@ -162,6 +162,10 @@ private slots:
     void keysAnswerWhereTheKeyboardIs();
     void print();
     void fullDisk();
+    void saveAfterAnotherProgram_data();
+    void saveAfterAnotherProgram();
+    void saveAsOverAFileThatCameLater();
+    void loadShowsTheFileAsItIsNow();
 };
 
 void TestCommands::clearModifiedSetlist()
@@ -991,6 +995,177 @@ void TestCommands::fullDisk()
     QCOMPARE(messages, QStringList({"Not saved", "Not printed"}));
     QVERIFY(opened.isEmpty());
     QVERIFY(!QFileInfo::exists(setlists + "/output.html"));
+}
+
+void TestCommands::saveAfterAnotherProgram_data()
+{
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("gig");  // Setlists/Gig.txt afterwards
+    QTest::addColumn<QByteArray>("copy"); // Setlists/Gig (2).txt afterwards
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("rows");
+    const QByteArray mine = "A\n- Talk -\nB\n";
+    const QByteArray theirs = "C\nD\n";
+    const QByteArray none = "<missing>";
+    const QString unsaved = QString::fromUtf8("Gig \u2022");
+    const QStringList myRows{"A", "Talk", "B"};
+    for (const char* outside : {"rewritten", "removed"}) {
+        const QByteArray left = QByteArray(outside) == "rewritten" ? theirs : none;
+        // The safe answer is focused and the default: Return without looking keeps both.
+        for (const char* answer : {"cancel", "escape", "return", "space"})
+            QTest::addRow("%s, %s", outside, answer)
+                << outside << answer << left << none << unsaved << myRows;
+        QTest::addRow("%s, keep mine", outside)
+            << outside << "keep mine" << mine << none << "Gig" << myRows;
+        QTest::addRow("%s, save mine as a copy", outside)
+            << outside << "copy" << left << mine << "Gig (2)" << myRows;
+    }
+    QTest::newRow("rewritten, reload, throw away")
+        << "rewritten"
+        << "reload" << theirs << none << "Gig" << QStringList{"C", "D"};
+    QTest::newRow("rewritten, reload, but keep the changes")
+        << "rewritten"
+        << "reload, cancel" << theirs << none << unsaved << myRows;
+}
+
+// Another program rewrites or removes the setlist being edited; Save must not overwrite its
+// work without asking.
+void TestCommands::saveAfterAnotherProgram()
+{
+    QFETCH(QString, outside);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, gig);
+    QFETCH(QByteArray, copy);
+    QFETCH(QString, title);
+    QFETCH(QStringList, rows);
+    GuiFixture f;
+    f.page->loadSetlist("Gig");
+    f.click(f.page->setlistView(), 0, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete); // A, Talk, B
+    const QString path = f.dir.filePath("songs/Setlists/Gig.txt");
+    if (outside == "rewritten")
+        writeBytes(path, "C\nD\n");
+    else
+        QVERIFY(QFile::remove(path));
+
+    QString asked;
+    QStringList buttons;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        asked = d->findChild<QLabel*>("messageText")->text();
+        for (auto* b : d->findChildren<QPushButton*>())
+            buttons << b->objectName();
+        QCOMPARE(QApplication::focusWidget(), d->cancelButton());
+        QVERIFY(d->cancelButton()->isDefault());
+        const auto press = [d](const char* name) { d->findChild<QPushButton*>(name)->click(); };
+        if (answer == "cancel")
+            d->cancelButton()->click();
+        else if (answer == "escape")
+            QTest::keyClick(d, Qt::Key_Escape);
+        else if (answer == "return")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (answer == "space")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else if (answer == "keep mine")
+            press("keepMineButton");
+        else if (answer == "copy")
+            press("copyButton");
+        else {
+            // Reloading throws the changes away: a second question, Cancel focused.
+            whenDialogOpens(
+                [answer](TwoButtonDialog* sure) {
+                    QCOMPARE(dialogTitle(sure), "Throw away your changes?");
+                    QCOMPARE(QApplication::focusWidget(), sure->cancelButton());
+                    if (answer == "reload")
+                        sure->okButton()->click();
+                    else
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                },
+                d);
+            press("reloadButton");
+        }
+    });
+    button(f, "buttonSave")->click();
+    QCOMPARE(readBytes(path), gig);
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig (2).txt")), copy);
+    QVERIFY2(asked.startsWith(outside == "rewritten"
+                                  ? "Gig was changed by another program since you opened it."
+                                  : "Gig was removed or renamed by another program since you "
+                                    "opened it."),
+             qPrintable(asked));
+    // Nothing to reload when it is gone.
+    QCOMPARE(buttons.contains("reloadButton"), outside == "rewritten");
+    QVERIFY(buttons.contains("keepMineButton") && buttons.contains("copyButton"));
+    QCOMPARE(titleText(f), title);
+    QCOMPARE(titlesOf(f.hpm->setlistRows), rows);
+    QCOMPARE(f.page->windowHandle()->title().startsWith(title), true);
+
+    // Once answered, the files as they are now count as seen: the next save asks nothing.
+    if (answer == "keep mine" || answer == "copy" || answer == "reload") {
+        f.click(f.page->setlistView(), 0, {}, 2);
+        QTest::keyClick(f.page.get(), Qt::Key_Delete);
+        button(f, "buttonSave")->click();
+        QCOMPARE(titleText(f), title);
+        QCOMPARE(f.hpm->setlistRows.size(), rows.size() - 1);
+    }
+}
+
+void TestCommands::saveAsOverAFileThatCameLater()
+{
+    GuiFixture f;
+    f.click(f.page->sourceView(), 5);
+    QTest::keyClick(f.page.get(), Qt::Key_Return);
+    // Another program stores a setlist after the folder was read.
+    const QString later = f.dir.filePath("songs/Setlists/Later.txt");
+    writeBytes(later, "A\n");
+    for (const char* answer : {"cancel", "ok"}) {
+        QString asked;
+        whenDialogOpens([&asked, answer](TwoButtonDialog* d) {
+            whenDialogOpens(
+                [&asked, answer](TwoButtonDialog* question) {
+                    asked = dialogTitle(question);
+                    if (QByteArray(answer) == "ok")
+                        question->okButton()->click();
+                    else
+                        question->cancelButton()->click();
+                },
+                d);
+            typeAndAnswer(d, "Later");
+        });
+        button(f, "buttonSaveas")->click();
+        QCOMPARE(readBytes(later), QByteArray(QByteArray(answer) == "ok" ? "F\n" : "A\n"));
+        QCOMPARE(asked, "Overwrite file");
+    }
+    QCOMPARE(titleText(f), "Later");
+}
+
+void TestCommands::loadShowsTheFileAsItIsNow()
+{
+    GuiFixture f;
+    const QString gig = f.dir.filePath("songs/Setlists/Gig.txt");
+    writeBytes(gig, "E\n- Encore -\nF\n");
+    QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+    chooseInOpenMenu("Gig");
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E", "Encore", "F"}));
+    QCOMPARE(titleText(f), "Gig");
+    QVERIFY(f.hpm->sourceRows[4].used);
+    // Saving keeps the other program's change and adds ours.
+    f.click(f.page->setlistView(), 1, {}, 2);
+    QTest::keyClick(f.page.get(), Qt::Key_Delete);
+    button(f, "buttonSave")->click();
+    QCOMPARE(readBytes(gig), QByteArray("E\nF\n"));
+
+    // Gone since the folder was read: the user hears it, and the setlist shown stays.
+    QVERIFY(QFile::remove(gig));
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    QTest::mouseClick(button(f, "buttonLoad"), Qt::LeftButton);
+    chooseInOpenMenu("Gig");
+    QVERIFY2(message.contains("\u201CGig\u201D is no longer in the folder"), qPrintable(message));
+    QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E", "F"}));
 }
 
 QTEST_MAIN(TestCommands)

@@ -101,6 +101,51 @@
         <source>Write a name for the setlist; blanks alone are no name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Setlist removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setlist changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was removed or renamed by another program since you opened it.
+
+Keep mine writes your version again. Save mine as a copy stores it as “%2”.</source>
+        <extracomment>%1 is the setlist&apos;s name, %2 the name its copy would take.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since you opened it.
+
+Reload shows their version instead of yours. Keep mine overwrites their version. Save mine as a copy keeps both: yours as “%2”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <extracomment>Shows the setlist as the other program left it.
+----------
+Throws the user&apos;s changes away and shows the setlist as its file is now.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <extracomment>Writes the user&apos;s version over the other program&apos;s.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save mine as a copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Throw away your changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reloading shows “%1” as the other program left it. The changes you made since you opened it are lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileOperations</name>
@@ -153,6 +198,14 @@
     <message>
         <source>the folder could not be read to its end: %1</source>
         <extracomment>%1 is the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than 100,000 entries, far too many for a setlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the link leads out of the song folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -606,6 +659,22 @@ Songs are files ending in %2 directly in that folder.</source>
         <source>The printout was written to %1, but no browser could be opened for it. Open that file in a web browser to print it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Setlist not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is no longer in the folder: another program removed or renamed it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setlist could not be read. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Printout</name>
@@ -942,6 +1011,18 @@ setlist that does not exist.
     </message>
     <message>
         <source>Open the setlist as a page to print (Ctrl+P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SetlistFiles</name>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <extracomment>%1 is a file, %2 the reason it could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

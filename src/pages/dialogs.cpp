@@ -70,6 +70,19 @@ void _tabStops(const QLayout* layout, QList<QWidget*>& stops)
     }
 }
 
+QLabel* _messageLabel(TwoButtonDialog& dialog, const QString& text)
+{
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(theme::condensed(11));
+    label->setWordWrap(true);
+    label->setMinimumWidth(400);
+    label->setMaximumWidth(560);
+    dialog.content()->addWidget(label);
+    return label;
+}
+
 } // namespace
 
 void styleButton(QPushButton* button, const QColor& color, int labelPointSize, int sidePadding)
@@ -533,6 +546,67 @@ UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
     default:
         return UnsavedAnswer::cancel;
     }
+}
+
+ChangedAnswer askChangedOnDisk(QWidget* window, const QString& setlistName, bool removed,
+                               const QString& copyName)
+{
+    TwoButtonDialog dialog(window, removed
+                                       ? QCoreApplication::translate("Dialogs", "Setlist removed")
+                                       : QCoreApplication::translate("Dialogs", "Setlist changed"));
+    //: %1 is the setlist's name, %2 the name its copy would take.
+    const QString text =
+        removed ? QCoreApplication::translate(
+                      "Dialogs", "%1 was removed or renamed by another program since you opened "
+                                 "it.\n\nKeep mine writes your version again. Save mine as a "
+                                 "copy stores it as \u201C%2\u201D.")
+                : QCoreApplication::translate(
+                      "Dialogs",
+                      "%1 was changed by another program since you opened it.\n\nReload shows "
+                      "their version instead of yours. Keep mine overwrites their version. Save "
+                      "mine as a copy keeps both: yours as \u201C%2\u201D.");
+    _messageLabel(dialog, text.arg(setlistName, copyName));
+    constexpr int reload = 2;
+    constexpr int keepMine = 3;
+    QPushButton* reloadButton = nullptr;
+    if (!removed) {
+        //: Shows the setlist as the other program left it.
+        reloadButton = dialog.addButton(QCoreApplication::translate("Dialogs", "Reload"),
+                                        theme::buttonBlue, reload);
+        reloadButton->setObjectName(QStringLiteral("reloadButton"));
+    }
+    //: Writes the user's version over the other program's.
+    QPushButton* keepButton = dialog.addButton(QCoreApplication::translate("Dialogs", "Keep mine"),
+                                               theme::buttonGrey, keepMine);
+    keepButton->setObjectName(QStringLiteral("keepMineButton"));
+    dialog.okButton()->setText(QCoreApplication::translate("Dialogs", "Save mine as a copy"));
+    dialog.okButton()->setObjectName(QStringLiteral("copyButton"));
+    dialog.setSafeButton(dialog.cancelButton());
+    switch (dialog.run()) {
+    case QDialog::Accepted:
+        return ChangedAnswer::saveCopy;
+    case reload:
+        return ChangedAnswer::reload;
+    case keepMine:
+        return ChangedAnswer::keepMine;
+    default:
+        return ChangedAnswer::cancel;
+    }
+}
+
+bool askThrowAwayChanges(QWidget* window, const QString& setlistName)
+{
+    TwoButtonDialog dialog(window,
+                           QCoreApplication::translate("Dialogs", "Throw away your changes?"));
+    _messageLabel(dialog, QCoreApplication::translate(
+                              "Dialogs", "Reloading shows \u201C%1\u201D as the other program "
+                                         "left it. The changes you made since you opened it are "
+                                         "lost.")
+                              .arg(setlistName));
+    //: Throws the user's changes away and shows the setlist as its file is now.
+    dialog.okButton()->setText(QCoreApplication::translate("Dialogs", "Reload"));
+    dialog.setSafeButton(dialog.cancelButton());
+    return dialog.ask();
 }
 
 void showMessage(QWidget* window, const QString& title, const QString& text)

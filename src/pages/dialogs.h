@@ -105,6 +105,16 @@ bool getOKCancel(QWidget* window);
 enum class UnsavedAnswer { save, discard, cancel };
 // Asks it for the setlist of that name ("" for a new one): Save, Don't save or Cancel.
 UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName);
+// What to do when another program changed or removed the file of the setlist about to be saved.
+enum class ChangedAnswer { reload, keepMine, saveCopy, cancel };
+// Asks it for the setlist of that name (removed: the file is gone, and there is nothing to
+// reload); copyName is the name a copy would take. Cancel is focused and the default, so that
+// Return pressed without looking overwrites nothing.
+ChangedAnswer askChangedOnDisk(QWidget* window, const QString& setlistName, bool removed,
+                               const QString& copyName);
+// Before the setlist's unsaved changes give way to its file as it is now: true for "Reload".
+// Cancel is focused and the default.
+bool askThrowAwayChanges(QWidget* window, const QString& setlistName);
 // A message with an "OK" button alone.
 void showMessage(QWidget* window, const QString& title, const QString& text);
 

@@ -350,7 +350,7 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
 }
 
 FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
-                       const DataLayer& library, QString* error)
+                       const DataLayer& library, QString* error, QByteArray* written)
 {
     QString ignored;
     QString& why = error ? *error : ignored;
@@ -374,13 +374,15 @@ FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
     const QByteArray target = _setlistTarget(files, setlist.name);
     const QByteArray text = setlistFileText(setlist, library).toUtf8();
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    const bool written =
+    const bool saved =
         target == QFile::encodeName(setlist.name + QStringLiteral(".txt"))
             ? writeWholeFile(path, text, &why)
             : _writeAndRename(path + QStringLiteral(".XXXXXX"),
                               QFile::encodeName(folder) + '/' + target, text, &why);
-    if (!written || !_removeOtherSpellings(folder, files, target, &why))
+    if (!saved || !_removeOtherSpellings(folder, files, target, &why))
         return FileResult::writeFailed;
+    if (written)
+        *written = text;
     return FileResult::done;
 }
 

@@ -30,9 +30,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 QString unsafeNameReason(const QString& name);
 
 // Writes <sourceFolder>/Setlists/<name>.txt atomically, each song named as library reads it back.
-// On failure error (when given) says why.
+// On failure error (when given) says why; once written, written (when given) holds the bytes.
 FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
-                       const DataLayer& library, QString* error = nullptr);
+                       const DataLayer& library, QString* error = nullptr,
+                       QByteArray* written = nullptr);
 
 // The text of a setlist file; each song gets the line that names it in library.
 QString setlistFileText(const Setlist& setlist, const DataLayer& library);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "services/disk_state.h"
 #include "services/file_operations.h"
 #include "services/global_data.h"
 #include "services/list_rows.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,12 @@ enum class Sort {
 // equal), each minor key right after the major key of its root ("Am" after "A"). Keys that are
 // not written as a note (and empty ones, last) come after all others.
 int songKeyRank(QStringView key);
+
+// How the files of the open setlist stand against what was loaded or last saved.
+enum class DiskChange { none, changed, removed };
+
+// The outcome of loading a stored setlist from its files.
+enum class SetlistLoad { loaded, missing, unreadable };
 
 // One entry of the source selector: all songs (listName ""), a book or a stored setlist.
 struct SelectorItem {
@@ -130,8 +138,26 @@ public:
     // Writes the setlist under name (or its own name). The result is the writer's (noFolder also
     // when there is no name); error says why.
     FileResult saveSetlist(const QString& name = QString(), QString* error = nullptr);
-    void loadSetlist(const QString& name);
+    // Shows the stored setlist as its files are now, read with the songs of the library, which
+    // keeps that setlist too. missing: no file of that name; unreadable: error says why. Nothing
+    // changes unless it is loaded. Without an active folder the library's setlist is shown.
+    SetlistLoad loadSetlist(const QString& name, QString* error = nullptr);
     bool setlistExists(const QString& name) const;
+    // Whether a file of the setlist name is in the folder now (also one that came after the
+    // folder was read).
+    bool setlistOnDisk(const QString& name) const;
+    // The first name "NAME (2)", "NAME (3)" ... that no stored setlist has, in the library or on
+    // disk ("Gig (2)" gives "Gig (3)", not "Gig (2) (2)").
+    QString copyName(const QString& name) const;
+
+    // Another program may change the files of the open setlist. The files as they are now; how
+    // they stand against what was loaded or last saved here (none for a setlist without a name
+    // or never read from or written to this folder); and taking them as seen, so that saving
+    // over them asks nothing (the user chose to keep this setlist).
+    SetlistFileState setlistFilesNow() const;
+    DiskChange diskChange(const SetlistFileState& now) const;
+    DiskChange setlistDiskChange() const { return diskChange(setlistFilesNow()); }
+    void acceptDiskState(const SetlistFileState& now);
     QStringList getSetlistNames() const;
 
     // The printout: the name it carries, writing it (result as saveHTMLFile) and opening it.
@@ -142,6 +168,10 @@ public:
     bool openHTMLFile();
 
 private:
+    // What was last read from or written to the files of each stored setlist, by folder and name.
+    QString seenKey(const QString& name) const;
+    QHash<QString, SetlistFileState> seenFiles_;
+
     // The view's rows go back into viewRows_ with their marks, and sourceRows is made anew from
     // the rows that match; only the rows shown now are tried when the search only narrowed.
     void applyFilter(bool narrowed);

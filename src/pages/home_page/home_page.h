@@ -149,6 +149,16 @@ private:
     void showSourceContextMenu(const QPoint& globalPos);
     void showSetlistContextMenu(int index, const QPoint& globalPos);
     void reportSaveFailure(FileResult result, const QString& why);
+    // Tells what kept the setlist name from loading; true when it loaded.
+    bool reportLoadFailure(const QString& name, SetlistLoad result, const QString& why);
+    // Writes the setlist under name (or its own) and redraws; why says what failed.
+    FileResult writeSetlist(const QString& name, QString* why);
+    // Before the open setlist is written over its own file: when another program changed or
+    // removed that file since it was loaded or saved here, asks what to do and does it (reload,
+    // save a copy). True when the caller goes on and overwrites the file.
+    bool settleOutsideChange();
+    // Shows the open setlist as its files are now, after asking when that throws changes away.
+    void reloadSetlistFromDisk();
     void showSkipped();
     QString skippedText() const;
     // Loads the named source on a worker thread; when it is read, fills the song list with all

@@ -216,12 +216,32 @@ void MyHomePage::loadSetlist(const QString& name)
 {
     if (!saveOrDiscardChanges())
         return;
-    hpm->loadSetlist(name);
+    QString why;
+    if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
+        return;
     history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
     setlistView_->scrollToTop();
+}
+
+bool MyHomePage::reportLoadFailure(const QString& name, SetlistLoad result, const QString& why)
+{
+    switch (result) {
+    case SetlistLoad::loaded:
+        return true;
+    case SetlistLoad::missing:
+        showMessage(this, tr("Setlist not found"),
+                    tr("\u201C%1\u201D is no longer in the folder: another program removed or "
+                       "renamed it.")
+                        .arg(name));
+        return false;
+    case SetlistLoad::unreadable:
+        showMessage(this, tr("Not loaded"), tr("The setlist could not be read. %1").arg(why));
+        return false;
+    }
+    return false;
 }
 
 void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
@@ -246,19 +266,63 @@ void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
     }
 }
 
+FileResult MyHomePage::writeSetlist(const QString& name, QString* why)
+{
+    const FileResult result = hpm->saveSetlist(name, why);
+    if (result == FileResult::done)
+        history_->markSaved();
+    viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
+    refresh();
+    return result;
+}
+
+bool MyHomePage::settleOutsideChange()
+{
+    const DiskChange change = hpm->setlistDiskChange();
+    if (change == DiskChange::none)
+        return true;
+    const QString copy = hpm->copyName(hpm->setlistName);
+    switch (askChangedOnDisk(this, hpm->setlistName, change == DiskChange::removed, copy)) {
+    case ChangedAnswer::keepMine:
+        return true;
+    case ChangedAnswer::reload:
+        reloadSetlistFromDisk();
+        return false;
+    case ChangedAnswer::saveCopy: {
+        QString why;
+        reportSaveFailure(writeSetlist(copy, &why), why);
+        return false;
+    }
+    case ChangedAnswer::cancel:
+        return false;
+    }
+    return false;
+}
+
+void MyHomePage::reloadSetlistFromDisk()
+{
+    const QString name = hpm->setlistName;
+    if (hpm->hasUnsavedChanges() && !askThrowAwayChanges(this, name))
+        return;
+    QString why;
+    if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
+        return;
+    history_->reset();
+    calcSetlistWidths();
+    lastSetlistIndex = -1;
+    refresh();
+}
+
 void MyHomePage::onSaveButtonClick()
 {
     if (hpm->setlistName.isEmpty()) {
         onSaveAsButtonClick();
         return;
     }
+    if (!settleOutsideChange())
+        return;
     QString why;
-    const FileResult result = hpm->saveSetlist(QString(), &why);
-    if (result == FileResult::done)
-        history_->markSaved();
-    viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
-    refresh();
-    reportSaveFailure(result, why);
+    reportSaveFailure(writeSetlist(QString(), &why), why);
 }
 
 void MyHomePage::onSaveAsButtonClick()
@@ -269,14 +333,14 @@ void MyHomePage::onSaveAsButtonClick()
         if (!name)
             return;
         typed = *name;
-        if (hpm->setlistExists(*name) && !getOKCancel(this))
+        // A file that another program stored after the folder was read counts as well.
+        if ((hpm->setlistExists(*name) || hpm->setlistOnDisk(*name)) && !getOKCancel(this))
+            return;
+        // Over the open setlist's own file: as Save.
+        if (*name == hpm->setlistName && !settleOutsideChange())
             return;
         QString why;
-        const FileResult result = hpm->saveSetlist(*name, &why);
-        if (result == FileResult::done)
-            history_->markSaved();
-        viewWidths_.remove(hpm->setlistName);
-        refresh();
+        const FileResult result = writeSetlist(*name, &why);
         if (result == FileResult::unsafeName) {
             reportSaveFailure(result, why);
             continue; // ask again, with the text as typed
