@@ -374,11 +374,10 @@ FileResult saveSetlist(const QString& sourceFolder, const Setlist& setlist,
     const QByteArray target = _setlistTarget(files, setlist.name);
     const QByteArray text = setlistFileText(setlist, library).toUtf8();
     const QString path = folder + u'/' + setlist.name + QStringLiteral(".txt");
-    const bool saved =
-        target == QFile::encodeName(setlist.name + QStringLiteral(".txt"))
-            ? writeWholeFile(path, text, &why)
-            : _writeAndRename(path + QStringLiteral(".XXXXXX"),
-                              QFile::encodeName(folder) + '/' + target, text, &why);
+    const bool saved = target == QFile::encodeName(setlist.name + QStringLiteral(".txt"))
+                           ? writeWholeFile(path, text, &why)
+                           : _writeAndRename(path + QStringLiteral(".XXXXXX"),
+                                             QFile::encodeName(folder) + '/' + target, text, &why);
     if (!saved || !_removeOtherSpellings(folder, files, target, &why))
         return FileResult::writeFailed;
     if (written)
