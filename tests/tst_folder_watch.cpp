@@ -84,9 +84,15 @@ void TestFolderWatch::songsAndSetlistsComeAndGo()
     QVERIFY(QFile::remove(songs + "/B.cho"));
     QTRY_COMPARE_WITH_TIMEOUT(titlesOf(f.hpm->sourceRows),
                               QStringList({"A", "C", "D", "E", "F", "G"}), shownWithin);
-    // A setlist stored by another program is in the Load menu.
+    // Setlists stored by another program are in the Load menu, the copies a sync tool leaves
+    // beside a file among them.
     writeBytes(songs + "/Setlists/Later.txt", "A\n");
-    QTRY_COMPARE_WITH_TIMEOUT(f.hpm->getSetlistNames(), QStringList({"Gig", "Later"}), shownWithin);
+    writeBytes(songs + "/Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt", "B\n");
+    writeBytes(songs + "/Setlists/Gig (conflicted copy).txt", "C\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.hpm->getSetlistNames(),
+                              QStringList({"Gig", "Gig (conflicted copy)",
+                                           "Gig.sync-conflict-20261217-101010-ABCDEFG", "Later"}),
+                              shownWithin);
     // Files that are no songs are no change: nothing is read.
     waitSettled(f);
     QSignalSpy loaded(f.page.get(), &MyHomePage::sourceLoaded);

@@ -766,6 +766,7 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
     if (watchLoad_ && !mayShowOutsideChanges()) {
         // Nobody asked for this reading: it waits until no dialog, menu or drag holds rows.
         heldLibrary_ = library;
+        progressTimer_->stop();
         watchRetry_->start();
         return;
     }
