@@ -41,6 +41,13 @@ QList<Candidate> _spellings(FolderReader& folder, const QString& name)
 
 } // namespace
 
+QString setlistFilePath(const QString& sourceFolder, const QString& name)
+{
+    if (sourceFolder.isEmpty() || name.isEmpty())
+        return QString();
+    return joinPath(_setlistsFolder(sourceFolder), name + QStringLiteral(".txt"));
+}
+
 QStringList storedSetlistFiles(const QString& sourceFolder, const QString& name)
 {
     QStringList names;

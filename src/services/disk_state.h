@@ -33,6 +33,9 @@ struct StoredSetlist {
     QString error; // unreadable: which file, and why
 };
 
+// The path of <sourceFolder>/Setlists/<name>.txt; "" without a folder or a name.
+QString setlistFilePath(const QString& sourceFolder, const QString& name);
+
 // The names of the files in <sourceFolder>/Setlists that the reader takes into the setlist name:
 // <name>.txt and the spellings of its extension in other cases (Gig.TXT), sorted.
 QStringList storedSetlistFiles(const QString& sourceFolder, const QString& name);

@@ -453,6 +453,61 @@ void HomePageManager::loadSourceAll()
     refilter();
 }
 
+HomePageManager::SourceView HomePageManager::sourceView() const
+{
+    SourceView view{
+        selectorValue(SelectorItem{viewName, viewKind == ViewKind::book}), sortState, {}};
+    if (viewKind == ViewKind::allSongs)
+        view.value.clear();
+    for (const ListViewItem& row : sourceRows) {
+        if (row.selected)
+            view.selected.append(row.item->fileName);
+    }
+    return view;
+}
+
+void HomePageManager::showSourceView(const SourceView& view)
+{
+    const bool exists =
+        view.value.startsWith(bookPrefix)
+            ? globalData->dataLayer.getBookNames().contains(view.value.sliced(bookPrefix.size()))
+            : globalData->setlistExists(view.value);
+    if (view.value.isEmpty() || !exists)
+        loadSourceAll();
+    else
+        loadSource(view.value);
+    // Tempo and energy turn round on every click: the state before the one kept gives it.
+    switch (view.sort) {
+    case Sort::original:
+        break;
+    case Sort::tempoInc:
+    case Sort::energyInc:
+        sortState = Sort::original;
+        sourceSort(view.sort == Sort::tempoInc ? Sort::tempo : Sort::energy);
+        break;
+    case Sort::tempoDec:
+    case Sort::energyDec:
+        sortState = view.sort == Sort::tempoDec ? Sort::tempoInc : Sort::energyInc;
+        sourceSort(view.sort == Sort::tempoDec ? Sort::tempo : Sort::energy);
+        break;
+    case Sort::title:
+    case Sort::artist:
+    case Sort::tempo:
+    case Sort::energy:
+    case Sort::key:
+    case Sort::capo:
+    case Sort::time:
+        sourceSort(view.sort);
+        break;
+    }
+    if (!view.selected.isEmpty()) {
+        const QSet<QString> selected(view.selected.cbegin(), view.selected.cend());
+        for (ListViewItem& row : sourceRows)
+            row.selected = selected.contains(row.item->fileName);
+    }
+    checkUsed();
+}
+
 QList<SelectorItem> HomePageManager::getSelectorList() const
 {
     QList<SelectorItem> list{SelectorItem{}};

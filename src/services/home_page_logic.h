@@ -103,6 +103,17 @@ public:
     // Every row of the view, shown or not, in its order.
     const QList<ListViewItem>& viewRows() const;
 
+    // What the song list shows, kept across a new reading of the library: the view (its selector
+    // value), its order and the selected songs (by file name). Shown again over the new library
+    // as far as it still holds them (a view that is gone gives all songs).
+    struct SourceView {
+        QString value;
+        Sort sort = Sort::original;
+        QStringList selected;
+    };
+    SourceView sourceView() const;
+    void showSourceView(const SourceView& view);
+
     // The song list's views.
     void loadSource(const QString& value);
     void loadSourceAll();

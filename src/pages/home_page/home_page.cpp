@@ -5,6 +5,7 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/notice_bar.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "pages/home_page/setlist_history.h"
@@ -14,6 +15,7 @@
 #include "pages/widgets.h"
 #include "services/figures.h"
 #include "services/file_operations.h"
+#include "services/folder_watch.h"
 #include "services/gig_plan.h"
 #include "services/service_locator.h"
 #include "services/set_shape.h"
@@ -137,6 +139,21 @@ MyHomePage::MyHomePage(QWidget* parent)
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
     connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
+
+    // Other programs' changes in the folder are read again in the background.
+    watch_ = new FolderWatch(this);
+    connect(watch_, &FolderWatch::changed, this, &MyHomePage::onFolderChanged);
+    watchRetry_ = new QTimer(this);
+    watchRetry_->setSingleShot(true);
+    watchRetry_->setInterval(200);
+    connect(watchRetry_, &QTimer::timeout, this, [this] {
+        if (heldLibrary_)
+            onFolderLoaded(heldLibrary_);
+        else
+            startWatchReload();
+    });
+    connect(notice_, &NoticeBar::answered, this, &MyHomePage::onNoticeAnswered);
+    notice_->setNextFocus(setlistView_);
 
     // The commands act only while the lists are in view, not under the drawer or the settings.
     using Command = SetlistActions::Command;
@@ -331,6 +348,14 @@ void MyHomePage::refresh()
     shapeStrip_->setVisible(gdm->settings.showShape);
     if (shapeStrip_->isVisibleTo(this))
         shapeStrip_->setShape(setShape(hpm->setlistRows), hpm->setlistRows);
+    // A notice speaks of one setlist; the watch follows the open one's file.
+    if (notice_->isVisible() && noticeFor_ != hpm->setlistName)
+        notice_->hide();
+    if (const QString file = setlistFilePath(gdm->sourcePath, hpm->setlistName);
+        file != watchedFile_) {
+        watchedFile_ = file;
+        watch_->setOpenFile(file);
+    }
 
     updateStatusLines();
     keepFocus();
@@ -351,7 +376,7 @@ void MyHomePage::selectSetlistRow(int row)
 bool MyHomePage::isMainControl(const QWidget* w) const
 {
     return w && (w == menuButton_ || w == selectorFace_ || w == searchField_ || w == sourceView_ ||
-                 w == setlistView_ || commandBar_->isAncestorOf(w));
+                 w == setlistView_ || commandBar_->isAncestorOf(w) || notice_->isAncestorOf(w));
 }
 
 void MyHomePage::keepFocus()
@@ -724,13 +749,18 @@ void MyHomePage::buildDrawer()
     col->addStretch();
 }
 
-void MyHomePage::reloadSource(const QString& name, std::function<void()> then)
+void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)
 {
     // Read on a worker thread; a reload started meanwhile takes this one's place.
     loadingName_ = name;
     loadingFolder_ = gdm->sourceFolder(name);
     afterLoad_ = std::move(then);
-    loader_->start(loadingFolder_, {gdm->settings.fullChordPro});
+    watchLoad_ = byWatch;
+    heldLibrary_.reset();
+    const songfile::ReadOptions options{gdm->settings.fullChordPro};
+    loader_->start(loadingFolder_, options);
+    // Watching two folders costs the reading nothing, and sees what changes while it runs.
+    watch_->loadStarted(loadingFolder_, songfile::songExtensions(options));
     loadStarted_.start();
     progressTimer_->start();
     refresh();
@@ -738,6 +768,16 @@ void MyHomePage::reloadSource(const QString& name, std::function<void()> then)
 
 void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
 {
+    if (watchLoad_ && !mayShowOutsideChanges()) {
+        // Nobody asked for this reading: it waits until no dialog, menu or drag holds rows.
+        heldLibrary_ = library;
+        progressTimer_->stop();
+        watchRetry_->start();
+        return;
+    }
+    heldLibrary_.reset();
+    const bool byWatch = std::exchange(watchLoad_, false);
+    const KeptPlace kept = byWatch ? keepSourcePlace() : KeptPlace{};
     progressTimer_->stop();
     if (loadingFolder_ != gdm->sourcePath)
         clearSearch(); // a search belongs to its folder
@@ -768,9 +808,26 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
     // Once the filled window is on the screen.
     QTimer::singleShot(250, this, &MyHomePage::prepareSourceSelector);
     lastSourceIndex = -1;
+    if (byWatch) {
+        // The song list shows what it showed, as far as the folder still holds it.
+        hpm->showSourceView(kept.view);
+        if (!kept.view.value.isEmpty()) {
+            calcSourceWidths();
+            viewWidths_.insert(kept.view.value, {sourceTitleWidth, sourceArtistWidth});
+        }
+        lastSourceIndex = sourceRowOf(kept.anchor);
+    }
     if (const auto then = std::exchange(afterLoad_, {}))
         then();
     refresh();
+    if (byWatch) {
+        if (const int current = sourceRowOf(kept.current); current >= 0)
+            sourceView_->setCurrentRow(current);
+        if (const int top = sourceRowOf(kept.top); top >= 0)
+            sourceView_->scrollTo(sourceModel_->index(top, 0), QAbstractItemView::PositionAtTop);
+        checkShownSetlist();
+    }
+    watch_->loadDelivered();
     emit sourceLoaded();
 }
 

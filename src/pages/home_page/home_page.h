@@ -13,6 +13,8 @@
 #include <optional>
 
 class ClickLabel;
+class FolderWatch;
+class NoticeBar;
 class ShapeStrip;
 class CommandBar;
 class SetlistActions;
@@ -124,6 +126,11 @@ public:
     // A song folder is being read.
     bool isLoading() const;
 
+    // Changes that other programs make in the folder: the notice over the setlist, and whether
+    // nothing waits to be looked at, read or shown.
+    NoticeBar* noticeBar() const { return notice_; }
+    bool folderSettled() const;
+
     ListView* sourceView() const { return sourceView_; }
     ListView* setlistView() const { return setlistView_; }
     RowsModel* sourceModel() const { return sourceModel_; }
@@ -158,12 +165,32 @@ private:
     // save a copy). True when the caller goes on and overwrites the file.
     bool settleOutsideChange();
     // Shows the open setlist as its files are now, after asking when that throws changes away.
-    void reloadSetlistFromDisk();
+    // True when it was reloaded.
+    bool reloadSetlistFromDisk();
+    // Changes in the folder by other programs (disk_changes.cpp).
+    void onFolderChanged();
+    void startWatchReload();
+    bool mayShowOutsideChanges() const;
+    void checkShownSetlist();
+    void showDiskNotice(const QString& text, bool withChoices);
+    void onNoticeAnswered(int choice);
+    // The setlist was written here: the watch takes it for no change, and the notice is answered.
+    void noteSetlistWritten();
+    struct KeptPlace {
+        HomePageManager::SourceView view;
+        QString top;     // the file of the first row in sight
+        QString current; // of the keyboard's row
+        QString anchor;  // of the row a Shift-click ranges from
+    };
+    KeptPlace keepSourcePlace() const;
+    int sourceRowOf(const QString& fileName) const;
     void showSkipped();
     QString skippedText() const;
     // Loads the named source on a worker thread; when it is read, fills the song list with all
-    // its songs, runs then and redraws. A reload started meanwhile takes this one's place.
-    void reloadSource(const QString& name, std::function<void()> then);
+    // its songs, runs then and redraws. A reload started meanwhile takes this one's place. A
+    // reading that the folder's watch asked for (byWatch) keeps what the song list shows and
+    // where, and waits while a dialog, a menu or a drag is open.
+    void reloadSource(const QString& name, std::function<void()> then, bool byWatch = false);
     void onFolderLoaded(const std::shared_ptr<DataLayer>& library);
     QString loadingText() const;
     // The empty list's text and the line under the song list: skipped files or the reading.
@@ -198,6 +225,17 @@ private:
     CommandBar* commandBar_;
     Drawer* drawer_;
     SourceLoader* loader_;
+    FolderWatch* watch_;
+    NoticeBar* notice_;
+    QTimer* watchRetry_;
+    bool watchReloadPending_ = false;
+    bool watchLoad_ = false;                 // the reading under way is the watch's
+    std::shared_ptr<DataLayer> heldLibrary_; // its library, while the window is busy
+    QString watchedFile_;                    // the open setlist's file, as the watch has it
+    QString noticeFor_;                      // the setlist the notice speaks of
+    QString noticeText_;
+    bool noticeChoices_ = false;
+    SetlistFileState noticeState_; // its files as the notice found them
     QTimer* progressTimer_;
     QElapsedTimer loadStarted_;
     QString loadingName_;

@@ -4,6 +4,7 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/notice_bar.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "pages/home_page/shape_strip.h"
@@ -154,6 +155,8 @@ QWidget* MyHomePage::buildRightSide()
     commandBar_ = new CommandBar(actions_, side);
     col->addWidget(commandBar_);
     col->addSpacing(15);
+    notice_ = new NoticeBar(side);
+    col->addWidget(notice_);
 
     setlistView_ = new ListView(setlistModel_, side);
     setlistView_->setObjectName(QStringLiteral("setlist"));

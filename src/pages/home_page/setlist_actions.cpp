@@ -4,6 +4,7 @@
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_views.h"
+#include "pages/home_page/notice_bar.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
 #include "services/file_operations.h"
@@ -219,6 +220,7 @@ void MyHomePage::loadSetlist(const QString& name)
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
         return;
+    notice_->hide(); // it is shown as it is now
     history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -269,8 +271,10 @@ void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
 FileResult MyHomePage::writeSetlist(const QString& name, QString* why)
 {
     const FileResult result = hpm->saveSetlist(name, why);
-    if (result == FileResult::done)
+    if (result == FileResult::done) {
         history_->markSaved();
+        noteSetlistWritten();
+    }
     viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
     refresh();
     return result;
@@ -299,18 +303,20 @@ bool MyHomePage::settleOutsideChange()
     return false;
 }
 
-void MyHomePage::reloadSetlistFromDisk()
+bool MyHomePage::reloadSetlistFromDisk()
 {
     const QString name = hpm->setlistName;
     if (hpm->hasUnsavedChanges() && !askThrowAwayChanges(this, name))
-        return;
+        return false;
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
-        return;
+        return false;
+    notice_->hide();
     history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
     refresh();
+    return true;
 }
 
 void MyHomePage::onSaveButtonClick()
