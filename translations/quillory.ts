@@ -675,6 +675,42 @@ Songs are files ending in %2 directly in that folder.</source>
         <source>The setlist could not be read. %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was removed or renamed by another program. It stays here; Save writes it again.</source>
+        <extracomment>%1 is the setlist&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program and could not be read again. %2</source>
+        <extracomment>%1 is the setlist&apos;s name, %2 why its file could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program and is shown as it is now.</source>
+        <extracomment>%1 is the setlist&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Reload shows their version instead of your changes; Keep mine keeps yours, and Save then writes over theirs.</source>
+        <extracomment>%1 is the setlist&apos;s name. Reload and Keep mine are the buttons beside this text.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <extracomment>Buttons of the notice that another program changed the setlist.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoticeBar</name>
+    <message>
+        <source>Close this notice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Printout</name>
