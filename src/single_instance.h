@@ -26,8 +26,6 @@ public:
 
     // The store's own name for the lock and the socket.
     const QString& key() const { return key_; }
-    // The folder of the lock and the socket.
-    const QString& folder() const { return folder_; }
 
 signals:
     // A later start asked for the window.
