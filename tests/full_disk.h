@@ -12,6 +12,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class FullDisk {
 public:
@@ -72,4 +73,34 @@ private:
     bool filled_ = false;
     bool limited_ = false;
     struct rlimit old_ {};
+};
+
+// A folder where nothing can be written: as root a read-only file system is mounted over it;
+// otherwise the folder loses its write permission, which only root would pass.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : path_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+        if (!mounted_)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(QFile::decodeName(path_),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // False where neither works (root without the right to mount).
+    bool refusesWrites() const { return mounted_ || ::geteuid() != 0; }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
 };

@@ -1,5 +1,6 @@
 // The main window driven with mouse and key events: selection rules, double clicks, keys,
 // dragging, column widths, sorting, the source selector, start and close.
+#include "full_disk.h"
 #include "gui_fixture.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/search_field.h"
@@ -88,6 +89,8 @@ private slots:
     void skippedFilesAreShown();
     void emptySongListExplainsItself();
     void damagedPreferencesAreKept();
+    void failedPreferenceSaveIsToldOnce();
+    void failedSaveOnClosingIsTold();
     void hugeTextsShowTheirStart();
     void modelsAnnounceExactChanges();
     void folderLoadsInTheBackground();
@@ -953,6 +956,59 @@ void TestMainWindow::damagedPreferencesAreKept()
     f.reload();
     QTest::qWait(50);
     QVERIFY(!TwoButtonDialog::current());
+}
+
+void TestMainWindow::failedPreferenceSaveIsToldOnce()
+{
+    GuiFixture f;
+    // The file system of the store fills up while the program runs.
+    const QString folder = f.dir.filePath("full");
+    FullDisk disk(folder);
+    f.gdm->settings.storeFile = folder + "/prefs.ini";
+    disk.fill();
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = dialogTitle(d) + ": " + d->findChild<QLabel*>("messageText")->text();
+        d->okButton()->click();
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    clickDrawerEntry(f, "Hide Set Shape"); // remembered at once
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.startsWith("Preferences not saved: Quillory could not save your preferences "
+                                "in " +
+                                QDir::toNativeSeparators(f.gdm->settings.storeFile) + ": "),
+             qPrintable(message));
+    QVERIFY2(message.contains(QRegularExpression("No space left on device|File too large")),
+             qPrintable(message));
+
+    // Once in a run: later failures, also the one on closing, go to the diagnostic output only.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    clickDrawerEntry(f, "Show Set Shape");
+    f.page->resize(1100, 700);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    f.page->close();
+    QVERIFY(!TwoButtonDialog::current());
+    QVERIFY(f.page->isHidden());
+}
+
+void TestMainWindow::failedSaveOnClosingIsTold()
+{
+    // The first failure comes as the window closes (its place changed): told before it goes.
+    GuiFixture f;
+    const QString folder = f.dir.filePath("full");
+    FullDisk disk(folder);
+    f.gdm->settings.storeFile = folder + "/prefs.ini";
+    f.page->resize(1100, 700);
+    disk.fill();
+    QString message;
+    whenDialogOpens([&message](TwoButtonDialog* d) {
+        message = dialogTitle(d);
+        d->okButton()->click();
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    f.page->close();
+    QCOMPARE(message, "Preferences not saved");
+    QVERIFY(f.page->isHidden());
 }
 
 void TestMainWindow::hugeTextsShowTheirStart()

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,12 @@ private slots:
     void unreadableStoreStartsWithDefaults();
     void damagedStoreIsKept_data();
     void damagedStoreIsKept();
+    void brokenCopiesKeepThreeNewest_data();
+    void brokenCopiesKeepThreeNewest();
+    void oversizedStoreIsSetAside();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
+    void storePathAsQSettingsHasIt();
     void demoPreferenceFile();
     void registryIsLazy();
     void loadSourceByName();
@@ -320,6 +327,139 @@ void TestSettings::damagedStoreIsKept()
     QVERIFY(back.loadProblem.isEmpty());
     QCOMPARE(back.timeBetween, 40);
     QCOMPARE(back.currentSource, source);
+}
+
+void TestSettings::brokenCopiesKeepThreeNewest_data()
+{
+    QTest::addColumn<int>("before"); // copies of earlier damaged stores: .broken, .broken-2, ...
+    QTest::addColumn<QStringList>("after"); // the copies kept, the newest last
+    QTest::newRow("none yet") << 0 << QStringList({".broken"});
+    QTest::newRow("two") << 2 << QStringList({".broken", ".broken-2", ".broken-3"});
+    QTest::newRow("three") << 3 << QStringList({".broken-2", ".broken-3", ".broken-4"});
+    QTest::newRow("every number up to 999")
+        << 999 << QStringList({".broken-998", ".broken-999", ".broken-1000"});
+}
+
+void TestSettings::brokenCopiesKeepThreeNewest()
+{
+    QFETCH(int, before);
+    QFETCH(QStringList, after);
+    for (int n = 1; n <= before; ++n)
+        writeBytes(ini_ + (n == 1 ? QString(".broken") : QString(".broken-%1").arg(n)), "old");
+    writeBytes(ini_ + ".broken-mine", "a file of the user's own");
+    const QByteArray damaged = "[General\ntimeBetween=20\n";
+    writeBytes(ini_, damaged);
+    Settings s;
+    s.storeFile = ini_;
+    s.load();
+    const QString newest = ini_ + after.constLast();
+    QVERIFY2(s.loadProblem.contains(newest), qPrintable(s.loadProblem));
+
+    // The save keeps the damaged file as the newest copy, and the three newest copies alone.
+    QVERIFY(s.save());
+    QCOMPARE(readBytes(newest), damaged);
+    QStringList kept;
+    for (const QString& name : QDir(dir_->path()).entryList({"prefs.ini.broken*"}, QDir::Files))
+        kept << name.mid(QString("prefs.ini").size());
+    after << ".broken-mine";
+    kept.sort();
+    after.sort();
+    QCOMPARE(kept, after);
+    QVERIFY(readBytes(ini_).contains("timeBetween=20"));
+}
+
+void TestSettings::oversizedStoreIsSetAside()
+{
+    // Valid lines, but far more than preferences ever take: the store is not read at all.
+    const QByteArray big =
+        "[General]\ntimeBetween=40\ncurrentSource=Songs\nfiller=" + QByteArray(5 << 20, 'x') + "\n";
+    writeBytes(ini_, big);
+    Settings s;
+    s.storeFile = ini_;
+    QVERIFY(!s.load());
+    QCOMPARE(s.timeBetween, 0);
+    QCOMPARE(s.currentSource, "Default");
+    QVERIFY2(s.loadProblem.contains("4 MB") && s.loadProblem.contains(ini_ + ".broken"),
+             qPrintable(s.loadProblem));
+
+    // Set aside once, and the store starts anew with the defaults.
+    QVERIFY(s.save());
+    QCOMPARE(readBytes(ini_ + ".broken"), big);
+    QVERIFY(QFileInfo(ini_).size() < 4096);
+    s.timeBetween = 10;
+    QVERIFY(s.save());
+    QVERIFY(!QFileInfo::exists(ini_ + ".broken-2"));
+    Settings back;
+    back.storeFile = ini_;
+    QVERIFY(back.load());
+    QVERIFY(back.loadProblem.isEmpty());
+    QCOMPARE(back.timeBetween, 10);
+    QCOMPARE(back.currentSource, "Default");
+}
+
+void TestSettings::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason"); // the system's words, as a pattern
+    QTest::newRow("full disk") << "full"
+                               << "No space left on device|File too large";
+    QTest::newRow("read-only") << "read-only"
+                               << "Read-only file system|Permission denied";
+    QTest::newRow("folder is a file") << "file"
+                                      << "Not a directory";
+}
+
+void TestSettings::failedSaveSaysWhy()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString folder = dir_->filePath("store");
+    std::unique_ptr<FullDisk> full;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (how == "full") {
+        full = std::make_unique<FullDisk>(folder);
+        full->fill();
+    } else if (how == "read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        if (!readOnly->refusesWrites())
+            QSKIP("no read-only folder can be made here");
+    } else {
+        writeBytes(folder, "a file where the folder should be");
+    }
+    Settings s;
+    s.storeFile = folder + "/prefs.ini";
+    s.timeBetween = 40;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not save the preferences"));
+    QVERIFY(!s.save());
+    QVERIFY2(s.saveProblem.contains(QDir::toNativeSeparators(s.storeFile)),
+             qPrintable(s.saveProblem));
+    QVERIFY2(s.saveProblem.contains(QRegularExpression(reason)), qPrintable(s.saveProblem));
+
+    // Saved after all: nothing to say any more.
+    full.reset();
+    readOnly.reset();
+    if (how == "file")
+        QFile::remove(folder);
+    QVERIFY(s.save());
+    QVERIFY(s.saveProblem.isEmpty());
+}
+
+void TestSettings::storePathAsQSettingsHasIt()
+{
+    // The size of the store is looked at before QSettings reads it, so its path comes from
+    // elsewhere; the test mode keeps the user's own store out of this.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName("Quillory");
+    QCoreApplication::setApplicationName("Quillory");
+    Settings s;
+    QCOMPARE(s.storePath(), QSettings().fileName());
+    s.storeFile = "relative.ini";
+    QCOMPARE(s.storePath(), QSettings(s.storeFile, QSettings::IniFormat).fileName());
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 void TestSettings::demoPreferenceFile()

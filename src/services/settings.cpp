@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -61,13 +63,88 @@ std::optional<QString> _member(const QJsonObject& o, const char* key)
     return v.toString();
 }
 
-// Where a damaged store is kept: NAME.broken, or NAME.broken-2 and so on when that is taken.
+// Preferences take a few kilobytes; a store far beyond that is not read (a valid store of 100 MB
+// would cost half a minute and gigabytes before the window shows).
+constexpr qint64 largestStore = 4 << 20;
+// How many copies of damaged stores are kept beside the store.
+constexpr int keptCopies = 3;
+
+struct AsideCopy {
+    qint64 number;
+    QString fileName;
+};
+
+// The copies of damaged stores beside file: NAME.broken is the first, NAME.broken-N the Nth.
+QList<AsideCopy> _asideCopies(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString prefix = info.fileName() + QStringLiteral(".broken");
+    QList<AsideCopy> copies;
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        if (rest.isEmpty()) {
+            copies.append({1, name});
+            continue;
+        }
+        if (rest.size() < 2 || rest[0] != u'-' ||
+            !std::all_of(rest.begin() + 1, rest.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        bool ok = false;
+        const qint64 number = rest.mid(1).toLongLong(&ok);
+        if (ok && number >= 2)
+            copies.append({number, name});
+    }
+    return copies;
+}
+
+// Where a damaged store is kept next: after the newest copy beside it.
 QString _asideName(const QString& file)
 {
-    QString name = file + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo::exists(name) && n < 1000; ++n)
-        name = file + QStringLiteral(".broken-%1").arg(n);
-    return name;
+    qint64 newest = 0;
+    for (const AsideCopy& copy : _asideCopies(file))
+        newest = std::max(newest, copy.number);
+    if (newest == 0)
+        return file + QStringLiteral(".broken");
+    return file + QStringLiteral(".broken-%1").arg(newest + 1);
+}
+
+// Removes all but the newest copies: a store damaged at every start must not fill the folder.
+void _removeOldCopies(const QString& file)
+{
+    QList<AsideCopy> copies = _asideCopies(file);
+    std::sort(copies.begin(), copies.end(),
+              [](const AsideCopy& a, const AsideCopy& b) { return a.number > b.number; });
+    const QDir folder = QFileInfo(file).absoluteDir();
+    for (qsizetype i = keptCopies; i < copies.size(); ++i) {
+        if (!QFile::remove(folder.filePath(copies[i].fileName)))
+            qWarning("Could not remove an old copy of damaged preferences, %s",
+                     qPrintable(folder.filePath(copies[i].fileName)));
+    }
+}
+
+// Why nothing can be written where the store is, in the system's words: a file like the store
+// is made beside it and written.
+QString _writeProblem(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.exists()) {
+        QFile existing(file);
+        if (!existing.open(QIODevice::ReadWrite))
+            return existing.errorString();
+    }
+    QDir().mkpath(info.absolutePath());
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.quillory-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray block(64 * 1024, ' ');
+    if (probe.write(block) != block.size() || !probe.flush())
+        return probe.errorString();
+    return QCoreApplication::translate("Settings", "the system gave no reason");
 }
 
 } // namespace
@@ -110,6 +187,20 @@ QStringList Settings::_createSourcesList() const
     return list;
 }
 
+QString Settings::storePath() const
+{
+    if (!storeFile.isEmpty())
+        return QFileInfo(storeFile).absoluteFilePath();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where QSettings keeps the application's store; asking QSettings would read it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName() +
+           QStringLiteral(".conf");
+#else
+    return QSettings().fileName();
+#endif
+}
+
 Settings::Values Settings::values() const
 {
     return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns, fullChordPro,
@@ -120,23 +211,42 @@ Settings::Values Settings::values() const
 bool Settings::load()
 {
     const Settings defaults;
-    auto store = _openStore(storeFile);
-    const QString file = QDir::toNativeSeparators(store->fileName());
-    const QString aside = _asideName(store->fileName());
-    loadProblem.clear();
-    setAside_.clear();
-    stored_.reset();
-    if (store->status() == QSettings::AccessError) {
-        qWarning("Could not read the preferences (%s); starting with the defaults",
-                 qPrintable(file));
+    const auto startWithDefaults = [this, &defaults] {
         const QString keep = storeFile;
         *this = defaults;
         storeFile = keep;
+    };
+    loadProblem.clear();
+    setAside_.clear();
+    oversized_ = false;
+    stored_.reset();
+    const QString path = storePath();
+    if (QFileInfo(path).size() > largestStore) {
+        qWarning("The preferences in %s are far too large to be read; starting with the defaults",
+                 qPrintable(path));
+        startWithDefaults();
+        loadProblem =
+            QCoreApplication::translate(
+                "Settings",
+                "Your preferences in %1 are larger than 4 MB, far larger than "
+                "preferences can be, so Quillory does not read them and starts with the "
+                "default preferences. Before it saves any, the file is kept as %2.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(_asideName(path)));
+        setAside_ = path;
+        oversized_ = true;
+        return false;
+    }
+    auto store = _openStore(storeFile);
+    const QString file = QDir::toNativeSeparators(store->fileName());
+    if (store->status() == QSettings::AccessError) {
+        qWarning("Could not read the preferences (%s); starting with the defaults",
+                 qPrintable(file));
+        startWithDefaults();
         loadProblem =
             QCoreApplication::translate(
                 "Settings", "Your preferences in %1 could not be read, so Quillory starts with the "
                             "default preferences. Before it saves any, the file is kept as %2.")
-                .arg(file, QDir::toNativeSeparators(aside));
+                .arg(file, QDir::toNativeSeparators(_asideName(store->fileName())));
         setAside_ = store->fileName();
         return false;
     }
@@ -147,7 +257,7 @@ bool Settings::load()
                           "Settings",
                           "Part of your preferences in %1 could not be read. Quillory uses what it "
                           "could read; the file as it was is kept as %2.")
-                          .arg(file, QDir::toNativeSeparators(aside));
+                          .arg(file, QDir::toNativeSeparators(_asideName(store->fileName())));
         setAside_ = store->fileName();
     }
     const QSettings& s = *store;
@@ -198,17 +308,34 @@ bool Settings::load()
 
 bool Settings::save() const
 {
+    saveProblem.clear();
     if (!setAside_.isEmpty() && QFileInfo::exists(setAside_)) {
         // Never write over a store that was not read cleanly before it is kept.
         const QString aside = _asideName(setAside_);
-        if (!QFile::copy(setAside_, aside)) {
+        QFile damaged(setAside_);
+        bool kept = damaged.copy(aside);
+        // QSettings reads the file it writes to: an oversized one is emptied (not replaced, so
+        // that a link to it stays a link) once its copy is made.
+        if (kept && oversized_)
+            kept = damaged.resize(0);
+        if (!kept) {
             qWarning("Could not save the preferences to %s: could not keep the damaged file as "
-                     "%s first",
-                     qPrintable(setAside_), qPrintable(aside));
+                     "%s first (%s)",
+                     qPrintable(setAside_), qPrintable(aside), qPrintable(damaged.errorString()));
+            saveProblem = QCoreApplication::translate(
+                              "Settings",
+                              "Quillory could not save your preferences in %1: the file as it was "
+                              "could not be kept as %2 first (%3), and it is not written over "
+                              "before it is. Changes to the preferences last only until Quillory "
+                              "ends.")
+                              .arg(QDir::toNativeSeparators(setAside_),
+                                   QDir::toNativeSeparators(aside), damaged.errorString());
             return false;
         }
+        _removeOldCopies(setAside_);
     }
     setAside_.clear();
+    oversized_ = false;
     if (stored_ && *stored_ == values())
         return true; // the store holds these values already
     auto store = _openStore(storeFile);
@@ -234,7 +361,13 @@ bool Settings::save() const
     s.setValue("winHeight", winHeight);
     s.sync();
     if (s.status() != QSettings::NoError) {
-        qWarning("Could not save the preferences to %s", qPrintable(s.fileName()));
+        const QString reason = _writeProblem(s.fileName());
+        qWarning("Could not save the preferences to %s (%s)", qPrintable(s.fileName()),
+                 qPrintable(reason));
+        saveProblem = QCoreApplication::translate(
+                          "Settings", "Quillory could not save your preferences in %1: %2. "
+                                      "Changes to the preferences last only until Quillory ends.")
+                          .arg(QDir::toNativeSeparators(s.fileName()), reason);
         return false;
     }
     stored_ = values();

@@ -42,21 +42,30 @@ struct Settings {
     // What went wrong when the store was read, in words for the user; "" when it was read
     // cleanly.
     QString loadProblem;
+    // Why the last save failed, in words for the user; "" after a save that worked.
+    mutable QString saveProblem;
+
+    // The file of the store, found without reading it; for the platform's store on Windows its
+    // place in the registry.
+    QString storePath() const;
 
     // Reads every key; absent or unreadable values take their defaults. A store that is damaged
-    // gives what could be read of it. False when the store could not be read at all, in which
-    // case the record holds the defaults.
+    // gives what could be read of it. A store larger than any preferences could make is not read
+    // at all. False when the store could not be read at all, in which case the record holds the
+    // defaults.
     bool load();
     // Writes every key; false when the store could not be written. The first save after a load
-    // that met a damaged store copies it aside (NAME.broken) first, and saves nothing when that
-    // copy cannot be made.
+    // that met a damaged store copies it aside first (NAME.broken, then NAME.broken-2 and on; the
+    // three newest copies are kept), and saves nothing when that copy cannot be made.
     bool save() const;
 
     QStringList _createSourcesList() const;
 
 private:
-    // The damaged store still to be copied aside before the first save.
+    // The damaged store still to be copied aside before the first save; an oversized one is
+    // emptied once copied, so that the save does not read it.
     mutable QString setAside_;
+    mutable bool oversized_ = false;
     // The values as the store holds them (after a load that found every key, or a save): a save
     // without a change writes nothing.
     struct Values {

@@ -732,7 +732,7 @@ void MyHomePage::buildDrawer()
     item(gdm->settings.showShape ? tr("Hide Set Shape") : tr("Show Set Shape"),
          QStringLiteral("show_chart"), [this] {
              gdm->settings.showShape = !gdm->settings.showShape;
-             gdm->settings.save(); // remembered at once, like a choice in the settings
+             savePreferences(); // remembered at once, like a choice in the settings
              refresh();
          });
     item(tr("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
@@ -828,6 +828,8 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
         checkShownSetlist();
     }
     watch_->loadDelivered();
+    // Taking the folder saved the preferences.
+    tellPreferenceProblems();
     emit sourceLoaded();
 }
 
@@ -958,7 +960,7 @@ void MyHomePage::onSettingsClosed()
     settingsPage_->hide();
     settingsPage_->deleteLater();
     settingsPage_ = nullptr;
-    gdm->settings.save();
+    savePreferences();
     // The setlist's figures follow the settings at once; the songs follow when read.
     hpm->songUnselectAll();
     lastSetlistIndex = -1;
@@ -994,15 +996,39 @@ void MyHomePage::paintEvent(QPaintEvent* event)
 
 void MyHomePage::doPostInit()
 {
-    reloadSource(gdm->settings.currentSource, [this] {
-        if (!gdm->settings.loadProblem.isEmpty() && !preferencesProblemShown_) {
-            // Once, when the window is there to show it.
-            preferencesProblemShown_ = true;
-            QTimer::singleShot(0, this, [this] {
-                showMessage(this, tr("Preferences damaged"), gdm->settings.loadProblem);
-            });
-        }
-    });
+    // The preferences' problems are told once the window shows its songs (onFolderLoaded).
+    reloadSource(gdm->settings.currentSource, {});
+}
+
+void MyHomePage::savePreferences()
+{
+    gdm->settings.save();
+    tellPreferenceProblems();
+}
+
+void MyHomePage::tellPreferenceProblems(Tell when)
+{
+    // The first save after a damaged store was read may fail too: one message says both.
+    QStringList texts;
+    QString title;
+    if (!loadProblemTold_ && !gdm->settings.loadProblem.isEmpty()) {
+        loadProblemTold_ = true;
+        texts << gdm->settings.loadProblem;
+        title = tr("Preferences damaged");
+    }
+    if (!saveProblemTold_ && !gdm->settings.saveProblem.isEmpty()) {
+        saveProblemTold_ = true;
+        texts << gdm->settings.saveProblem;
+        if (title.isEmpty())
+            title = tr("Preferences not saved");
+    }
+    if (texts.isEmpty())
+        return;
+    const QString text = texts.join(QStringLiteral("\n\n"));
+    if (when == Tell::now)
+        showMessage(this, title, text);
+    else
+        QTimer::singleShot(0, this, [this, title, text] { showMessage(this, title, text); });
 }
 
 void MyHomePage::closeEvent(QCloseEvent* event)
@@ -1027,9 +1053,12 @@ void MyHomePage::closeEvent(QCloseEvent* event)
     const QRect frame = frameGeometry();
     gdm->storeScreenToSettings({double(frame.x()), double(frame.y()), double(width()),
                                 double(height()), isMaximized(), isMinimized(), isFullScreen()});
-    // A failed save is reported by the settings to the diagnostic output; the window closes
-    // all the same.
+    // A failed save that was not told yet is told before the window goes; it closes all the
+    // same.
     gdm->settings.save();
+    closing_ = true;
+    tellPreferenceProblems(Tell::now);
+    closing_ = false;
     event->accept();
 }
 

@@ -209,6 +209,12 @@ private:
     bool isMainControl(const QWidget* w) const;
     QString emptySongListText() const;
     void onSettingsClosed();
+    // Saves the preferences and says so, once in a run, when they could not be saved.
+    void savePreferences();
+    // Says what went wrong with the preferences and was not said yet: that they could not be
+    // read, that they could not be saved. Now, or (later) once the current event is handled.
+    enum class Tell { now, later };
+    void tellPreferenceProblems(Tell when = Tell::later);
     // A close request that came while a dialog was open, taken up once the dialogs are gone.
     void closeAfterDialogs();
 
@@ -255,7 +261,8 @@ private:
     QMetaObject::Connection focusWatch_; // the last control of the window that had the keyboard
     QList<SelectorItem> selectorItems_;
     QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
-    bool preferencesProblemShown_ = false;
+    bool loadProblemTold_ = false;
+    bool saveProblemTold_ = false;
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go
     SettingsPage* settingsPage_ = nullptr;
