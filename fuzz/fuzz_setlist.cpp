@@ -1,5 +1,6 @@
 // Setlist files: whatever a file holds, writing what was read and reading it again gives the same
-// entries. The one change writing makes on purpose: line breaks in titles become blanks.
+// entries. The one change writing makes on purpose: line breaks in the titles of dividers and
+// instructions become blanks.
 #include "services/data_layer.h"
 #include "services/file_operations.h"
 
@@ -45,6 +46,8 @@ QStringList _describe(const QList<SetlistItemPtr>& items, bool asWritten)
     for (const SetlistItemPtr& e : items) {
         if (e->isSong())
             out << QStringLiteral("song:") + e->fileName + u'|' + e->details;
+        else if (e->isMissing) // a line that names no song is written back exactly as it was
+            out << QStringLiteral("missing:") + e->title + u'|' + e->details;
         else
             out << (e->isDivider ? QStringLiteral("divider:") : QStringLiteral("instruction:")) +
                        (asWritten ? _oneLine(e->title) : e->title) + u'|' + e->details + u'|' +

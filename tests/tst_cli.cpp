@@ -42,6 +42,7 @@ private slots:
     void commandLine();
     void checkFolder();
     void checkCleanAndMissing();
+    void checkCopiesLinksAndLongFiles();
     void printSetlist();
     void printOptions_data();
     void printOptions();
@@ -318,6 +319,65 @@ void TestCli::checkCleanAndMissing()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, "folder not found: " + (dir.path() + "/nothing here").toUtf8() + "\n");
+}
+
+void TestCli::checkCopiesLinksAndLongFiles()
+{
+    // What a shared folder collects: copies from a sync tool, a link to a file elsewhere, and a
+    // file far too long for a setlist.
+    QTemporaryDir dir, elsewhere;
+    writeCleanFolder(dir.path());
+    writeBytes(dir.filePath("Let It Be (conflicted copy 2026-12-17).cho"),
+               songText("Let It Be (2)", "4:03", "2"));
+    writeBytes(dir.filePath("Setlists/Gig (Someone's conflicted copy 2026-12-17).txt"),
+               "Hey Jude\n");
+    writeBytes(dir.filePath("Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt"),
+               "Let It Be\n");
+    writeBytes(elsewhere.filePath("private.txt"), "secret\n");
+    QVERIFY(QFile::link(elsewhere.filePath("private.txt"), dir.filePath("Setlists/Private.txt")));
+    writeBytes(dir.filePath("Setlists/Words.txt"), QByteArray("word\n").repeated(100001));
+
+    const Run text = runCli({"check", dir.path()});
+    QCOMPARE(text.exitCode, 1);
+    QCOMPARE(text.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(text.out),
+             "Conflict copies left by sync tools (3):\n"
+             "  Let It Be (conflicted copy 2026-12-17).cho, a copy of Let It Be.cho\n"
+             "  Setlists/Gig (Someone's conflicted copy 2026-12-17).txt, a copy of "
+             "Setlists/Gig.txt\n"
+             "  Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt, a copy of "
+             "Setlists/Gig.txt\n"
+             "\n"
+             "Links that lead out of the song folder (1):\n"
+             "  " +
+                 dir.filePath("Setlists/Private.txt") + " leads to " +
+                 elsewhere.filePath("private.txt") +
+                 "\n"
+                 "\n"
+                 "Entries that could not be read (1):\n"
+                 "  " +
+                 dir.filePath("Setlists/Words.txt") +
+                 ": more than 100,000 entries, far too many for a setlist\n");
+
+    const Run json = runCli({"check", dir.path(), "--json"});
+    QCOMPARE(json.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(report["songs"].toInt(), 3);
+    QCOMPARE(report["setlists"].toInt(), 3);
+    QCOMPARE(report["findings"].toInt(), 5);
+    QCOMPARE(report["conflicts"].toArray(),
+             (QJsonArray{QJsonObject{{"file", "Let It Be (conflicted copy 2026-12-17).cho"},
+                                     {"copyOf", "Let It Be.cho"}},
+                         QJsonObject{{"file", "Setlists/Gig (Someone's conflicted copy "
+                                              "2026-12-17).txt"},
+                                     {"copyOf", "Setlists/Gig.txt"}},
+                         QJsonObject{{"file", "Setlists/Gig.sync-conflict-20261217-101010-"
+                                              "ABCDEFG.txt"},
+                                     {"copyOf", "Setlists/Gig.txt"}}}));
+    QCOMPARE(report["linksOutOfFolder"].toArray(),
+             (QJsonArray{QJsonObject{{"path", dir.filePath("Setlists/Private.txt")},
+                                     {"target", elsewhere.filePath("private.txt")}}}));
+    QCOMPARE(report["unreadable"].toArray().size(), 1);
 }
 
 void TestCli::printSetlist()

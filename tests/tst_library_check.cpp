@@ -7,6 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTreeWidget>
 
 #include <thread>
@@ -73,6 +76,9 @@ private slots:
     void screenWhenAllIsWell();
     void cancelStopsNearestNames();
     void leavingLargeCheckIsInstant();
+    void conflictCopyOf_data();
+    void conflictCopyOf();
+    void copiesAndLinksOutOfTheFolder();
 };
 
 void TestLibraryCheck::linesOfTwoFilesOfOneSetlist()
@@ -243,6 +249,127 @@ void TestLibraryCheck::leavingLargeCheckIsInstant()
     QTest::keyClick(f.page->libraryCheck()->findings(), Qt::Key_Escape);
     QVERIFY(!f.page->libraryCheck());
     QTest::qWait(200); // the cancelled workers end before the folder goes
+void TestLibraryCheck::conflictCopyOf_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("original");
+    QTest::newRow("Syncthing") << "Gig.sync-conflict-20261217-101010-ABCDEFG.txt"
+                               << "Gig.txt";
+    QTest::newRow("Syncthing, dots in the name")
+        << "Mr. Jones.sync-conflict-20261217-101010-ABCDEFG.cho"
+        << "Mr. Jones.cho";
+    QTest::newRow("Syncthing without the device") << "Gig.sync-conflict-20261217-101010.txt"
+                                                  << "Gig.txt";
+    QTest::newRow("conflicted copy") << "Gig (conflicted copy).txt"
+                                     << "Gig.txt";
+    QTest::newRow("conflicted copy with a date") << "Gig (conflicted copy 2026-12-17).txt"
+                                                 << "Gig.txt";
+    QTest::newRow("someone's conflicted copy") << "Gig (Someone's conflicted copy 2026-12-17).txt"
+                                               << "Gig.txt";
+    QTest::newRow("conflicted copy with date and time")
+        << "Gig (conflicted copy 2026-12-17 101010).txt"
+        << "Gig.txt";
+    QTest::newRow("case conflict") << "Gig (Case Conflict).txt"
+                                   << "Gig.txt";
+    QTest::newRow("second case conflict") << "Gig (Case Conflict 1).txt"
+                                          << "Gig.txt";
+    QTest::newRow("selective sync conflict") << "Hey Jude (Selective Sync Conflict).cho"
+                                             << "Hey Jude.cho";
+    QTest::newRow("older ownCloud") << "Gig_conflict-20261217-101010.txt"
+                                    << "Gig.txt";
+    QTest::newRow("Seafile") << "Gig (SFConflict ann@example.com 2026-12-17-10-10-10).txt"
+                             << "Gig.txt";
+    QTest::newRow("a plain name") << "Gig.txt"
+                                  << "";
+    QTest::newRow("a title with the word") << "War (Conflict Mix).cho"
+                                           << "";
+    QTest::newRow("the words as the whole name") << "Conflicted Copy.cho"
+                                                 << "";
+    QTest::newRow("a numbered copy") << "Gig (1).txt"
+                                     << "";
+    QTest::newRow("the mark without its time") << "Gig.sync-conflict.txt"
+                                               << "";
+}
+
+void TestLibraryCheck::conflictCopyOf()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, original);
+    QCOMPARE(check::conflictCopyOf(name), original);
+}
+
+void TestLibraryCheck::copiesAndLinksOutOfTheFolder()
+{
+    GuiFixture f;
+    const QString songs = f.dir.filePath("songs");
+    writeCheckFolder(songs);
+    writeBytes(songs + "/Hey Jude (conflicted copy).cho", songText("Hey Jude!", "7:11", "4"));
+    writeBytes(songs + "/Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt", "Hey Jude\n");
+    writeBytes(songs + "/Setlists/Gig (Case Conflict).txt", "\n"); // no entries, no setlist
+    QVERIFY(QFile::link("/proc/self/environ", songs + "/Setlists/Env.txt"));
+    f.reload([&f] { clickDrawerEntry(f, "Refresh Data"); });
+
+    // The copies stay what they are: a song and a setlist of their own.
+    QVERIFY(f.gdm->dataLayer.setlistExists("Gig.sync-conflict-20261217-101010-ABCDEFG"));
+    QVERIFY(!f.gdm->dataLayer.setlistExists("Env"));
+
+    const auto report = check::checkFolder(songs, {});
+    QVERIFY(report);
+    QList<check::Finding> copies, links;
+    for (const check::Finding& finding : report->findings) {
+        if (finding.kind == check::Kind::conflictCopy)
+            copies << finding;
+        else if (finding.kind == check::Kind::linkOutside)
+            links << finding;
+    }
+    QCOMPARE(findingTexts({copies}),
+             QStringList({"Hey Jude (conflicted copy).cho, a copy of Hey Jude.cho",
+                          "Setlists/Gig (Case Conflict).txt, a copy of Setlists/Gig.txt",
+                          "Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt, a copy of "
+                          "Setlists/Gig.txt"}));
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links[0].file, songs + "/Setlists/Env.txt");
+    QVERIFY2(links[0].text.startsWith("/proc/") && links[0].text.endsWith("/environ"),
+             qPrintable(links[0].text));
+    // Not also among the entries that could not be read.
+    for (const check::Finding& finding : report->findings)
+        QVERIFY(finding.kind != check::Kind::unreadable || !finding.file.endsWith("Env.txt"));
+
+    const QJsonObject json = QJsonDocument::fromJson(check::reportJson(*report)).object();
+    QCOMPARE(json["conflicts"].toArray()[2].toObject(),
+             (QJsonObject{{"file", "Setlists/Gig.sync-conflict-20261217-101010-ABCDEFG.txt"},
+                          {"copyOf", "Setlists/Gig.txt"}}));
+    QCOMPARE(json["linksOutOfFolder"].toArray()[0].toObject()["path"].toString(),
+             songs + "/Setlists/Env.txt");
+
+    // On the screen, after the books: a setlist copy leads to the copy, a song copy to both
+    // songs, and a link to nothing.
+    LibraryCheckPage* page = openCheck(f);
+    QVERIFY(page);
+    const QStringList rows = treeRows(page->findings());
+    const qsizetype at = rows.indexOf("Conflict copies left by sync tools (3)");
+    QVERIFY(at > rows.indexOf("Books spelt in more than one way (1)"));
+    QCOMPARE(rows.mid(at + 4, 2),
+             QStringList({"Links that lead out of the song folder (1)",
+                          "  " + songs + "/Setlists/Env.txt leads to " + links[0].text}));
+    clickRow(page->findings(), findingRow(page->findings(), "Setlists/Gig.sync-conflict"));
+    QVERIFY(!f.page->libraryCheck());
+    QCOMPARE(f.hpm->setlistName, "Gig.sync-conflict-20261217-101010-ABCDEFG");
+    page = openCheck(f);
+    clickRow(page->findings(), findingRow(page->findings(), "Hey Jude (conflicted copy).cho"));
+    QVERIFY(!f.page->libraryCheck());
+    QStringList selected;
+    for (int row : GuiFixture::selectedRows(f.hpm->sourceRows))
+        selected << f.hpm->sourceRows[row].item->fileName;
+    QCOMPARE(selected.size(), 2);
+    QVERIFY(selected.contains("Hey Jude.cho") &&
+            selected.contains("Hey Jude (conflicted copy).cho"));
+    page = openCheck(f);
+    for (const QString& start :
+         {QString("Setlists/Gig (Case Conflict)"), songs + "/Setlists/Env"}) {
+        clickRow(page->findings(), findingRow(page->findings(), start));
+        QVERIFY2(f.page->libraryCheck(), qPrintable(start));
+    }
 }
 
 QTEST_MAIN(TestLibraryCheck)

@@ -193,6 +193,7 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "  check   report what in a song folder needs mending: setlist lines that name no\n"
     "          song or name one only by a shared beginning, songs without a title,\n"
     "          duration or energy, repeated titles, books spelt in more than one way,\n"
+    "          copies that sync tools left, links that lead out of the folder,\n"
     "          entries that could not be read\n"
     "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
     "\n"

@@ -856,8 +856,11 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         return LoadResult::cancelled;
     QHash<QString, qsizetype> setlistIndex;
     for (qsizetype i = 0; i < setlistFiles.size(); ++i) {
-        if (_recordFailure(listFolder.pathOf(setlistFiles[i]), setlistTexts[i], &skipped) ||
-            entries[i].empty())
+        if (_recordFailure(listFolder.pathOf(setlistFiles[i]), setlistTexts[i], &skipped))
+            continue;
+        if (notes)
+            notes->setlistFiles.append(setlistFiles[i].name);
+        if (entries[i].empty())
             continue;
         QList<SetlistItemPtr> items = std::move(entries[i]);
         // Gig.txt and Gig.TXT both name the setlist Gig: their entries go into one.

@@ -113,6 +113,7 @@ struct SetlistNotes {
 struct LoadNotes {
     QStringList untitled;         // the file names of the songs without a title, in file name order
     QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
+    QStringList setlistFiles;     // the names of all setlist files that were read
 };
 
 // A setlist file with more entries than this is no setlist (a log or a word list in the

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -169,6 +170,34 @@ QString _titleKey(const QString& title)
 
 } // namespace
 
+QString conflictCopyOf(const QString& fileName)
+{
+    // Each pattern gives the name before the mark of the copy and the extension after it.
+    static const QRegularExpression patterns[] = {
+        // Syncthing; older versions leave out the device.
+        QRegularExpression(
+            QStringLiteral(R"(^(.+)\.sync-conflict-\d{8}-\d{6}(?:-[A-Z0-9]{7})?(\.[^.]*)?$)")),
+        // Dropbox ("conflicted copy", with who and when), Nextcloud and ownCloud clients.
+        QRegularExpression(
+            QStringLiteral(R"(^(.+) \((?:[^()]* )?conflicted copy(?: [^()]*)?\)(\.[^.]*)?$)"),
+            QRegularExpression::CaseInsensitiveOption),
+        // Dropbox, for names that differ only in case or after a selective sync.
+        QRegularExpression(
+            QStringLiteral(R"(^(.+) \((?:case|selective sync) conflict(?: \d+)?\)(\.[^.]*)?$)"),
+            QRegularExpression::CaseInsensitiveOption),
+        // Older ownCloud clients.
+        QRegularExpression(QStringLiteral(R"(^(.+)_conflict-\d{8}-\d{6}(\.[^.]*)?$)")),
+        // Seafile.
+        QRegularExpression(QStringLiteral(R"(^(.+) \(SFConflict [^()]*\)(\.[^.]*)?$)")),
+    };
+    for (const QRegularExpression& pattern : patterns) {
+        const QRegularExpressionMatch match = pattern.match(fileName);
+        if (match.hasMatch())
+            return match.captured(1) + match.captured(2);
+    }
+    return QString();
+}
+
 QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
 {
     return NameTable(songs).nearest(text);
@@ -302,11 +331,47 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
             report.findings.append(Finding{Kind::bookSpellings, {}, {}, 0, -1, {}, names, 0});
     }
 
+    // Copies that sync tools left, songs and setlists, by path.
+    {
+        const QString setlists = QStringLiteral("Setlists/");
+        QList<Finding> copies;
+        for (const SetlistItemPtr& song : songs) {
+            if (const QString original = conflictCopyOf(song->fileName); !original.isEmpty())
+                copies.append(Finding{
+                    Kind::conflictCopy, {}, song->fileName, 0, -1, {}, QStringList{original}, 0});
+        }
+        for (const QString& file : notes.setlistFiles) {
+            const QString original = conflictCopyOf(file);
+            if (original.isEmpty())
+                continue;
+            const QString setlist = songfile::baseName(file);
+            copies.append(Finding{Kind::conflictCopy,
+                                  library.setlistExists(setlist) ? setlist : QString(),
+                                  setlists + file,
+                                  0,
+                                  -1,
+                                  {},
+                                  QStringList{setlists + original},
+                                  0});
+        }
+        std::sort(copies.begin(), copies.end(),
+                  [](const Finding& a, const Finding& b) { return a.file < b.file; });
+        report.findings.append(copies);
+    }
+
+    // Links out of the folder, then what could not be read, each by path.
     QList<SkippedEntry> skipped = library.skipped;
     std::stable_sort(skipped.begin(), skipped.end(),
                      [](const SkippedEntry& a, const SkippedEntry& b) { return a.path < b.path; });
-    for (const SkippedEntry& s : skipped)
-        report.findings.append(Finding{Kind::unreadable, {}, s.path, 0, -1, s.reason, {}, 0});
+    for (const SkippedEntry& s : skipped) {
+        if (!s.linkTarget.isEmpty())
+            report.findings.append(
+                Finding{Kind::linkOutside, {}, s.path, 0, -1, s.linkTarget, {}, 0});
+    }
+    for (const SkippedEntry& s : skipped) {
+        if (s.linkTarget.isEmpty())
+            report.findings.append(Finding{Kind::unreadable, {}, s.path, 0, -1, s.reason, {}, 0});
+    }
     return report;
 }
 
@@ -342,6 +407,10 @@ QString groupTitle(Kind kind)
         return LibraryCheck::tr("Songs with the same title");
     case Kind::bookSpellings:
         return LibraryCheck::tr("Books spelt in more than one way");
+    case Kind::conflictCopy:
+        return LibraryCheck::tr("Conflict copies left by sync tools");
+    case Kind::linkOutside:
+        return LibraryCheck::tr("Links that lead out of the song folder");
     case Kind::unreadable:
         return LibraryCheck::tr("Entries that could not be read");
     }
@@ -385,6 +454,12 @@ QString findingText(const Finding& f)
             names.append(quoted(n));
         return names.join(QStringLiteral(", "));
     }
+    case Kind::conflictCopy:
+        return LibraryCheck::tr("%1, a copy of %2")
+            .arg(QDir::toNativeSeparators(f.file), QDir::toNativeSeparators(f.names.value(0)));
+    case Kind::linkOutside:
+        return LibraryCheck::tr("%1 leads to %2")
+            .arg(QDir::toNativeSeparators(f.file), QDir::toNativeSeparators(f.text));
     case Kind::unreadable:
         return LibraryCheck::tr("%1: %2").arg(QDir::toNativeSeparators(f.file), f.text);
     }
@@ -424,7 +499,8 @@ QString reportText(const Report& report)
 
 QByteArray reportJson(const Report& report)
 {
-    QJsonArray noSong, byPrefix, untitled, noDuration, noEnergy, sameTitle, books, unreadable;
+    QJsonArray noSong, byPrefix, untitled, noDuration, noEnergy, sameTitle, books, conflicts, links,
+        unreadable;
     for (const Finding& f : report.findings) {
         switch (f.kind) {
         case Kind::lineNamesNoSong:
@@ -463,6 +539,13 @@ QByteArray reportJson(const Report& report)
         case Kind::bookSpellings:
             books.append(QJsonArray::fromStringList(f.names));
             break;
+        case Kind::conflictCopy:
+            conflicts.append(QJsonObject{{"file", f.file}, {"copyOf", f.names.value(0)}});
+            break;
+        case Kind::linkOutside:
+            links.append(QJsonObject{{"path", QDir::toNativeSeparators(f.file)},
+                                     {"target", QDir::toNativeSeparators(f.text)}});
+            break;
         case Kind::unreadable:
             unreadable.append(
                 QJsonObject{{"path", QDir::toNativeSeparators(f.file)}, {"reason", f.text}});
@@ -479,6 +562,8 @@ QByteArray reportJson(const Report& report)
                            {"songsWithoutEnergy", noEnergy},
                            {"sameTitles", sameTitle},
                            {"bookSpellings", books},
+                           {"conflicts", conflicts},
+                           {"linksOutOfFolder", links},
                            {"unreadable", unreadable}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -25,6 +25,8 @@ enum class Kind {
     noEnergy,
     sameTitle,
     bookSpellings,
+    conflictCopy, // a copy that a sync tool left beside a song or setlist file
+    linkOutside,  // a song or setlist file that is a link out of the song folder
     unreadable
 };
 
@@ -33,14 +35,19 @@ struct Finding {
     // Line findings: the setlist, its file, the line (from 1), the line's text (trimmed) and the
     // place of its entry in the setlist (from 0).
     QString setlist;
-    QString file; // also the song's file name for song findings, the path for unreadable ones
+    // Also the song's file name for song findings, the path for unreadable ones and links; for
+    // conflict copies, the copy's path in the song folder ("Setlists/Gig (conflicted copy).txt").
+    // A setlist that is a conflict copy is named in setlist.
+    QString file;
     int line = 0;
     int entry = -1;
-    // The line's text, the title (sameTitle), or why an entry could not be read.
+    // The line's text, the title (sameTitle), why an entry could not be read, or where a link
+    // leads.
     QString text;
     // lineNamesNoSong: the song file whose name is nearest the line, if one is near; sameTitle:
     // the songs' file names; bookSpellings: the spellings; lineNamesByPrefix: the song the line
-    // names now first, then the others whose file names begin with it.
+    // names now first, then the others whose file names begin with it; conflictCopy: the path of
+    // the file it is a copy of.
     QStringList names;
     // lineNamesByPrefix: how many songs' file names begin with the line (names holds at most
     // the first few).
@@ -73,6 +80,11 @@ QString findingText(const Finding& finding);
 QString reportText(const Report& report);
 // The report as one JSON object (the README describes it).
 QByteArray reportJson(const Report& report);
+
+// The name of the file that a file of this name is a conflict copy of, as sync tools name them
+// ("Gig.sync-conflict-20261217-101010-ABCDEFG.txt", "Gig (conflicted copy 2026-12-17).txt",
+// "Gig (Case Conflict).txt" and the like are copies of "Gig.txt"); empty for other names.
+QString conflictCopyOf(const QString& fileName);
 
 // The song file whose name (with or without its extension) is nearest the text, ignoring case,
 // when one is near enough to be a misspelling or a renamed file; empty otherwise.

@@ -18,6 +18,12 @@ namespace {
 // What a row of the tree leads to.
 enum Role { findingRole = Qt::UserRole + 1 };
 
+// A conflict copy of a setlist file: a song copy's file name has no folder.
+bool _isSetlistCopy(const check::Finding& f)
+{
+    return f.kind == check::Kind::conflictCopy && f.file.contains(u'/');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(check::Finding)
@@ -146,8 +152,11 @@ void LibraryCheckPage::showReport(const std::optional<check::Report>& report)
         auto* row = new QTreeWidgetItem(group, {check::findingText(f)});
         row->setData(0, findingRole, QVariant::fromValue(f));
         row->setToolTip(0, row->text(0));
-        if (f.kind == check::Kind::unreadable)
-            row->setFlags(Qt::ItemIsEnabled); // nothing in the window to lead to
+        // Nothing in the window to lead to: what was not read, and a copy of a setlist that
+        // has no entries.
+        if (f.kind == check::Kind::unreadable || f.kind == check::Kind::linkOutside ||
+            (_isSetlistCopy(f) && f.setlist.isEmpty()))
+            row->setFlags(Qt::ItemIsEnabled);
     }
     closeGroup();
     tree_->expandAll();
@@ -175,6 +184,14 @@ void LibraryCheckPage::choose(QTreeWidgetItem* item)
     case check::Kind::bookSpellings:
         emit bookChosen(f.names.value(0));
         return;
+    case check::Kind::conflictCopy:
+        // A setlist copy leads to the copy, a song copy to both songs.
+        if (!_isSetlistCopy(f))
+            emit songsChosen({f.file, f.names.value(0)});
+        else if (!f.setlist.isEmpty())
+            emit setlistEntryChosen(f.setlist, 0);
+        return;
+    case check::Kind::linkOutside:
     case check::Kind::unreadable:
         return;
     }
