@@ -6,10 +6,10 @@
 #include "services/library_check.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <thread>
@@ -249,6 +249,8 @@ void TestLibraryCheck::leavingLargeCheckIsInstant()
     QTest::keyClick(f.page->libraryCheck()->findings(), Qt::Key_Escape);
     QVERIFY(!f.page->libraryCheck());
     QTest::qWait(200); // the cancelled workers end before the folder goes
+}
+
 void TestLibraryCheck::conflictCopyOf_data()
 {
     QTest::addColumn<QString>("name");

@@ -327,6 +327,22 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>Setlist lines that name no song</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Conflict copies left by sync tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links that lead out of the song folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, a copy of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LibraryCheckPage</name>
@@ -704,6 +720,10 @@ Songs are files ending in %2 directly in that folder.</source>
         <source>Keep mine</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Preferences not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -783,43 +803,6 @@ Songs are files ending in %2 directly in that folder.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Commands:
-  songs   print the songs, books and setlists of a song folder as JSON
-  check   report what in a song folder needs mending: setlist lines that name no
-          song or name one only by a shared beginning, songs without a title,
-          duration or energy, repeated titles, books spelt in more than one way,
-          entries that could not be read
-  print   print a stored setlist as an HTML page, to FILE or standard output
-
-Options of check:
-  --json                  the report as one JSON object
-
-Options of print:
-  --time-between SECONDS  seconds counted around each song (default 0)
-  --no-colors             leave out the songs&apos; colours
-  --keep-numbers          number the songs on across dividers
-  --columns LIST          also print these columns after Artist (key, capo, time)
-  --notes                 print the notes of the entries under their songs
-  --targets               print the targets of the sections and of the setlist
-  --clock                 print the clock time of each row and when the setlist
-                          ends (with a start time in the setlist file)
-  --shape                 draw the energy and tempo of each section
-  --out FILE              write the page to FILE instead of standard output
-
-Options of all:
-  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,
-                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files
-
-  -h, --help              show this help
-  -v, --version           show the version
-
-Exit status: 0 done (check: nothing to report), 1 the output could not be written
-(check: there is something to report), 2 a wrong command line or a folder or
-setlist that does not exist.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>quillory-cli: %1 (quillory-cli --help lists the commands)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -881,6 +864,44 @@ setlist that does not exist.
     </message>
     <message>
         <source>--columns takes key, capo and time, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  songs   print the songs, books and setlists of a song folder as JSON
+  check   report what in a song folder needs mending: setlist lines that name no
+          song or name one only by a shared beginning, songs without a title,
+          duration or energy, repeated titles, books spelt in more than one way,
+          copies that sync tools left, links that lead out of the folder,
+          entries that could not be read
+  print   print a stored setlist as an HTML page, to FILE or standard output
+
+Options of check:
+  --json                  the report as one JSON object
+
+Options of print:
+  --time-between SECONDS  seconds counted around each song (default 0)
+  --no-colors             leave out the songs&apos; colours
+  --keep-numbers          number the songs on across dividers
+  --columns LIST          also print these columns after Artist (key, capo, time)
+  --notes                 print the notes of the entries under their songs
+  --targets               print the targets of the sections and of the setlist
+  --clock                 print the clock time of each row and when the setlist
+                          ends (with a start time in the setlist file)
+  --shape                 draw the energy and tempo of each section
+  --out FILE              write the page to FILE instead of standard output
+
+Options of all:
+  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,
+                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files
+
+  -h, --help              show this help
+  -v, --version           show the version
+
+Exit status: 0 done (check: nothing to report), 1 the output could not be written
+(check: there is something to report), 2 a wrong command line or a folder or
+setlist that does not exist.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1089,6 +1110,22 @@ setlist that does not exist.
     </message>
     <message>
         <source>Part of your preferences in %1 could not be read. Quillory uses what it could read; the file as it was is kept as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system gave no reason</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your preferences in %1 are larger than 4 MB, far larger than preferences can be, so Quillory does not read them and starts with the default preferences. Before it saves any, the file is kept as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillory could not save your preferences in %1: the file as it was could not be kept as %2 first (%3), and it is not written over before it is. Changes to the preferences last only until Quillory ends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillory could not save your preferences in %1: %2. Changes to the preferences last only until Quillory ends.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
