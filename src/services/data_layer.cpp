@@ -13,7 +13,6 @@
 #include <bit>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -217,20 +216,30 @@ public:
         offsets.push_back(text_.size());
         names_.reserve(n);
         keys_.reserve(n);
-        bare_.reserve(size_t(n));
+        // An open table of twice the names or more: short probes, and no allocation per name.
+        bareMask_ = std::bit_ceil(size_t(std::max(n, 1)) * 2) - 1;
+        bare_.assign(bareMask_ + 1, Bare{});
         for (int i = 0; i < n; ++i) {
             names_.push_back(
                 std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
             keys_.push_back(_key(names_.back()));
             // The name without its extension; with two extensions of one name, the song first
             // in title order.
-            const std::u16string_view name = names_.back();
-            const size_t dot = name.rfind(u'.');
-            if (dot == std::u16string_view::npos || dot == 0)
+            const std::u16string_view base = _base(names_.back());
+            if (base.empty())
                 continue;
-            const auto [at, added] = bare_.try_emplace(name.substr(0, dot), byName[size_t(i)]);
-            if (!added)
-                at->second = std::min(at->second, byName[size_t(i)]);
+            const quint32 hash = _hash(base);
+            for (size_t slot = hash & bareMask_;; slot = (slot + 1) & bareMask_) {
+                Bare& b = bare_[slot];
+                if (b.name < 0) {
+                    b = Bare{hash, i, byName[size_t(i)]};
+                    break;
+                }
+                if (b.hash == hash && _base(names_[size_t(b.name)]) == base) {
+                    b.song = std::min(b.song, byName[size_t(i)]);
+                    break;
+                }
+            }
         }
 
         // The smallest title position of each block of names, and a sparse table over the
@@ -308,6 +317,34 @@ private:
         return lo;
     }
 
+    // A file name without its extension: empty for a name without one, or one that begins with
+    // its only dot.
+    static std::u16string_view _base(std::u16string_view name)
+    {
+        const size_t dot = name.rfind(u'.');
+        return dot == std::u16string_view::npos ? std::u16string_view() : name.substr(0, dot);
+    }
+
+    static quint32 _hash(std::u16string_view text)
+    {
+        return quint32(qHash(QStringView(text.data(), qsizetype(text.size()))));
+    }
+
+    // The title position of the song whose file name without its extension is text, or -1.
+    int bareName(std::u16string_view text) const
+    {
+        if (text.empty())
+            return -1;
+        const quint32 hash = _hash(text);
+        for (size_t slot = hash & bareMask_;; slot = (slot + 1) & bareMask_) {
+            const Bare& b = bare_[slot];
+            if (b.name < 0)
+                return -1;
+            if (b.hash == hash && _base(names_[size_t(b.name)]) == text)
+                return b.song;
+        }
+    }
+
     int exact(QStringView name) const
     {
         const std::u16string_view text = _view(name);
@@ -325,8 +362,8 @@ private:
         const size_t lo = lowerBound(prefix);
         if (lo < names_.size() && names_[lo] == prefix)
             return byName_[lo];
-        if (const auto bare = bare_.find(prefix); bare != bare_.end())
-            return bare->second;
+        if (const int song = bareName(prefix); song >= 0)
+            return song;
         size_t hi = lo;
         while (hi < names_.size() && names_[hi].starts_with(prefix)) {
             if (hi - lo == 64) { // a long run: find its end by halves
@@ -390,7 +427,13 @@ private:
     std::vector<int> byName_; // title positions in name order
     // The title position of each name without its extension (the first in title order where
     // extensions differ).
-    std::unordered_map<std::u16string_view, int> bare_;
+    struct Bare {
+        quint32 hash = 0;
+        int name = -1; // a name of that base, by its place in names_; -1: a free slot
+        int song = -1;
+    };
+    std::vector<Bare> bare_;
+    size_t bareMask_ = 0;
     std::vector<std::vector<int>> blockMin_; // sparse table over blocks of byName_
 };
 
