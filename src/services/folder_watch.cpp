@@ -147,8 +147,17 @@ struct FolderWatch::Scan {
 };
 
 FolderWatch::FolderWatch(QObject* parent)
-    : QObject(parent), watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this))
+    : QObject(parent), watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this)),
+      baselineLater_(new QTimer(this))
 {
+    // The listing of a large folder would take a core from the first paint of the folder: it
+    // waits a moment, and a change meanwhile counts as one during the reading.
+    baselineLater_->setSingleShot(true);
+    baselineLater_->setInterval(250);
+    connect(baselineLater_, &QTimer::timeout, this, [this] {
+        loading_ = false;
+        startScan(true);
+    });
     settle_->setSingleShot(true);
     settle_->setInterval(settleMs);
     connect(settle_, &QTimer::timeout, this, &FolderWatch::look);
@@ -178,6 +187,7 @@ void FolderWatch::loadStarted(const QString& folder, const QList<QLatin1StringVi
     changedMeanwhile_ = false;
     lookAgain_ = false;
     settle_->stop();
+    baselineLater_->stop();
     if (scan_) {
         scan_->cancelled = true;
         scan_.reset();
@@ -187,8 +197,7 @@ void FolderWatch::loadStarted(const QString& folder, const QList<QLatin1StringVi
 
 void FolderWatch::loadDelivered()
 {
-    loading_ = false;
-    startScan(true);
+    baselineLater_->start();
 }
 
 void FolderWatch::noteOwnWrite(const QString& path)

@@ -58,7 +58,8 @@ public:
 
     // A reading of folder begins: from now on that folder is watched ("" watches nothing).
     void loadStarted(const QString& folder, const QList<QLatin1StringView>& songExtensions);
-    // Its library is shown: the folder as it is now is what later changes are measured against.
+    // Its library is shown: a moment later, the folder as it is then is what later changes are
+    // measured against.
     void loadDelivered();
     // This program wrote the file at path inside the folder ("Setlists/Gig.txt"), and removed
     // the other spellings of its extension: what is there now is no change.
@@ -83,7 +84,8 @@ private:
 
     QFileSystemWatcher* watcher_;
     QTimer* settle_;
-    QElapsedTimer burst_; // since the first change of the burst
+    QTimer* baselineLater_; // the baseline's listing, once the window shows the folder
+    QElapsedTimer burst_;   // since the first change of the burst
     QString folder_;
     QList<QLatin1StringView> extensions_;
     QString openFile_;
