@@ -17,8 +17,10 @@
 // Medians and 95th percentiles over all keys of all rounds. The target is one frame (16 ms).
 #include "app.h"
 #include "library_maker.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
+#include "pages/home_page/rows_model.h"
 #include "pages/home_page/search_field.h"
 #include "paint_watch.h"
 #include "services/data_layer.h"

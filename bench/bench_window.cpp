@@ -8,8 +8,10 @@
 // It runs on the display when there is one, offscreen otherwise.
 #include "app.h"
 #include "library_maker.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
+#include "pages/home_page/rows_model.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "paint_watch.h"

@@ -5,9 +5,11 @@
 #include "app.h"
 #include "logic_fixture.h"
 #include "pages/dialogs.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
+#include "pages/home_page/rows_model.h"
 #include "services/service_locator.h"
 #include "test_files.h"
 

@@ -2,9 +2,11 @@
 // read again in the background, the song list keeps what it shows, and the open setlist follows
 // its file (silently while it has no unsaved changes, else after the user's answer).
 #include "pages/dialogs.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
+#include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
 #include "services/folder_watch.h"
 #include "services/source_loader.h"

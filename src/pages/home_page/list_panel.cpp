@@ -1,10 +1,12 @@
 // The two sides of the window: the song list with its selector and status lines, and the setlist
 // with the command bar and its summary; their column widths and the views of the song list.
 #include "pages/dialogs.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
+#include "pages/home_page/rows_model.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "pages/home_page/shape_strip.h"

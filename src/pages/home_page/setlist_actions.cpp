@@ -1,10 +1,12 @@
 #include "pages/home_page/setlist_actions.h"
 
 #include "pages/dialogs.h"
+#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/list_views.h"
+#include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
+#include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
 #include "services/file_operations.h"

@@ -1,0 +1,169 @@
+#include "pages/home_page/cell_delegate.h"
+
+#include "pages/home_page/rows_model.h"
+#include "pages/theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <vector>
+
+QFont cellFont()
+{
+    QFont f = theme::condensed();
+    f.setPixelSize(14);
+    return f;
+}
+
+QString visiblePart(const QString& text)
+{
+    constexpr qsizetype visibleLength = 2000;
+    if (text.size() <= visibleLength)
+        return text;
+    qsizetype n = visibleLength;
+    if (text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.first(n);
+}
+
+double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt)
+{
+    // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
+    // may be the widest are measured. The bound of a Latin-1 text is the sum of its characters'
+    // own advances plus a quarter pixel each (kerning adds less than a tenth of a pixel per
+    // character in these fonts, ligatures make texts narrower); any other text is always
+    // measured. The text with the largest bound is measured first; after it, only texts whose
+    // bound exceeds the width found so far can change it.
+    const QFontMetricsF metrics(cellFont());
+    static const std::array<double, 256> advance = [&metrics] {
+        std::array<double, 256> a{};
+        for (int c = 0x20; c < 0x100; ++c)
+            a[c] = metrics.horizontalAdvance(QChar(c));
+        return a;
+    }();
+    const auto measure = [&](qsizetype i) {
+        return metrics.horizontalAdvance(visiblePart(textAt(i).toString())) + 25;
+    };
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    std::vector<double> bounds(size_t(count), 0.0);
+    double width = 100;
+    qsizetype widest = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView text = textAt(i);
+        double bound = 0;
+        for (QChar c : text.first(std::min<qsizetype>(text.size(), 2000))) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x100) {
+                bound = unbounded;
+                break;
+            }
+            bound += advance[u] + 0.25;
+        }
+        if (bound == unbounded)
+            width = std::max(width, measure(i));
+        else if (widest < 0 || bound > bounds[size_t(widest)])
+            widest = i;
+        bounds[size_t(i)] = bound;
+    }
+    if (widest >= 0 && bounds[size_t(widest)] + 25 > width)
+        width = std::max(width, measure(widest));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (bounds[size_t(i)] != unbounded && bounds[size_t(i)] + 25 > width && i != widest)
+            width = std::max(width, measure(i));
+    }
+    return width;
+}
+
+double measureColumn(const QStringList& texts)
+{
+    return measureColumn(texts.size(), [&](qsizetype i) { return QStringView(texts[i]); });
+}
+
+namespace {
+
+void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColor& background,
+                const QColor& color, int alignment, bool bold, bool bottomLine)
+{
+    p->save();
+    p->fillRect(rect, background);
+    QFont font = cellFont();
+    if (bold)
+        font.setWeight(QFont::Bold);
+    p->setFont(font);
+    p->setPen(color);
+    const QRect textRect = rect.adjusted(5, 0, -5, 0);
+    const QString shown =
+        QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
+    p->drawText(textRect, alignment | Qt::TextSingleLine, shown);
+    p->setPen(theme::cellLineGrey());
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    if (bottomLine)
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->restore();
+}
+
+} // namespace
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    _paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
+               index.data(Qt::BackgroundRole).value<QColor>(),
+               index.data(Qt::ForegroundRole).value<QColor>(),
+               index.data(Qt::TextAlignmentRole).toInt(), false, true);
+    if (index.data(RowsModel::NoteRole).toBool()) {
+        // A corner mark, as spreadsheets mark a cell with a comment.
+        const QRect r = option.rect;
+        const int size = 7;
+        const QPointF corner[] = {QPointF(r.right() - size, r.top()), QPointF(r.right(), r.top()),
+                                  QPointF(r.right(), r.top() + size)};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::colors().noteMark);
+        painter->drawPolygon(corner, 3);
+        painter->restore();
+    }
+    if (index.data(RowsModel::MissingRole).toBool()) {
+        // A warning mark where the song's number would stand.
+        const int size = std::min(option.rect.height() - 6, 18);
+        const QRect mark(option.rect.center().x() - size / 2, option.rect.center().y() - size / 2,
+                         size, size);
+        theme::icon(QStringLiteral("report_problem"), theme::colors().missingText)
+            .paint(painter, mark);
+    }
+}
+
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return QSize(100, columns::rowHeight);
+}
+
+ColumnHeader::ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setFixedHeight(columns::rowHeight);
+    setMinimumSectionSize(0);
+    setStyleSheet(
+        QStringLiteral("QHeaderView { background: %1; border: none; }").arg(theme::base().name()));
+}
+
+void ColumnHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QAbstractItemModel* m = model();
+    _paintCell(painter, rect, m->headerData(logicalIndex, Qt::Horizontal).toString(), theme::base(),
+               theme::text(),
+               m->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), true,
+               false);
+}
+
+QSize ColumnHeader::sizeHint() const
+{
+    return QSize(QHeaderView::sizeHint().width(), columns::rowHeight);
+}

@@ -1,0 +1,435 @@
+#include "pages/home_page/list_view.h"
+
+#include "pages/home_page/cell_delegate.h"
+#include "pages/home_page/rows_model.h"
+#include "pages/theme.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+const char* const ListView::rowMimeType = "application/x-quillory-setlist-row";
+
+ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), model_(model)
+{
+    setModel(model);
+    setItemDelegate(new CellDelegate(this));
+    setHorizontalHeader(new ColumnHeader(this));
+    horizontalHeader()->setSectionsClickable(!model->isSetlist());
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(columns::rowHeight);
+    verticalHeader()->setDefaultSectionSize(columns::rowHeight);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false); // Tab goes on to the next control
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(
+        QStringLiteral("QTableView { background: %3; border: 1px solid %1; }"
+                       "QTableView:focus { border-color: %2; }")
+            .arg(theme::frameGrey().name(), theme::primary().name(), theme::base().name()));
+    setAcceptDrops(model->isSetlist());
+    setDragDropOverwriteMode(false);
+    viewport()->setAcceptDrops(model->isSetlist());
+    setMouseTracking(false);
+    // A reset may bring other columns, and gives every column the default width.
+    connect(model, &QAbstractItemModel::modelReset, this, &ListView::relayout);
+    relayout();
+}
+
+namespace {
+
+// The width of a column that does not follow its texts; 0 for Title and Artist.
+int _fixedWidth(RowsModel::Column column)
+{
+    switch (column) {
+    case RowsModel::number:
+        return columns::numberWidth;
+    case RowsModel::duration:
+        return columns::durationWidth;
+    case RowsModel::tempo:
+        return columns::tempoWidth;
+    case RowsModel::energy:
+        return columns::energyWidth;
+    case RowsModel::key:
+        return columns::keyWidth;
+    case RowsModel::capo:
+        return columns::capoWidth;
+    case RowsModel::time:
+        return columns::timeWidth;
+    case RowsModel::clock:
+        return columns::clockWidth;
+    case RowsModel::title:
+    case RowsModel::artist:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int ListView::fixedWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        width += _fixedWidth(model_->columnAt(c));
+    return width;
+}
+
+void ListView::setTextWidths(double title, double artist)
+{
+    titleWidth_ = title;
+    artistWidth_ = artist;
+    relayout();
+}
+
+QPair<int, int> ListView::shownTextWidths() const
+{
+    const int first = model_->isSetlist() ? 1 : 0;
+    return {columnWidth(first), columnWidth(first + 1)};
+}
+
+void ListView::relayout()
+{
+    // The Title and Artist columns share the room the fixed columns leave in proportion to their
+    // measured widths: they shrink when the list is too narrow for them and grow to fill a wide
+    // one.
+    const double space = viewport()->width() - fixedWidth();
+    double t = titleWidth_;
+    double a = artistWidth_;
+    const double factor = std::max(0.0, space) / (t + a);
+    t *= factor;
+    a *= factor;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const RowsModel::Column column = model_->columnAt(c);
+        setColumnWidth(c, column == RowsModel::title    ? int(std::floor(t))
+                          : column == RowsModel::artist ? int(std::floor(a))
+                                                        : _fixedWidth(column));
+    }
+}
+
+void ListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    relayout();
+}
+
+int ListView::dropIndexAt(const QPoint& pos) const
+{
+    const int row = rowAt(pos.y());
+    if (row < 0)
+        return pos.y() < 0 ? 0 : model_->rowCount();
+    return pos.y() >= rowViewportPosition(row) + rowHeight(row) / 2 ? row + 1 : row;
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    dragRow_ = -1;
+    if (!index.isValid())
+        return; // the empty area below the rows reacts to nothing
+    if (event->button() == Qt::LeftButton && model_->isSetlist() &&
+        model_->columnAt(index.column()) == RowsModel::number) {
+        dragRow_ = index.row();
+        dragStart_ = event->position().toPoint();
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        setCurrentRow(index.row());
+        emit rowPressed(index.row(), event->button(), event->modifiers(),
+                        event->globalPosition().toPoint());
+    }
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit rowDoubleClicked(index.row(), event->modifiers());
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragRow_ < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - dragStart_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    const int row = dragRow_;
+    dragRow_ = -1;
+    auto* mime = new QMimeData;
+    mime->setData(rowMimeType, rowDragData(row));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // The row follows the pointer.
+    const QRect rowRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    drag->setPixmap(viewport()->grab(rowRect));
+    drag->setHotSpot(event->position().toPoint() - rowRect.topLeft());
+    drag->exec(Qt::MoveAction);
+    dropIndicator_ = -1;
+    viewport()->update();
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent*)
+{
+    dragRow_ = -1;
+}
+
+QByteArray ListView::rowDragData(int row) const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(this)) + ':' + QByteArray::number(row);
+}
+
+int ListView::draggedRow(const QDropEvent* event) const
+{
+    const QList<QByteArray> parts = event->mimeData()->data(rowMimeType).split(':');
+    if (parts.size() != 3 || parts[0] != QByteArray::number(QCoreApplication::applicationPid()) ||
+        parts[1] != QByteArray::number(quintptr(this)))
+        return -1;
+    bool ok = false;
+    const int row = parts[2].toInt(&ok);
+    return ok && row >= 0 && row < model_->rowCount() ? row : -1;
+}
+
+bool ListView::acceptsDrag(const QDropEvent* event) const
+{
+    return model_->isSetlist() && event->mimeData()->hasFormat(rowMimeType) &&
+           draggedRow(event) >= 0;
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrag(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptsDrag(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropIndicator_ = dropIndexAt(event->position().toPoint());
+    viewport()->update();
+}
+
+void ListView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dropIndicator_ = -1;
+    viewport()->update();
+}
+
+void ListView::dropEvent(QDropEvent* event)
+{
+
+    dropIndicator_ = -1;
+    viewport()->update();
+    if (!acceptsDrag(event)) {
+        event->ignore();
+        return;
+    }
+    const int from = draggedRow(event);
+    const int to = dropIndexAt(event->position().toPoint());
+    // The move is the window's to make; the view's own drop handling would insert and delete
+    // rows itself.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    emit rowMoved(from, to);
+}
+
+void ListView::setPlaceholder(const QString& text)
+{
+    if (placeholder_ == text)
+        return;
+    placeholder_ = text;
+    viewport()->update();
+}
+
+void ListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!placeholder_.isEmpty() && model_->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(theme::mutedText());
+        p.setFont(theme::condensed(11));
+        p.drawText(viewport()->rect().adjusted(24, 24, -24, -24),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
+    }
+    const int current = currentRow();
+    if (hasFocus() && current >= 0) {
+        // Where the keyboard is: the current row, outlined.
+        QPainter p(viewport());
+        p.setPen(QPen(theme::primary(), 2));
+        p.setBrush(Qt::NoBrush);
+        const int last = model_->columnCount() - 1;
+        const int right =
+            std::min(viewport()->width(), columnViewportPosition(last) + columnWidth(last));
+        p.drawRect(QRectF(1, rowViewportPosition(current) + 1, right - 2, rowHeight(current) - 2));
+    }
+    if (dropIndicator_ < 0)
+        return;
+    const int rows = model_->rowCount();
+    int y = 0;
+    if (dropIndicator_ < rows)
+        y = rowViewportPosition(dropIndicator_);
+    else if (rows > 0)
+        y = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    QPainter p(viewport());
+    p.setPen(QPen(theme::selectionBlue(), 2));
+    p.drawLine(0, y, viewport()->width(), y);
+}
+
+int ListView::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.row() < model_->rowCount() ? current.row() : -1;
+}
+
+void ListView::setCurrentRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex index = model_->index(row, model_->isSetlist() ? 1 : 0);
+    setCurrentIndex(index);
+    scrollTo(index);
+    viewport()->update();
+}
+
+int ListView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / columns::rowHeight - 1);
+}
+
+void ListView::requestMenu()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    scrollTo(model_->index(row, 0));
+    const QRect cell = visualRect(model_->index(row, std::min(1, model_->columnCount() - 1)));
+    emit menuRequested(row, viewport()->mapToGlobal(cell.bottomLeft() + QPoint(8, 0)));
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A press of the right button has opened the menu already; the keyboard's request is ours.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        requestMenu();
+    event->accept();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int rows = model_->rowCount();
+    const int current = currentRow();
+    const int key = event->key();
+
+    if (model_->isSetlist() && (key == Qt::Key_Up || key == Qt::Key_Down) &&
+        (mods == Qt::AltModifier || mods == Qt::ControlModifier)) {
+        emit moveRowsRequested(key == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    if (key == Qt::Key_Space && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        if (current >= 0 && !event->isAutoRepeat()) // held down, it would flicker on and off
+            emit toggleRequested(current);
+        return;
+    }
+    if (key == Qt::Key_A && mods == Qt::ControlModifier) {
+        emit selectAllRequested();
+        return;
+    }
+    if ((key == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
+        (key == Qt::Key_Menu && mods == Qt::NoModifier)) {
+        requestMenu();
+        return;
+    }
+
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Up:
+        target = current < 0 ? rows - 1 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current < 0 ? 0 : current - rowsPerPage();
+        break;
+    case Qt::Key_PageDown:
+        target = current < 0 ? 0 : current + rowsPerPage();
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = rows - 1;
+        break;
+    default:
+        // Typing in the song list searches it; everything else is the window's.
+        if (!model_->isSetlist() &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !event->text().at(0).isSpace()) {
+            emit textTyped(event->text());
+            return;
+        }
+        QWidget::keyPressEvent(event); // ignored: the window's keys
+        return;
+    }
+    if (rows == 0)
+        return;
+    KeyMove how = KeyMove::select;
+    if (mods == Qt::ShiftModifier)
+        how = KeyMove::extend;
+    else if (mods == Qt::ControlModifier)
+        how = KeyMove::currentOnly;
+    else if (mods != Qt::NoModifier)
+        return;
+    target = std::clamp(target, 0, rows - 1);
+    setCurrentRow(target);
+    emit keyMoved(current, target, how);
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    // The view would make its first row current; here the first arrow key chooses where to
+    // start, and selects that row.
+    const bool hadCurrent = currentRow() >= 0;
+    QTableView::focusInEvent(event);
+    if (!hadCurrent)
+        setCurrentIndex(QModelIndex());
+    viewport()->update();
+}
+
+void ListView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}

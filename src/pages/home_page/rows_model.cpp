@@ -1,0 +1,357 @@
+#include "pages/home_page/rows_model.h"
+
+#include "pages/home_page/cell_delegate.h"
+#include "pages/theme.h"
+#include "services/figures.h"
+#include "services/gig_plan.h"
+#include "services/home_page_logic.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
+                     std::shared_ptr<GlobalDataManager> global, bool setlist, QObject* parent)
+    : QAbstractTableModel(parent), manager_(std::move(manager)), global_(std::move(global)),
+      setlist_(setlist), shown_(rows()), colors_(global_->showColors)
+{
+    makeLayout();
+}
+
+void RowsModel::makeLayout()
+{
+    columns_ = global_->settings.columns;
+    layout_.clear();
+    if (setlist_)
+        layout_.push_back(number);
+    layout_.insert(layout_.end(), {title, artist});
+    if (columns_.key)
+        layout_.push_back(key);
+    if (columns_.capo)
+        layout_.push_back(capo);
+    if (columns_.time)
+        layout_.push_back(time);
+    layout_.insert(layout_.end(), {duration, tempo, energy});
+    clock_ = setlist_ && manager_->plan.start >= 0;
+    if (clock_)
+        layout_.push_back(clock);
+}
+
+const QList<ListViewItem>& RowsModel::rows() const
+{
+    return setlist_ ? manager_->setlistRows : manager_->sourceRows;
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(shown_.size());
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(layout_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= shown_.size())
+        return QVariant();
+    const ListViewItem& row = shown_[index.row()];
+    const SetlistItem& item = *row.item;
+    const Column column = columnAt(index.column());
+
+    switch (role) {
+    case Qt::DisplayRole: {
+        const auto positive = [](qint64 n) { return n < 1 ? QString() : QString::number(n); };
+        switch (column) {
+        case number:
+            return row.number ? QString::number(*row.number) : QStringLiteral(" ");
+        case title:
+            return visiblePart(item.title);
+        case artist:
+            if (item.isDivider) {
+                if (item.target > 0)
+                    return tr("%1 songs, target %2")
+                        .arg(QString::number(row.sectionSongs), formatDuration(item.target));
+                return tr("%1 songs").arg(QString::number(row.sectionSongs));
+            }
+            return visiblePart(item.artist);
+        case duration:
+            if (item.isDivider)
+                return formatDuration(row.sectionTime);
+            return item.duration < 1 ? QString() : formatDuration(item.duration);
+        case tempo:
+            if (item.isDivider && item.target > 0) {
+                // Over or under by how much; within a minute counts as on target.
+                const qint64 off = row.sectionTime - item.target;
+                if (gig::fit(row.sectionTime, item.target) == gig::Fit::within)
+                    return QStringLiteral("\u2713"); // a check mark
+                return (off > 0 ? QStringLiteral("+") : QString()) + formatDuration(off);
+            }
+            return positive(item.tempo);
+        case energy:
+            if (item.isDivider)
+                return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
+            return positive(item.energy);
+        case key:
+            return visiblePart(item.key);
+        case capo:
+            return positive(item.capo);
+        case time:
+            return visiblePart(item.time);
+        case clock:
+            return row.clock ? gig::formatClock(*row.clock) : QString();
+        }
+        return QVariant();
+    }
+    case Qt::TextAlignmentRole:
+        return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |
+                   Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        // Each rule overrides the one before.
+        QColor background = theme::songColor(item.color).value_or(theme::base());
+        QColor text = theme::text();
+        if (column == number) {
+            background = theme::base(); // the drag handle keeps its look
+        } else {
+            if (!global_->showColors)
+                background = theme::base();
+            if (setlist_ && item.isDivider) {
+                background = theme::dividerGrey();
+                text = theme::onColor;
+            }
+            if (setlist_ && item.isInstruction) {
+                text = item.isMissing ? theme::colors().missingText : theme::mutedText();
+                background = theme::base();
+            }
+            if (!setlist_ && row.used) {
+                text = theme::mutedText();
+                background = theme::base();
+            }
+            if (row.selected) {
+                background = theme::selectionBlue();
+                text = theme::onColor;
+            }
+            if (setlist_ && item.isDivider && column == tempo) {
+                const gig::Fit fit = gig::fit(row.sectionTime, item.target);
+                if (fit == gig::Fit::over || fit == gig::Fit::under) {
+                    background = fit == gig::Fit::over ? theme::overRed : theme::underBlue;
+                    text = theme::onColor;
+                }
+            }
+        }
+        return role == Qt::BackgroundRole ? background : text;
+    }
+    case Qt::ToolTipRole:
+        if (setlist_ && item.isDivider) {
+            QStringList lines;
+            if (item.target > 0)
+                lines << tr("Section %1 of target %2: %3")
+                             .arg(formatDuration(row.sectionTime), formatDuration(item.target),
+                                  gig::fitText(row.sectionTime, item.target));
+            if (item.breakLength > 0)
+                lines << tr("Break of %1 before it").arg(formatDuration(item.breakLength));
+            if (row.clock)
+                lines << tr("Starts at %1").arg(gig::formatClock(*row.clock));
+            return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+        }
+        if (setlist_ && item.isMissing) {
+            QString tip = tr("No song file in this folder is named like this line");
+            if (!item.details.isEmpty())
+                tip += QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
+            return tip;
+        }
+        if ((column == title || column == artist) && setlist_ && item.isSong() &&
+            !item.details.isEmpty())
+            //: A remark on the setlist entry (not a musical note); %1 is its text.
+            return visiblePart(column == title ? item.title : item.artist) +
+                   QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
+        if ((column == title || column == artist) && !item.isDivider)
+            return visiblePart(column == title ? item.title : item.artist);
+        return QVariant();
+    case NoteRole:
+        return setlist_ && column == title && (item.isSong() || item.isMissing) &&
+               !item.details.isEmpty();
+    case MissingRole:
+        return setlist_ && column == number && item.isMissing;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    const Column column = columnAt(section);
+    if (role == Qt::DisplayRole) {
+        static const char* const names[] = {
+            //: The header of the setlist's number column.
+            QT_TRANSLATE_NOOP("RowsModel", "#"), QT_TRANSLATE_NOOP("RowsModel", "Title"),
+            QT_TRANSLATE_NOOP("RowsModel", "Artist"), QT_TRANSLATE_NOOP("RowsModel", "Duration"),
+            //: A column header: the song's tempo in beats per minute.
+            QT_TRANSLATE_NOOP("RowsModel", "Tempo"),
+            //: A column header: how energetic the song is, a number.
+            QT_TRANSLATE_NOOP("RowsModel", "Energy"),
+            //: A column header: the song's musical key.
+            QT_TRANSLATE_NOOP("RowsModel", "Key"),
+            //: A column header: the fret of the capo.
+            QT_TRANSLATE_NOOP("RowsModel", "Capo"),
+            //: A column header: the song's time signature.
+            QT_TRANSLATE_NOOP("RowsModel", "Time"),
+            //: A column header: the clock time at which the entry starts.
+            QT_TRANSLATE_NOOP("RowsModel", "Starts")};
+        return QCoreApplication::translate("RowsModel", names[column]);
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |
+                   Qt::AlignVCenter);
+    return QVariant();
+}
+
+void RowsModel::refresh()
+{
+    if (columns_ != global_->settings.columns ||
+        clock_ != (setlist_ && manager_->plan.start >= 0)) {
+        // Other columns: the views start over.
+        beginResetModel();
+        makeLayout();
+        shown_ = rows();
+        colors_ = global_->showColors;
+        endResetModel();
+        return;
+    }
+    const QList<ListViewItem>& now = rows();
+    // Still sharing the logic's list: nothing changed (a change would have made it a copy).
+    if (shown_.constData() == now.constData() && shown_.size() == now.size() &&
+        colors_ == global_->showColors)
+        return;
+    const qsizetype before = shown_.size();
+    const qsizetype after = now.size();
+    // The rows that kept their entries at both ends; what lies between changed its structure.
+    const qsizetype common = std::min(before, after);
+    qsizetype head = 0;
+    while (head < common && shown_[head].item == now[head].item)
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown_[before - 1 - tail].item == now[after - 1 - tail].item)
+        ++tail;
+    const qsizetype oldMiddle = before - head - tail;
+    const qsizetype newMiddle = after - head - tail;
+    const auto sameEntries = [&](qsizetype oldFrom, qsizetype newFrom, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (shown_[oldFrom + i].item != now[newFrom + i].item)
+                return false;
+        }
+        return true;
+    };
+    // Whether the middle holds the same entries in another order. Sums and mixes of the entries'
+    // addresses decide it without sorting; two different sets that agree on all three would only
+    // be announced as a new order instead of a removal and an insertion, which the views handle
+    // alike.
+    const auto sameSetOfEntries = [&] {
+        quint64 sumA = 0, sumB = 0, xorA = 0, xorB = 0, mixA = 0, mixB = 0;
+        for (qsizetype i = 0; i < oldMiddle; ++i) {
+            const auto a = quint64(quintptr(shown_[head + i].item.get()));
+            const auto b = quint64(quintptr(now[head + i].item.get()));
+            sumA += a;
+            sumB += b;
+            xorA ^= a;
+            xorB ^= b;
+            mixA += a * 0x9E3779B97F4A7C15ull ^ (a >> 29);
+            mixB += b * 0x9E3779B97F4A7C15ull ^ (b >> 29);
+        }
+        return sumA == sumB && xorA == xorB && mixA == mixB;
+    };
+
+    if (oldMiddle == 0 && newMiddle == 0) {
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
+               sameEntries(head + 1, head, oldMiddle - 1) &&
+               shown_[head].item == now[head + oldMiddle - 1].item) {
+        // One row moved down, behind the others of the middle.
+        beginMoveRows({}, int(head), int(head), {}, int(head + oldMiddle));
+        shown_.move(head, head + oldMiddle - 1);
+        endMoveRows();
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
+               sameEntries(head, head + 1, oldMiddle - 1) &&
+               shown_[head + oldMiddle - 1].item == now[head].item) {
+        // One row moved up, in front of the others.
+        beginMoveRows({}, int(head + oldMiddle - 1), int(head + oldMiddle - 1), {}, int(head));
+        shown_.move(head + oldMiddle - 1, head);
+        endMoveRows();
+        announceChangedRows(now, 0, after);
+    } else if (oldMiddle == newMiddle && sameSetOfEntries()) {
+        // The same rows in another order: a sort.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        shown_ = now;
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    } else {
+        if (oldMiddle > 0) {
+            beginRemoveRows({}, int(head), int(head + oldMiddle - 1));
+            shown_.remove(head, oldMiddle);
+            endRemoveRows();
+        }
+        if (newMiddle > 0) {
+            beginInsertRows({}, int(head), int(head + newMiddle - 1));
+            if (shown_.isEmpty()) {
+                shown_ = now; // nothing to keep: share the logic's rows
+            } else {
+                shown_.insert(head, newMiddle, now[head]);
+                std::copy(now.begin() + head, now.begin() + head + newMiddle,
+                          shown_.begin() + head);
+            }
+            endInsertRows();
+        }
+        announceChangedRows(now, 0, after);
+    }
+    shown_ = now; // shares the logic's list until one of them changes
+    colors_ = global_->showColors;
+}
+
+void RowsModel::resetRows()
+{
+    beginResetModel();
+    shown_ = rows();
+    colors_ = global_->showColors;
+    endResetModel();
+}
+
+void RowsModel::beginReplaceRows()
+{
+    beginResetModel();
+    shown_ = {};
+}
+
+void RowsModel::endReplaceRows()
+{
+    shown_ = rows();
+    colors_ = global_->showColors;
+    endResetModel();
+}
+
+void RowsModel::announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to)
+{
+    const int lastColumn = columnCount() - 1;
+    if (colors_ != global_->showColors) {
+        shown_ = now;
+        if (to > from)
+            emit dataChanged(index(int(from), 0), index(int(to - 1), lastColumn));
+        return;
+    }
+    // Runs of rows whose marks or figures differ, one signal each.
+    for (qsizetype i = from; i < to;) {
+        if (shown_[i] == now[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < to && !(shown_[end] == now[end]))
+            ++end;
+        std::copy(now.begin() + i, now.begin() + end, shown_.begin() + i);
+        emit dataChanged(index(int(i), 0), index(int(end - 1), lastColumn));
+        i = end;
+    }
+}
