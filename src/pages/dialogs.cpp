@@ -70,7 +70,7 @@ void _tabStops(const QLayout* layout, QList<QWidget*>& stops)
     }
 }
 
-QLabel* _messageLabel(TwoButtonDialog& dialog, const QString& text)
+QLabel* _messageLabel(TwoButtonDialog& dialog, const QString& text, int maxWidth = 560)
 {
     auto* label = new QLabel(text, &dialog);
     label->setObjectName(QStringLiteral("messageText"));
@@ -78,7 +78,7 @@ QLabel* _messageLabel(TwoButtonDialog& dialog, const QString& text)
     label->setFont(theme::condensed(11));
     label->setWordWrap(true);
     label->setMinimumWidth(400);
-    label->setMaximumWidth(560);
+    label->setMaximumWidth(maxWidth);
     dialog.content()->addWidget(label);
     return label;
 }
@@ -516,22 +516,15 @@ bool getOKCancel(QWidget* window)
 UnsavedAnswer askUnsavedChanges(QWidget* window, const QString& setlistName)
 {
     TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Save changes?"));
-    auto* text = new QLabel(
+    _messageLabel(
+        dialog,
         setlistName.isEmpty()
             ? QCoreApplication::translate(
                   "Dialogs", "This new setlist has not been saved. Save it before going on?")
-            : QCoreApplication::translate("Dialogs",
-                                          "The setlist \u201C%1\u201D has changes that are not "
-                                          "saved. Save them before going on?")
+            : QCoreApplication::translate("Dialogs", "The setlist \u201C%1\u201D has changes that "
+                                                     "are not saved. Save them before going on?")
                   .arg(setlistName),
-        &dialog);
-    text->setObjectName(QStringLiteral("messageText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(theme::condensed(11));
-    text->setWordWrap(true);
-    text->setMinimumWidth(400);
-    text->setMaximumWidth(520);
-    dialog.content()->addWidget(text);
+        520);
     constexpr int discard = 2;
     dialog
         .addButton(QCoreApplication::translate("Dialogs", "Don't save"), theme::buttonGrey, discard)

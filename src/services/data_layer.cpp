@@ -577,13 +577,32 @@ bool _readSetlist(QStringView text, const SongIndex& songs, SetlistPlan* plan, S
     return true;
 }
 
+// Whether a list kept beside something made from the song list is that very list still: any change
+// of the library's list detaches the two.
+bool _sameList(const QList<SetlistItemPtr>& kept, const QList<SetlistItemPtr>& songs)
+{
+    return kept.constData() == songs.constData() && kept.size() == songs.size();
+}
+
+// Takes what a worker made from the song list made (a search index, an order) unless the library's
+// list is another one by now, or the library made its own meanwhile.
+template <typename T>
+void _adopt(std::shared_ptr<const T>& held, QList<SetlistItemPtr>& heldFor,
+            std::shared_ptr<const T> made, const QList<SetlistItemPtr>& madeFor,
+            const QList<SetlistItemPtr>& now)
+{
+    if (!_sameList(madeFor, now) || (held && _sameList(heldFor, now)))
+        return;
+    held = std::move(made);
+    heldFor = madeFor;
+}
+
 } // namespace
 
 const SongIndex& DataLayer::songIndex() const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    if (!songIndex_ || indexedSongs_.constData() != songs.constData() ||
-        indexedSongs_.size() != songs.size()) {
+    if (!songIndex_ || !_sameList(indexedSongs_, songs)) {
         songIndex_ = std::make_shared<const SongIndex>(songs);
         indexedSongs_ = songs;
     }
@@ -628,8 +647,7 @@ void DataLayer::makeSortRanks() const
 const SongSearchIndex& DataLayer::searchIndex() const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    if (!search_ || searchedSongs_.constData() != songs.constData() ||
-        searchedSongs_.size() != songs.size()) {
+    if (!search_ || !_sameList(searchedSongs_, songs)) {
         search_ = std::make_shared<const SongSearchIndex>(source);
         searchedSongs_ = songs;
     }
@@ -646,14 +664,7 @@ int DataLayer::searchPlace(const SetlistItem* item) const
 void DataLayer::adoptSearchIndex(std::shared_ptr<const SongSearchIndex> index,
                                  const QList<SetlistItemPtr>& songs)
 {
-    const QList<SetlistItemPtr>& now = source.allSongs.items;
-    if (now.constData() != songs.constData() || now.size() != songs.size())
-        return; // made for another library
-    if (search_ && searchedSongs_.constData() == now.constData() &&
-        searchedSongs_.size() == now.size())
-        return; // made here already, when a search could not wait
-    search_ = std::move(index);
-    searchedSongs_ = songs;
+    _adopt(search_, searchedSongs_, std::move(index), songs, source.allSongs.items);
 }
 
 void DataLayer::prepareSearch() const
@@ -674,7 +685,7 @@ void DataLayer::prepareSortRanks() const
 std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song) const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    if (rankedSongs_.constData() != songs.constData() || rankedSongs_.size() != songs.size())
+    if (!_sameList(rankedSongs_, songs))
         makeSortRanks();
     const auto found = ranks_.constFind(song);
     if (found == ranks_.cend())
@@ -685,8 +696,7 @@ std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song)
 std::optional<std::pair<int, int>> DataLayer::collatedRanks(const SetlistItem* song) const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    if (!collated_ || collatedSongs_.constData() != songs.constData() ||
-        collatedSongs_.size() != songs.size()) {
+    if (!collated_ || !_sameList(collatedSongs_, songs)) {
         collated_ = std::make_shared<const CollatedOrder>(songs, QLocale());
         collatedSongs_ = songs;
     }
@@ -696,14 +706,7 @@ std::optional<std::pair<int, int>> DataLayer::collatedRanks(const SetlistItem* s
 void DataLayer::adoptCollatedOrder(std::shared_ptr<const CollatedOrder> order,
                                    const QList<SetlistItemPtr>& songs)
 {
-    const QList<SetlistItemPtr>& now = source.allSongs.items;
-    if (now.constData() != songs.constData() || now.size() != songs.size())
-        return; // made for another library
-    if (collated_ && collatedSongs_.constData() == now.constData() &&
-        collatedSongs_.size() == now.size())
-        return; // made here already, when a sort could not wait
-    collated_ = std::move(order);
-    collatedSongs_ = songs;
+    _adopt(collated_, collatedSongs_, std::move(order), songs, source.allSongs.items);
 }
 
 std::optional<QString> DataLayer::lineForSong(const SetlistItem& song) const

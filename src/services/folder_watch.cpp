@@ -1,6 +1,7 @@
 #include "services/folder_watch.h"
 
 #include "services/song_text.h"
+#include "services/worker_threads.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -361,12 +362,5 @@ void FolderWatch::updatePaths()
 
 void FolderWatch::reapFinished()
 {
-    for (auto it = threads_.begin(); it != threads_.end();) {
-        if (it->first->finished) {
-            it->second.join();
-            it = threads_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    joinFinished(threads_);
 }

@@ -2,6 +2,7 @@
 
 #include "services/song_search.h"
 #include "services/sort_order.h"
+#include "services/worker_threads.h"
 
 #include <QMetaObject>
 
@@ -92,12 +93,5 @@ qint64 SourceLoader::filesFound() const
 
 void SourceLoader::reapFinished()
 {
-    for (auto it = threads_.begin(); it != threads_.end();) {
-        if (it->first->finished) {
-            it->second.join();
-            it = threads_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    joinFinished(threads_);
 }
