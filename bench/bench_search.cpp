@@ -95,7 +95,6 @@ int main(int argc, char* argv[])
             const size_t before = heapInUse();
             auto library = std::make_unique<DataLayer>();
             library->loadSource(folder);
-            library->prepareSortRanks();
             const size_t loaded = heapInUse();
             QElapsedTimer made;
             made.start();

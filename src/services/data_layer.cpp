@@ -609,39 +609,14 @@ const SongIndex& DataLayer::songIndex() const
     return *songIndex_;
 }
 
-void DataLayer::makeSortRanks() const
+void DataLayer::makePlaces() const
 {
-    // A library has far fewer artists than songs: the distinct names are sorted, and the songs
-    // counted into them in title order (stable, as one sort by artist would be).
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    QHash<QString, int> artistIndex;
-    QStringList artists;
-    std::vector<int> artistOf(size_t(songs.size()));
-    for (qsizetype i = 0; i < songs.size(); ++i) {
-        auto found = artistIndex.constFind(songs[i]->artist);
-        if (found == artistIndex.cend()) {
-            found = artistIndex.insert(songs[i]->artist, int(artists.size()));
-            artists.append(songs[i]->artist);
-        }
-        artistOf[size_t(i)] = *found;
-    }
-    const std::vector<int> byName =
-        songfile::orderByText(artists.size(), [&](qsizetype i) { return QStringView(artists[i]); });
-    std::vector<int> start(artists.size() + 1, 0); // first artist rank of each name, in order
-    std::vector<int> nameRank(artists.size());
-    for (size_t k = 0; k < byName.size(); ++k)
-        nameRank[size_t(byName[k])] = int(k);
-    for (int a : artistOf)
-        ++start[size_t(nameRank[size_t(a)]) + 1];
-    for (size_t k = 1; k < start.size(); ++k)
-        start[k] += start[k - 1];
-    ranks_.clear();
-    ranks_.reserve(songs.size());
-    for (qsizetype i = 0; i < songs.size(); ++i) {
-        const int artistRank = start[size_t(nameRank[size_t(artistOf[size_t(i)])])]++;
-        ranks_.insert(songs[i].get(), {int(i), artistRank}); // the song list is in title order
-    }
-    rankedSongs_ = songs;
+    places_.clear();
+    places_.reserve(songs.size());
+    for (qsizetype i = 0; i < songs.size(); ++i)
+        places_.insert(songs[i].get(), int(i));
+    placedSongs_ = songs;
 }
 
 const SongSearchIndex& DataLayer::searchIndex() const
@@ -656,9 +631,10 @@ const SongSearchIndex& DataLayer::searchIndex() const
 
 int DataLayer::searchPlace(const SetlistItem* item) const
 {
-    // The index holds the songs in the order of the song list, which is title order.
-    const auto ranks = sortRanks(item);
-    return ranks ? ranks->first : -1;
+    // The index holds the songs in the order of the song list.
+    if (!_sameList(placedSongs_, source.allSongs.items))
+        makePlaces();
+    return places_.value(item, -1);
 }
 
 void DataLayer::adoptSearchIndex(std::shared_ptr<const SongSearchIndex> index,
@@ -675,22 +651,6 @@ void DataLayer::prepareSearch() const
 qsizetype DataLayer::searchIndexBytes() const
 {
     return searchIndex().bytes();
-}
-
-void DataLayer::prepareSortRanks() const
-{
-    sortRanks(nullptr);
-}
-
-std::optional<std::pair<int, int>> DataLayer::sortRanks(const SetlistItem* song) const
-{
-    const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    if (!_sameList(rankedSongs_, songs))
-        makeSortRanks();
-    const auto found = ranks_.constFind(song);
-    if (found == ranks_.cend())
-        return std::nullopt;
-    return *found;
 }
 
 std::optional<std::pair<int, int>> DataLayer::collatedRanks(const SetlistItem* song) const
@@ -764,8 +724,8 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     source = Source{};
     songIndex_.reset();
     indexedSongs_.clear();
-    ranks_.clear();
-    rankedSongs_.clear();
+    places_.clear();
+    placedSongs_.clear();
     search_.reset();
     searchedSongs_.clear();
     skipped.clear();

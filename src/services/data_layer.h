@@ -167,12 +167,6 @@ public:
     // the entry's note; nothing while it names none.
     SetlistItemPtr findMissingSong(const SetlistItem& missing) const;
 
-    // The place of a song of this library in title order and in artist order (equal texts in
-    // the order of the song list), for sorting rows by number instead of by text; nothing for an
-    // entry that is no song of this library. Made with the library, or when first asked for.
-    std::optional<std::pair<int, int>> sortRanks(const SetlistItem* song) const;
-    // Makes them now, as the window's loader does on its thread, so that no click waits for it.
-    void prepareSortRanks() const;
     // The place of a song of this library in the window's title and artist order, which follows
     // the language of the user (CollatedOrder); nothing for an entry that is no song of this
     // library. Made on the loader's thread after the library, or when first asked for.
@@ -200,9 +194,10 @@ private:
     mutable std::shared_ptr<const CollatedOrder> collated_;
     mutable QList<SetlistItemPtr> collatedSongs_; // as indexedSongs_, for collated_
 
-    void makeSortRanks() const;
-    mutable QHash<const SetlistItem*, std::pair<int, int>> ranks_;
-    mutable QList<SetlistItemPtr> rankedSongs_; // as indexedSongs_, for ranks_
+    // The place of each song in the song list, for searchPlace; made when first needed.
+    void makePlaces() const;
+    mutable QHash<const SetlistItem*, int> places_;
+    mutable QList<SetlistItemPtr> placedSongs_; // as indexedSongs_, for places_
 
     // The index of the song list for reading setlist lines, made when first needed.
     const SongIndex& songIndex() const;

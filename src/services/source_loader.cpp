@@ -40,8 +40,6 @@ void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions&
             auto library = std::make_shared<DataLayer>();
             library->readOptions = job->options;
             const LoadResult result = library->loadSource(job->path, &job->control);
-            // The first sort by title or artist then waits for nothing.
-            library->prepareSortRanks();
             // The library is the window's once delivered; the search index is
             // made afterwards from this copy of its lists, which share its songs.
             const Source source = library->source;
