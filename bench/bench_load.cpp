@@ -22,8 +22,8 @@
 //               paint of the filled song list, which the program reports on its standard output
 //               (on the display when there is one, offscreen otherwise)
 // Peak memory is each process's own maximum resident size.
+#include "core/library/data_layer.h"
 #include "library_maker.h"
-#include "services/data_layer.h"
 
 #include <QCoreApplication>
 #include <QDir>

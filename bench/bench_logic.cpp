@@ -2,10 +2,10 @@
 // song list of 20,000 rows and a setlist of 500 entries. The target is well under one frame
 // (16 ms) each. Last, the check of the library with many setlist lines that name no song (median
 // of 5).
-#include "services/create_html.h"
-#include "services/home_page_logic.h"
-#include "services/library_check.h"
-#include "services/service_locator.h"
+#include "core/app/service_locator.h"
+#include "core/library/library_check.h"
+#include "core/output/create_html.h"
+#include "core/setlist/home_page_logic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -16,6 +16,8 @@
 //   baseline    one repaint of the song list, asked for, in the same window
 // Medians and 95th percentiles over all keys of all rounds. The target is one frame (16 ms).
 #include "app.h"
+#include "core/app/service_locator.h"
+#include "core/library/data_layer.h"
 #include "library_maker.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
@@ -23,8 +25,6 @@
 #include "pages/home_page/rows_model.h"
 #include "pages/home_page/search_field.h"
 #include "paint_watch.h"
-#include "services/data_layer.h"
-#include "services/service_locator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,6 +7,7 @@
 //
 // It runs on the display when there is one, offscreen otherwise.
 #include "app.h"
+#include "core/app/service_locator.h"
 #include "library_maker.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
@@ -15,7 +16,6 @@
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "paint_watch.h"
-#include "services/service_locator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Setlist files: whatever a file holds, writing what was read and reading it again gives the same
 // entries. The one change writing makes on purpose: line breaks in the titles of dividers and
 // instructions become blanks.
-#include "services/data_layer.h"
-#include "services/file_operations.h"
+#include "core/library/data_layer.h"
+#include "core/setlist/file_operations.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The preference store: whatever the file holds, the record that loading gives is saved and
 // loaded again unchanged.
-#include "services/settings.h"
+#include "core/app/settings.h"
 
 #include <QDir>
 #include <QFile>

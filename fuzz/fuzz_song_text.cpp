@@ -1,6 +1,6 @@
 // Song files: the directive scan works on UTF-8 and decodes only the lines that may be
 // directives; it must read exactly what decoding the whole file first reads.
-#include "services/data_layer.h"
+#include "core/library/data_layer.h"
 
 #include <cstdint>
 #include <cstdlib>

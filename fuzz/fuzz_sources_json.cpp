@@ -1,6 +1,6 @@
 // The stored list of sources: each line of the input is one stored entry. Decoding never fails,
 // and what it gives is stored and decoded again unchanged.
-#include "services/settings.h"
+#include "core/app/settings.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "app.h"
 
+#include "core/app/global_data.h"
+#include "core/app/service_locator.h"
+#include "core/setlist/file_operations.h"
 #include "pages/home_page/home_page.h"
 #include "pages/theme.h"
-#include "services/file_operations.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
 
 #include <QApplication>
 #include <QDesktopServices>

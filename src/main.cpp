@@ -1,7 +1,7 @@
 #include "app.h"
+#include "core/app/global_data.h"
+#include "core/app/translation.h"
 #include "pages/home_page/home_page.h"
-#include "services/global_data.h"
-#include "services/translation.h"
 #include "single_instance.h"
 
 #include <QApplication>

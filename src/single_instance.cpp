@@ -1,6 +1,6 @@
 #include "single_instance.h"
 
-#include "services/settings.h"
+#include "core/app/settings.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

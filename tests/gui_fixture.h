@@ -3,6 +3,7 @@
 // The real main window over a small song folder, for tests under the offscreen platform.
 
 #include "app.h"
+#include "core/app/service_locator.h"
 #include "logic_fixture.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
@@ -10,7 +11,6 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/list_view.h"
 #include "pages/home_page/rows_model.h"
-#include "services/service_locator.h"
 #include "test_files.h"
 
 #include <QAbstractItemModelTester>

@@ -2,8 +2,8 @@
 
 // A fresh service registry with a library built in memory, for tests of the window logic.
 
-#include "services/home_page_logic.h"
-#include "services/service_locator.h"
+#include "core/app/service_locator.h"
+#include "core/setlist/home_page_logic.h"
 
 #include <QStringList>
 

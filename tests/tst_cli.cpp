@@ -1,7 +1,7 @@
 // The command-line tool, run as a user or a script would run it.
 #include "check_fixture.h"
+#include "core/app/global_data.h"
 #include "full_disk.h"
-#include "services/global_data.h"
 #include "test_files.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 // The command bar, the context menus and the dialogs, answered through their real widgets.
+#include "core/setlist/file_operations.h"
 #include "full_disk.h"
 #include "gui_fixture.h"
 #include "pages/home_page/shape_strip.h"
 #include "pages/theme.h"
-#include "services/file_operations.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -599,21 +599,21 @@ void TestCommands::setlistMenuEntries()
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Edit...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Edit...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // The keyboard opens it on the current row: Shift+F10 or the Menu key.
     f.page->setlistView()->setFocus();
     f.page->setlistView()->setCurrentRow(3);
     QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...", "Add Instruction...", "-",
-                          "Start Time and Target..."}));
+             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
+                          "Add Instruction...", "-", "Start Time and Target..."}));
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
     QApplication::activePopupWidget()->close();
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);

@@ -1,7 +1,7 @@
 // The window and changes that other programs make in its song folder while it is open.
+#include "core/library/folder_watch.h"
 #include "gui_fixture.h"
 #include "pages/home_page/notice_bar.h"
-#include "services/folder_watch.h"
 
 #include <QLineEdit>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 // The logic behind the main window: selection, sorting, the song list's views and setlist editing.
+#include "core/library/song_search.h"
+#include "core/setlist/file_operations.h"
+#include "core/setlist/gig_plan.h"
+#include "core/setlist/set_shape.h"
 #include "logic_fixture.h"
-#include "services/file_operations.h"
-#include "services/gig_plan.h"
-#include "services/set_shape.h"
-#include "services/song_search.h"
 #include "test_files.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // A song folder built to break the reader: the load ends, reports what it could not read and
 // keeps everything else.
-#include "services/data_layer.h"
-#include "services/folder_reader.h"
+#include "core/library/data_layer.h"
+#include "core/library/folder_reader.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>

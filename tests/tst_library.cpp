@@ -1,5 +1,5 @@
 // The in-memory library and the reading of a song folder.
-#include "services/data_layer.h"
+#include "core/library/data_layer.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>

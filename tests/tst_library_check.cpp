@@ -1,9 +1,9 @@
 // The check of a song folder: what a load notes, the nearest file name, and the screen that
 // lists the findings and leads to them.
 #include "check_fixture.h"
+#include "core/library/library_check.h"
 #include "gui_fixture.h"
 #include "pages/home_page/check_page.h"
-#include "services/library_check.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

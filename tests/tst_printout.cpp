@@ -1,8 +1,8 @@
 // The HTML printout: the document, its file and opening it.
+#include "core/library/figures.h"
+#include "core/output/create_html.h"
+#include "core/setlist/file_operations.h"
 #include "logic_fixture.h"
-#include "services/create_html.h"
-#include "services/figures.h"
-#include "services/file_operations.h"
 #include "test_files.h"
 
 #include <QRegularExpression>

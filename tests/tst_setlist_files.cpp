@@ -1,10 +1,11 @@
 // Reading setlist files while a folder loads, and writing them.
+#include "core/app/global_data.h"
+#include "core/app/service_locator.h"
+#include "core/library/figures.h"
+#include "core/setlist/file_operations.h"
+#include "core/setlist/gig_plan.h"
+#include "core/setlist/home_page_logic.h"
 #include "full_disk.h"
-#include "services/figures.h"
-#include "services/file_operations.h"
-#include "services/gig_plan.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The settings record against a real preference file, the global data and the service registry.
+#include "core/app/global_data.h"
+#include "core/app/service_locator.h"
+#include "core/setlist/home_page_logic.h"
 #include "full_disk.h"
-#include "services/global_data.h"
-#include "services/home_page_logic.h"
-#include "services/service_locator.h"
 #include "test_files.h"
 
 #include <QProcess>

@@ -1,10 +1,10 @@
 // The drawer and the settings screen, driven through their widgets.
+#include "core/setlist/file_operations.h"
 #include "gui_fixture.h"
 #include "pages/home_page/drawer.h"
 #include "pages/links.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/widgets.h"
-#include "services/file_operations.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Directive lines, numbers and line splitting of song files.
-#include "services/data_layer.h"
-#include "services/folder_reader.h"
+#include "core/library/data_layer.h"
+#include "core/library/folder_reader.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The start-up sequence up to the shown window.
 #include "app.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
+#include "core/app/global_data.h"
+#include "core/app/service_locator.h"
 
 #include "test_files.h"
 

@@ -4,12 +4,12 @@
 // Run it under the offscreen platform; the fonts are compiled in, so the pictures do not depend
 // on the machine.
 #include "app.h"
+#include "core/app/service_locator.h"
+#include "core/setlist/home_page_logic.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/search_field.h"
-#include "services/home_page_logic.h"
-#include "services/service_locator.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // quillory-cli: the library of a song folder and printouts of its setlists, for terminals and
 // scripts.
-#include "services/create_html.h"
-#include "services/data_layer.h"
-#include "services/file_operations.h"
-#include "services/home_page_logic.h"
-#include "services/library_check.h"
-#include "services/service_locator.h"
-#include "services/translation.h"
+#include "core/app/service_locator.h"
+#include "core/app/translation.h"
+#include "core/library/data_layer.h"
+#include "core/library/library_check.h"
+#include "core/output/create_html.h"
+#include "core/setlist/file_operations.h"
+#include "core/setlist/home_page_logic.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

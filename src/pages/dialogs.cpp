@@ -1,9 +1,9 @@
 #include "pages/dialogs.h"
 
+#include "core/library/data_layer.h"
+#include "core/library/figures.h"
+#include "core/library/time_lines.h"
 #include "pages/theme.h"
-#include "services/data_layer.h"
-#include "services/figures.h"
-#include "services/gig_plan.h"
 
 #include <QApplication>
 #include <QCoreApplication>

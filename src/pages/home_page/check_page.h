@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/library_check.h"
+#include "core/library/library_check.h"
 
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 // Changes that other programs make in the song folder while the window shows it: the folder is
 // read again in the background, the song list keeps what it shows, and the open setlist follows
 // its file (silently while it has no unsaved changes, else after the user's answer).
+#include "core/library/folder_watch.h"
+#include "core/library/source_loader.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/home_page.h"
@@ -8,8 +10,6 @@
 #include "pages/home_page/notice_bar.h"
 #include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
-#include "services/folder_watch.h"
-#include "services/source_loader.h"
 
 #include <QApplication>
 #include <QTimer>

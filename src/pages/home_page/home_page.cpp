@@ -1,5 +1,13 @@
 #include "pages/home_page/home_page.h"
 
+#include "core/app/service_locator.h"
+#include "core/library/figures.h"
+#include "core/library/folder_watch.h"
+#include "core/library/song_text.h"
+#include "core/library/source_loader.h"
+#include "core/setlist/file_operations.h"
+#include "core/setlist/gig_plan.h"
+#include "core/setlist/set_shape.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/check_page.h"
@@ -15,14 +23,6 @@
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
-#include "services/figures.h"
-#include "services/file_operations.h"
-#include "services/folder_watch.h"
-#include "services/gig_plan.h"
-#include "services/service_locator.h"
-#include "services/set_shape.h"
-#include "services/song_text.h"
-#include "services/source_loader.h"
 #include <QTreeWidget>
 
 #include <QAction>

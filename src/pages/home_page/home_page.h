@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/home_page_logic.h"
+#include "core/setlist/home_page_logic.h"
 
 #include <QElapsedTimer>
 #include <QHash>

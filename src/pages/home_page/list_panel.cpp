@@ -1,5 +1,6 @@
 // The two sides of the window: the song list with its selector and status lines, and the setlist
 // with the command bar and its summary; their column widths and the views of the song list.
+#include "core/library/source_loader.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/command_bar.h"
@@ -12,7 +13,6 @@
 #include "pages/home_page/shape_strip.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
-#include "services/source_loader.h"
 
 #include <QDir>
 #include <QHBoxLayout>

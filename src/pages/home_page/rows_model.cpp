@@ -1,10 +1,10 @@
 #include "pages/home_page/rows_model.h"
 
+#include "core/library/figures.h"
+#include "core/setlist/gig_plan.h"
+#include "core/setlist/home_page_logic.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/theme.h"
-#include "services/figures.h"
-#include "services/gig_plan.h"
-#include "services/home_page_logic.h"
 
 #include <QCoreApplication>
 

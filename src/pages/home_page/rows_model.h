@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/list_rows.h"
+#include "core/app/settings.h"
+#include "core/setlist/list_rows.h"
 
 #include <QAbstractTableModel>
 

@@ -1,7 +1,7 @@
 #include "pages/home_page/selector_popup.h"
 
+#include "core/library/song_search.h"
 #include "pages/theme.h"
-#include "services/song_search.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

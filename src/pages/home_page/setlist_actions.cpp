@@ -1,5 +1,6 @@
 #include "pages/home_page/setlist_actions.h"
 
+#include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/command_bar.h"
@@ -9,7 +10,6 @@
 #include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
-#include "services/file_operations.h"
 
 #include <QAction>
 #include <QCoreApplication>

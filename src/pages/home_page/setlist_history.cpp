@@ -1,6 +1,6 @@
 #include "pages/home_page/setlist_history.h"
 
-#include "services/home_page_logic.h"
+#include "core/setlist/home_page_logic.h"
 
 #include <QUndoCommand>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/data_layer.h"
-#include "services/list_rows.h"
+#include "core/library/data_layer.h"
+#include "core/setlist/list_rows.h"
 
 #include <QList>
 #include <QObject>

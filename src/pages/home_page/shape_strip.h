@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/set_shape.h"
+#include "core/setlist/set_shape.h"
 
 #include <QWidget>
 

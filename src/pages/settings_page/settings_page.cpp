@@ -1,11 +1,11 @@
 #include "pages/settings_page/settings_page.h"
 
+#include "core/app/service_locator.h"
+#include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/links.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
-#include "services/file_operations.h"
-#include "services/service_locator.h"
 
 #include <QComboBox>
 #include <QDir>

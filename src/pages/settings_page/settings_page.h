@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/global_data.h"
+#include "core/app/global_data.h"
 
 #include <QWidget>
 

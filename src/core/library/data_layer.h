@@ -1,0 +1,208 @@
+#pragma once
+
+#include "core/library/song_text.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// One entry of any list: a song, a divider or an instruction.
+struct SetlistItem {
+    QString artist;
+    QString title;
+    QString fileName;
+    // The comments of a divider or instruction; for a song, the note of this entry of a setlist
+    // (such an entry is a copy of the song that holds it, so the same song can carry two notes).
+    QString details;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QString color;
+    bool isDivider = false;
+    bool isInstruction = false;
+    // A setlist line that names no song of the folder (a misspelt or renamed file, a folder not
+    // there): it keeps the line as it was read (title) and the note under it (details), and is
+    // written back as it was. It counts as no song, as an instruction does (isInstruction is set
+    // too), until the folder holds a song that the line names.
+    bool isMissing = false;
+    // Songs only, from {key}, {capo} and {time}.
+    QString key;
+    qint64 capo = 0;
+    QString time;
+    // Dividers only: the length the section should have and the break before it (seconds, 0 for
+    // none).
+    qint64 target = 0;
+    qint64 breakLength = 0;
+
+    static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
+                                             const QString& artist, const QString& color,
+                                             qint64 duration, qint64 energy, qint64 tempo);
+    // A divider (isDivider) or an instruction (!isDivider) with its text and details.
+    static std::shared_ptr<SetlistItem> nonSong(const QString& title, const QString& details,
+                                                bool isDivider);
+    // A line that names no song, with the note under it.
+    static std::shared_ptr<SetlistItem> missingSong(const QString& line, const QString& note);
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+    bool operator==(const SetlistItem&) const = default;
+};
+
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// What a setlist as a whole may carry for planning a gig.
+struct SetlistPlan {
+    qint64 start = -1; // the clock time it starts at, in seconds after midnight; -1 for none
+    qint64 target = 0; // the running time it should have; 0 for none
+    bool operator==(const SetlistPlan&) const = default;
+};
+
+// A named, ordered list of entries: the all-songs list (name ""), a stored setlist or a book.
+struct Setlist {
+    QString name;
+    QList<SetlistItemPtr> items;
+    SetlistPlan plan = {};
+};
+
+// The library of one source folder.
+struct Source {
+    Setlist allSongs;
+    QList<Setlist> setlists;
+    QList<Setlist> books;
+
+    void addSong(const SetlistItemPtr& item);
+    void addToBook(const QString& bookName, const SetlistItemPtr& item);
+    void addToSetlist(const QString& setlistName, const SetlistItemPtr& item);
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+    bool setlistExists(const QString& name) const;
+    void updateSetlist(const Setlist& setlist);
+};
+
+// An entry of the folder that a load could not read, and why.
+struct SkippedEntry {
+    QString path;
+    QString reason;
+    // For a link that leads out of the song folder: where it leads (the canonical path).
+    QString linkTarget;
+};
+
+// What a load notes for a check of the folder, when asked to (see library_check.h).
+struct LineNote {
+    bool byPrefix = false; // false: the line names no song and became an instruction
+    int line = 0;          // from 1
+    int entry = 0;         // the place of its entry among the entries of its file
+    QString text;          // trimmed
+    // byPrefix: the file name of the song the line names, then up to four others whose file
+    // names begin with the line, and how many begin with it in all.
+    QStringList sharing;
+    int sharingCount = 0;
+};
+struct SetlistNotes {
+    QString fileName;
+    QString setlist;
+    int firstEntry = 0; // where the file's entries begin in the setlist (Gig.txt and Gig.TXT)
+    QList<LineNote> lines;
+};
+struct LoadNotes {
+    QStringList untitled;         // the file names of the songs without a title, in file name order
+    QList<SetlistNotes> setlists; // the setlist files with notes, in listing order
+    QStringList setlistFiles;     // the names of all setlist files that were read
+};
+
+// A setlist file with more entries than this is no setlist (a log or a word list in the
+// Setlists folder) and is skipped: its entries would cost hundreds of times the file's size.
+constexpr int maxSetlistEntries = 100000;
+
+class CollatedOrder;
+class SongIndex;
+class SongSearchIndex;
+
+enum class LoadResult { loaded, noFolder, cancelled };
+
+// Watches and stops a load that runs on another thread.
+struct LoadControl {
+    std::atomic<bool> cancelled{false};
+    std::atomic<qint64> filesRead{0};
+    std::atomic<qint64> filesFound{0}; // grows as the folder and its Setlists are listed
+};
+
+class DataLayer {
+public:
+    Source source;
+    // How loadSource reads the song files.
+    songfile::ReadOptions readOptions;
+    // What the last load skipped because it could not be read; empty after a clean load.
+    QList<SkippedEntry> skipped;
+
+    // Empties the library and reads the folder: loaded when it exists, noFolder when it does
+    // not. With a control, the load reports its progress there and stops early once it is
+    // cancelled (the library is then incomplete). With notes, it also notes what a check of the
+    // folder reports.
+    LoadResult loadSource(const QString& folderPath, LoadControl* control = nullptr,
+                          LoadNotes* notes = nullptr);
+
+    Setlist getSetlist(const QString& name) const;
+    Setlist getBook(const QString& name) const;
+    QStringList getSetlistNames() const { return source.getSetlistNames(); }
+    QStringList getBookNames() const { return source.getBookNames(); }
+    bool setlistExists(const QString& name) const { return source.setlistExists(name); }
+    // Records in memory a setlist that was just written to disk.
+    void saveSetlist(const Setlist& setlist);
+
+    // The line of a setlist file that reads back as this very song: its file name without the
+    // extension where that names it, else the whole file name. Nothing for a file name that
+    // holds a line break, which no line can carry.
+    std::optional<QString> lineForSong(const SetlistItem& song) const;
+    // The entries that the text of a setlist file gives with the songs of this library, and the
+    // times the file gives the setlist as a whole.
+    QList<SetlistItemPtr> readSetlistText(QStringView text, SetlistPlan* plan = nullptr) const;
+    // The entry of the song that the line of a missing entry names in this library now, with
+    // the entry's note; nothing while it names none.
+    SetlistItemPtr findMissingSong(const SetlistItem& missing) const;
+
+    // The place of a song of this library in the window's title and artist order, which follows
+    // the language of the user (CollatedOrder); nothing for an entry that is no song of this
+    // library. Made on the loader's thread after the library, or when first asked for.
+    std::optional<std::pair<int, int>> collatedRanks(const SetlistItem* song) const;
+    // Takes an order made elsewhere for the song list songs, as adoptSearchIndex does.
+    void adoptCollatedOrder(std::shared_ptr<const CollatedOrder> order,
+                            const QList<SetlistItemPtr>& songs);
+
+    // The index of the searched words of the songs (songsearch), made with the library or when
+    // first needed, and the place of an entry in it: -1 for an entry that is no song of this
+    // library.
+    const SongSearchIndex& searchIndex() const;
+    int searchPlace(const SetlistItem* item) const;
+    void prepareSearch() const;
+    // Takes an index made elsewhere (on a worker thread) for the song list songs; nothing
+    // happens when the library's song list is another one by now, or has its index already.
+    void adoptSearchIndex(std::shared_ptr<const SongSearchIndex> index,
+                          const QList<SetlistItemPtr>& songs);
+    qsizetype searchIndexBytes() const;
+
+private:
+    mutable std::shared_ptr<const SongSearchIndex> search_;
+    mutable QList<SetlistItemPtr> searchedSongs_; // as indexedSongs_, for search_
+
+    mutable std::shared_ptr<const CollatedOrder> collated_;
+    mutable QList<SetlistItemPtr> collatedSongs_; // as indexedSongs_, for collated_
+
+    // The place of each song in the song list, for searchPlace; made when first needed.
+    void makePlaces() const;
+    mutable QHash<const SetlistItem*, int> places_;
+    mutable QList<SetlistItemPtr> placedSongs_; // as indexedSongs_, for places_
+
+    // The index of the song list for reading setlist lines, made when first needed.
+    const SongIndex& songIndex() const;
+    // The song list the index was made from. Sharing it means that any change of the library's
+    // list detaches the two, which shows that the index is out of date.
+    mutable QList<SetlistItemPtr> indexedSongs_;
+    mutable std::shared_ptr<const SongIndex> songIndex_;
+};

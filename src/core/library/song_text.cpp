@@ -1,0 +1,535 @@
+#include "core/library/song_text.h"
+
+#include "core/library/figures.h"
+
+#include <cstring>
+#include <limits>
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+qint64 toInt(QStringView text)
+{
+    const QStringView t = songfile::trimmed(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    unsigned base = 10;
+    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == t.size())
+        return 0;
+    quint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        unsigned digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return 0;
+        if (__builtin_mul_overflow(magnitude, quint64(base), &magnitude) ||
+            __builtin_add_overflow(magnitude, quint64(digit), &magnitude))
+            return 0;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit)
+        return 0;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Song and setlist text
+
+namespace {
+
+// The white space of \s in ECMAScript regular expressions. Unlike the trimming set it does not
+// hold U+0085.
+bool _isEcmaSpace(char16_t c)
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    switch (c) {
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+} // namespace
+
+namespace songfile {
+
+bool isTrimSpace(char16_t c)
+{
+    return c == 0x85 || _isEcmaSpace(c);
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isTrimSpace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+namespace {
+
+// The characters that "." of an ECMAScript regular expression does not accept.
+bool _isLineTerminator(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+bool _hasLineTerminator(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return _isLineTerminator(c.unicode()); });
+}
+
+template <typename F> void _forEachLine(QStringView text, F&& f)
+{
+    const qsizetype n = text.size();
+    const QChar* data = text.data();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        f(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        f(text.sliced(start));
+}
+
+// The keyword (between the brace and the first colon) and the text between the colon and the
+// closing brace, of a trimmed line shaped like a directive.
+bool _splitDirective(QStringView line, QStringView* keyword, QStringView* body)
+{
+    if (line.size() < 4 || line.front() != u'{' || line.back() != u'}')
+        return false;
+    const qsizetype colon = line.indexOf(u':');
+    if (colon < 2)
+        return false;
+    *keyword = line.sliced(1, colon - 1);
+    *body = line.sliced(colon + 1, line.size() - colon - 2);
+    return true;
+}
+
+bool _keywordIs(QStringView keyword, QLatin1StringView lower)
+{
+    if (keyword.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < keyword.size(); ++i) {
+        char16_t c = keyword[i].unicode();
+        // Case-insensitive matching never maps a character beyond ASCII onto an ASCII letter.
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != char16_t(lower[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The value that "\s*(.+?)\s*}$" captures from the text between the colon and the closing
+// brace: the shortest text of at least one character after the leading white space, followed
+// only by white space. With nothing but white space there, the value is the last character
+// that "." accepts; a line terminator inside the value means no match at all.
+std::optional<QStringView> _directiveBody(QStringView body)
+{
+    const qsizetype m = body.size();
+    qsizetype start = 0;
+    while (start < m && _isEcmaSpace(body[start].unicode()))
+        ++start;
+    if (start == m) {
+        for (qsizetype k = m - 1; k >= 0; --k) {
+            if (!_isLineTerminator(body[k].unicode()))
+                return body.sliced(k, 1);
+        }
+        return std::nullopt;
+    }
+    qsizetype end = m;
+    while (_isEcmaSpace(body[end - 1].unicode()))
+        --end;
+    const QStringView value = body.sliced(start, end - start);
+    if (_hasLineTerminator(value))
+        return std::nullopt;
+    return value;
+}
+
+enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book, Key, Capo, Time };
+
+Directive _directive(QStringView keyword)
+{
+    static const struct {
+        QLatin1StringView name;
+        Directive directive;
+    } names[] = {{QLatin1StringView("t"), Directive::Title},
+                 {QLatin1StringView("st"), Directive::Artist},
+                 {QLatin1StringView("key"), Directive::Key},
+                 {QLatin1StringView("book"), Directive::Book},
+                 {QLatin1StringView("capo"), Directive::Capo},
+                 {QLatin1StringView("time"), Directive::Time},
+                 {QLatin1StringView("title"), Directive::Title},
+                 {QLatin1StringView("color"), Directive::Color},
+                 {QLatin1StringView("tempo"), Directive::Tempo},
+                 {QLatin1StringView("artist"), Directive::Artist},
+                 {QLatin1StringView("energy"), Directive::Energy},
+                 {QLatin1StringView("subtitle"), Directive::Artist},
+                 {QLatin1StringView("duration"), Directive::Duration}};
+    for (const auto& n : names) {
+        if (_keywordIs(keyword, n.name)) // compares the lengths first
+            return n.directive;
+    }
+    return Directive::None;
+}
+
+} // namespace
+
+namespace {
+
+// UTF-8 decoding that replaces each maximal subpart of an ill-formed sequence (a lead byte and
+// the continuation bytes that could still have made a character with it) by one U+FFFD, as the
+// Unicode standard recommends.
+QString _decodeReplacingSubparts(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) {
+            text += QChar(lead);
+            continue;
+        }
+        int length;
+        char32_t code;
+        unsigned char low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 2;
+            code = lead & 0x0F;
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 3;
+            code = lead & 0x07;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+        } else {
+            text += QChar::ReplacementCharacter;
+            continue;
+        }
+        int taken = 0;
+        while (taken < length && p < end && *p >= low && *p <= high) {
+            code = (code << 6) | (*p++ & 0x3F);
+            ++taken;
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (taken < length) {
+            text += QChar::ReplacementCharacter;
+        } else if (code >= 0x10000) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // Qt's own decoder is fast, but it gives a truncated sequence one U+FFFD per byte; its result
+    // is taken only when it replaced nothing.
+    QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter))
+        return text;
+    return _decodeReplacingSubparts(bytes);
+}
+
+bool hasLineTerminator(QStringView text)
+{
+    return _hasLineTerminator(text);
+}
+
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    _forEachLine(text, [&](QStringView line) { lines.append(line); });
+    return lines;
+}
+
+qsizetype Lines::endOfLine() const
+{
+    const QChar* data = text_.data();
+    qsizetype end = at_;
+    while (end < text_.size() && data[end] != u'\n' && data[end] != u'\r')
+        ++end;
+    return end;
+}
+
+std::optional<QStringView> Lines::peek() const
+{
+    if (at_ >= text_.size())
+        return std::nullopt;
+    return text_.sliced(at_, endOfLine() - at_);
+}
+
+std::optional<QStringView> Lines::next()
+{
+    if (at_ >= text_.size())
+        return std::nullopt;
+    const qsizetype end = endOfLine();
+    const QStringView line = text_.sliced(at_, end - at_);
+    at_ = end + 1;
+    if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n')
+        ++at_;
+    return line;
+}
+
+std::optional<QStringView> directiveValue(QStringView line,
+                                          std::initializer_list<QLatin1StringView> keywords)
+{
+    QStringView keyword, body;
+    if (!_splitDirective(line, &keyword, &body))
+        return std::nullopt;
+    if (std::none_of(keywords.begin(), keywords.end(),
+                     [&](QLatin1StringView k) { return _keywordIs(keyword, k); }))
+        return std::nullopt;
+    return _directiveBody(body);
+}
+
+qint64 parseDuration(QStringView value, bool withHours)
+{
+    const qsizetype colon = value.indexOf(u':');
+    if (colon < 0)
+        return toInt(value);
+    if (const qsizetype second = value.indexOf(u':', colon + 1); withHours && second > 0) {
+        const qint64 hours = toInt(value.first(colon));
+        const qint64 minutes = toInt(value.sliced(colon + 1, second - colon - 1));
+        return addSaturating(addSaturating(mulSaturating(hours, 3600), mulSaturating(minutes, 60)),
+                             toInt(value.sliced(second + 1)));
+    }
+    return addSaturating(mulSaturating(toInt(value.first(colon)), 60),
+                         toInt(value.sliced(colon + 1)));
+}
+
+namespace {
+
+void _applyValue(SongFields& f, Directive d, QStringView value, const ReadOptions& options);
+
+void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options)
+{
+    const QStringView line = trimmed(raw);
+    QStringView keyword, body;
+    if (!_splitDirective(line, &keyword, &body))
+        return;
+    const Directive d = _directive(keyword);
+    if (d == Directive::None) {
+        if (options.fullChordPro && _keywordIs(keyword, QLatin1StringView("meta"))) {
+            // {meta: NAME VALUE} or {meta: NAME: VALUE}: NAME's directive with that value.
+            const std::optional<QStringView> meta = _directiveBody(body);
+            if (!meta)
+                return;
+            qsizetype end = 0;
+            while (end < meta->size() && !(*meta)[end].isSpace() && (*meta)[end] != u':')
+                ++end;
+            const Directive named = _directive(meta->first(end));
+            QStringView value = meta->sliced(end);
+            if (value.startsWith(u':'))
+                value = value.sliced(1);
+            value = value.trimmed();
+            if (named != Directive::None && !value.isEmpty())
+                _applyValue(f, named, value, options);
+        }
+        return;
+    }
+    const std::optional<QStringView> value = _directiveBody(body);
+    if (!value)
+        return;
+    _applyValue(f, d, *value, options);
+}
+
+void _applyValue(SongFields& f, Directive d, QStringView text, const ReadOptions& options)
+{
+    const QStringView* value = &text;
+    switch (d) {
+    case Directive::Title:
+        f.title = value->toString();
+        break;
+    case Directive::Artist:
+        f.artist = value->toString();
+        break;
+    case Directive::Duration:
+        f.duration = parseDuration(*value, options.fullChordPro);
+        break;
+    case Directive::Color:
+        f.color = value->toString();
+        break;
+    case Directive::Tempo:
+        f.tempo = toInt(*value);
+        break;
+    case Directive::Energy:
+        f.energy = toInt(*value);
+        break;
+    case Directive::Book:
+        f.books.append(value->toString());
+        break;
+    case Directive::Key:
+        f.key = value->toString();
+        break;
+    case Directive::Capo:
+        f.capo = toInt(*value);
+        break;
+    case Directive::Time:
+        f.time = value->toString();
+        break;
+    case Directive::None:
+        break;
+    }
+}
+
+bool _isAsciiSpace(unsigned char c)
+{
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+// Whether a line, still in UTF-8, may be a directive once decoded and trimmed: its first and
+// last characters past ASCII white space must be the braces, or bytes of a character beyond
+// ASCII (which may be white space of the trimming set).
+bool _mayBeDirective(const char* begin, const char* end)
+{
+    while (begin < end && _isAsciiSpace(*begin))
+        ++begin;
+    while (end > begin && _isAsciiSpace(end[-1]))
+        --end;
+    if (end - begin < 4)
+        return false;
+    const auto first = static_cast<unsigned char>(*begin);
+    const auto last = static_cast<unsigned char>(end[-1]);
+    return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
+}
+
+} // namespace
+
+// Songs are scanned in UTF-8 and only the lines that may be directives are decoded. Line ends
+// are ASCII bytes that no multi-byte sequence holds, so this reads exactly what decoding the
+// whole file first would read, malformed sequences included.
+namespace {
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F (0 where it has none: those stay as
+// Latin-1 control characters).
+const char16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The text of a file that is not UTF-8: UTF-16 when it begins with a byte-order mark, else
+// Windows-1252.
+QString _decodeOther(QByteArrayView bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        const bool little = b[0] == 0xFF;
+        QString text;
+        text.reserve(n / 2);
+        for (qsizetype i = 2; i + 1 < n; i += 2)
+            text +=
+                QChar(little ? char16_t(b[i] | (b[i + 1] << 8)) : char16_t((b[i] << 8) | b[i + 1]));
+        return text;
+    }
+    QString text;
+    text.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        const char16_t high = c >= 0x80 && c < 0xA0 ? cp1252High[c - 0x80] : 0;
+        text += QChar(high ? high : char16_t(c));
+    }
+    return text;
+}
+
+} // namespace
+
+QList<QLatin1StringView> songExtensions(const ReadOptions& options)
+{
+    QList<QLatin1StringView> extensions{QLatin1StringView(".txt"), QLatin1StringView(".cho"),
+                                        QLatin1StringView(".pro"), QLatin1StringView(".chopro")};
+    if (options.fullChordPro)
+        extensions << QLatin1StringView(".chordpro") << QLatin1StringView(".crd");
+    return extensions;
+}
+
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options)
+{
+    if (options.fullChordPro && !QUtf8StringView(utf8).isValidUtf8()) {
+        // Read as the text it is, then scanned as UTF-8 like any other file.
+        const QByteArray converted = _decodeOther(utf8).toUtf8();
+        return parseSong(QByteArrayView(converted), options);
+    }
+    SongFields f;
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!eol)
+            eol = end;
+        if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
+            eol = static_cast<const char*>(cr);
+        if (_mayBeDirective(p, eol))
+            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)), options);
+        p = eol + 1;
+        if (eol < end && *eol == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    return f;
+}
+
+SongFields parseSong(QStringView text, const ReadOptions& options)
+{
+    return parseSong(QByteArrayView(text.toUtf8()), options);
+}
+
+QString extension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0)
+        return QString();
+    return fileName.sliced(dot).toLower();
+}
+
+QString baseName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? fileName : fileName.first(dot);
+}
+
+} // namespace songfile

@@ -1,0 +1,128 @@
+#pragma once
+
+// The text of song and setlist files: lines, white space, directives and numbers.
+
+#include "core/library/figures.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The integer of a text, or 0 when the text is not one (see the song file format).
+qint64 toInt(QStringView text);
+
+// Reading of song and setlist text, exposed for the tests and the command-line tool.
+namespace songfile {
+
+// White space removed at both ends of every line of song and setlist files.
+bool isTrimSpace(char16_t c);
+QStringView trimmed(QStringView text);
+
+// Text of a file as UTF-8, each maximal malformed subsequence replaced by one U+FFFD.
+QString decodeUtf8(QByteArrayView bytes);
+
+// Splits at LF, CRLF or a lone CR; a line end at the very end adds no empty line.
+QList<QStringView> splitLines(QStringView text);
+
+// The lines of a text one at a time, split as splitLines splits them, without a list of them:
+// a file of millions of short lines costs no more than its text.
+class Lines {
+public:
+    explicit Lines(QStringView text) : text_(text) {}
+    // The next line, or nothing at the end.
+    std::optional<QStringView> next();
+    // The line that next() gives, without moving on.
+    std::optional<QStringView> peek() const;
+
+private:
+    qsizetype endOfLine() const;
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+// What one song file says about itself.
+struct SongFields {
+    QString title;
+    QString artist;
+    QString color;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QStringList books;
+    // Musical facts that the lists and the printout show as optional columns.
+    QString key;
+    qint64 capo = 0;
+    QString time; // the time signature, as written
+};
+// How song files are read. Off, everything is read as the song file format says; fullChordPro
+// reads them as ChordPro is written in the wild: {meta: NAME VALUE} lines, durations with hours,
+// and files in UTF-16 (with a byte-order mark) or Windows-1252.
+struct ReadOptions {
+    bool fullChordPro = false;
+};
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options = {});
+SongFields parseSong(QStringView text, const ReadOptions& options = {});
+// The extensions of song files, with their dots, in lower case.
+QList<QLatin1StringView> songExtensions(const ReadOptions& options);
+
+// The value of a directive line such as {title: X}, or nothing when the (trimmed) line is not
+// that directive. keywords lists the accepted spellings in lower case.
+std::optional<QStringView> directiveValue(QStringView line,
+                                          std::initializer_list<QLatin1StringView> keywords);
+
+// m:ss or seconds; with hours, h:mm:ss reads as such (else only the first colon counts).
+qint64 parseDuration(QStringView value, bool withHours = false);
+
+// Whether a text holds a character that ends a line in ECMAScript (CR, LF, U+2028, U+2029).
+bool hasLineTerminator(QStringView text);
+
+// The positions 0 to n - 1 in the order of their texts (UTF-16 code units), equal texts in the
+// order of their positions, which is what a stable sort gives. The first eight code units of each
+// text are packed into two integers first, so most comparisons never follow a text.
+template <typename TextAt> std::vector<int> orderByText(qsizetype n, TextAt&& textAt)
+{
+    struct Key {
+        quint64 high = 0;
+        quint64 low = 0;
+        int index = 0;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView text = textAt(i);
+        Key& k = keys[size_t(i)];
+        k.index = int(i);
+        for (qsizetype u = 0; u < 8 && u < text.size(); ++u)
+            (u < 4 ? k.high : k.low) |= quint64(text[u].unicode()) << (16 * (3 - u % 4));
+    }
+    const auto view = [&](int i) {
+        const QStringView t = textAt(i);
+        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (const int c = view(a.index).compare(view(b.index)); c != 0)
+            return c < 0;
+        return a.index < b.index;
+    });
+    std::vector<int> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = keys[size_t(i)].index;
+    return order;
+}
+
+// The file name without its extension ("a.b.pro" gives "a.b"; ".cho" has none).
+QString baseName(const QString& fileName);
+// The lower-cased extension with its dot, or "" when there is none.
+QString extension(const QString& fileName);
+
+} // namespace songfile
