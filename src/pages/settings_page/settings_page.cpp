@@ -166,7 +166,28 @@ QWidget* SettingsPage::_buildLeftSide()
 
     //: A heading: the options of what the window shows.
     col->addWidget(_heading(tr("Display"), side));
+    _buildTimeRow(col, side);
+    Settings& settings = gdm->settings;
+    colorsSwitch_ =
+        _addSwitch(col, side, QStringLiteral("palette_outlined"), tr("Show colors on startup"),
+                   QStringLiteral("colorsSwitch"), &settings.startWithColors);
+    numberingSwitch_ = _addSwitch(
+        col, side, QStringLiteral("format_list_numbered"), tr("Reset numbering on dividers"),
+        QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
 
+    _buildSchemeRow(col, side);
+    _buildOptionSwitches(col, side);
+    _buildSourcesBox(col, side);
+    col->addStretch();
+
+    scroll->setWidget(side);
+    return scroll;
+}
+
+// The seconds between songs: a slider of six steps, its value beside it, and a bubble over the
+// handle while it is dragged.
+void SettingsPage::_buildTimeRow(QVBoxLayout* col, QWidget* side)
+{
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(_iconLabel(QStringLiteral("schedule"), side));
     auto* timeCol = new QVBoxLayout;
@@ -223,32 +244,31 @@ QWidget* SettingsPage::_buildLeftSide()
         gdm->settings.timeBetween = step * 20;
         refresh();
     });
+}
 
-    auto addSwitch = [&](const QString& icon, const QString& text, const QString& name,
-                         bool* field) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(_iconLabel(icon, side));
-        auto* label = new QLabel(text, side);
-        row->addWidget(label, 1);
-        auto* sw = new ToggleSwitch(side);
-        sw->setObjectName(name);
-        sw->setAccessibleName(text);
-        row->addWidget(sw);
-        connect(sw, &ToggleSwitch::toggled, this, [this, field](bool on) {
-            *field = on;
-            refresh();
-        });
-        col->addLayout(row);
-        return sw;
-    };
-    Settings& settings = gdm->settings;
-    colorsSwitch_ = addSwitch(QStringLiteral("palette_outlined"), tr("Show colors on startup"),
-                              QStringLiteral("colorsSwitch"), &settings.startWithColors);
-    numberingSwitch_ =
-        addSwitch(QStringLiteral("format_list_numbered"), tr("Reset numbering on dividers"),
-                  QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
+// A row of an icon, a text and a switch that sets the field of the settings.
+ToggleSwitch* SettingsPage::_addSwitch(QVBoxLayout* col, QWidget* side, const QString& icon,
+                                       const QString& text, const QString& name, bool* field)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(_iconLabel(icon, side));
+    auto* label = new QLabel(text, side);
+    row->addWidget(label, 1);
+    auto* sw = new ToggleSwitch(side);
+    sw->setObjectName(name);
+    sw->setAccessibleName(text);
+    row->addWidget(sw);
+    connect(sw, &ToggleSwitch::toggled, this, [this, field](bool on) {
+        *field = on;
+        refresh();
+    });
+    col->addLayout(row);
+    return sw;
+}
 
-    // Light or dark: the choice applies from the next start, when every screen is made anew.
+// Light or dark: the choice applies from the next start, when every screen is made anew.
+void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
+{
     auto* schemeRow = new QHBoxLayout;
     schemeRow->addWidget(_iconLabel(QStringLiteral("palette"), side));
     auto* schemeLabel = new QLabel(tr("Colours"), side);
@@ -274,35 +294,42 @@ QWidget* SettingsPage::_buildLeftSide()
     schemeHint_->setObjectName(QStringLiteral("schemeHint"));
     schemeHint_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(schemeHint_);
+}
 
+// The optional columns, what the printout adds, and how song files are read.
+void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
+{
+    Settings& settings = gdm->settings;
     col->addWidget(_heading(tr("Columns"), side));
     auto* columnsHint =
         new QLabel(tr("Shown after Artist in both lists and in the printout."), side);
     columnsHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(columnsHint);
     //: The column of the songs' musical keys.
-    keySwitch_ = addSwitch(QStringLiteral("music_note"), tr("Key"),
-                           QStringLiteral("keyColumnSwitch"), &settings.columns.key);
+    keySwitch_ = _addSwitch(col, side, QStringLiteral("music_note"), tr("Key"),
+                            QStringLiteral("keyColumnSwitch"), &settings.columns.key);
     //: The column of the capo's fret.
-    capoSwitch_ = addSwitch(QStringLiteral("straighten"), tr("Capo"),
-                            QStringLiteral("capoColumnSwitch"), &settings.columns.capo);
-    timeSwitch_ = addSwitch(QStringLiteral("av_timer"), tr("Time signature"),
-                            QStringLiteral("timeColumnSwitch"), &settings.columns.time);
+    capoSwitch_ = _addSwitch(col, side, QStringLiteral("straighten"), tr("Capo"),
+                             QStringLiteral("capoColumnSwitch"), &settings.columns.capo);
+    timeSwitch_ = _addSwitch(col, side, QStringLiteral("av_timer"), tr("Time signature"),
+                             QStringLiteral("timeColumnSwitch"), &settings.columns.time);
 
     col->addWidget(_heading(tr("Printout"), side));
     //: The remarks on setlist entries, printed under their songs.
-    notesSwitch_ = addSwitch(QStringLiteral("edit_note"), tr("Notes under their songs"),
-                             QStringLiteral("printNotesSwitch"), &settings.printing.notes);
-    targetsSwitch_ = addSwitch(QStringLiteral("flag"), tr("Targets of sections and setlist"),
-                               QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
-    clockSwitch_ = addSwitch(QStringLiteral("schedule"), tr("Clock times"),
-                             QStringLiteral("printClockSwitch"), &settings.printing.clock);
-    shapeSwitch_ = addSwitch(QStringLiteral("show_chart"), tr("Shape of each section"),
-                             QStringLiteral("printShapeSwitch"), &settings.printing.shape);
+    notesSwitch_ = _addSwitch(col, side, QStringLiteral("edit_note"), tr("Notes under their songs"),
+                              QStringLiteral("printNotesSwitch"), &settings.printing.notes);
+    targetsSwitch_ =
+        _addSwitch(col, side, QStringLiteral("flag"), tr("Targets of sections and setlist"),
+                   QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
+    clockSwitch_ = _addSwitch(col, side, QStringLiteral("schedule"), tr("Clock times"),
+                              QStringLiteral("printClockSwitch"), &settings.printing.clock);
+    shapeSwitch_ = _addSwitch(col, side, QStringLiteral("show_chart"), tr("Shape of each section"),
+                              QStringLiteral("printShapeSwitch"), &settings.printing.shape);
 
     col->addWidget(_heading(tr("Song files"), side));
-    chordProSwitch_ = addSwitch(QStringLiteral("folder_open"), tr("Read ChordPro files in full"),
-                                QStringLiteral("fullChordProSwitch"), &settings.fullChordPro);
+    chordProSwitch_ =
+        _addSwitch(col, side, QStringLiteral("folder_open"), tr("Read ChordPro files in full"),
+                   QStringLiteral("fullChordProSwitch"), &settings.fullChordPro);
     //: %1 is a line of the song files, as it is written in them.
     auto* chordProHint = new QLabel(tr("Also reads .chordpro and .crd files, %1 lines, durations "
                                        "with hours, and files saved as UTF-16 or Windows-1252.")
@@ -311,7 +338,11 @@ QWidget* SettingsPage::_buildLeftSide()
     chordProHint->setWordWrap(true);
     chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(chordProHint);
+}
 
+// The song folders: the heading with Add new..., and the box that lists them.
+void SettingsPage::_buildSourcesBox(QVBoxLayout* col, QWidget* side)
+{
     auto* line = new QFrame(side);
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::frameGrey().name()));
@@ -347,10 +378,6 @@ QWidget* SettingsPage::_buildLeftSide()
     sourcesLayout_->setSpacing(0);
     box->setWidget(list);
     col->addWidget(box);
-    col->addStretch();
-
-    scroll->setWidget(side);
-    return scroll;
 }
 
 QWidget* SettingsPage::_buildRightSide()

@@ -47,6 +47,12 @@ protected:
 private:
     QWidget* _buildLeftSide();
     QWidget* _buildRightSide();
+    void _buildTimeRow(QVBoxLayout* col, QWidget* side);
+    void _buildSchemeRow(QVBoxLayout* col, QWidget* side);
+    void _buildOptionSwitches(QVBoxLayout* col, QWidget* side);
+    void _buildSourcesBox(QVBoxLayout* col, QWidget* side);
+    ToggleSwitch* _addSwitch(QVBoxLayout* col, QWidget* side, const QString& icon,
+                             const QString& text, const QString& name, bool* field);
     void refresh();
     void rebuildSources();
     void openLink(const QUrl& url);
