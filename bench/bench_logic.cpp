@@ -44,6 +44,44 @@ double timeIt(const std::function<void()>& prepare, const std::function<void()>&
     return ms[ms.size() / 2];
 }
 
+// songCount songs of made-up titles in title order; every fourth one also in a book.
+void fillLibrary(Source& source, int songCount, QRandomGenerator& rng)
+{
+    for (int i = 0; i < songCount; ++i) {
+        const QString title = phrase(rng, 3) + QString::number(i);
+        auto song =
+            SetlistItem::song(title + ".cho", title, "The " + phrase(rng, 2), "r",
+                              120 + rng.bounded(300), rng.bounded(6), 60 + rng.bounded(120));
+        source.allSongs.items.append(song);
+        if (i % 4 == 0)
+            source.books.isEmpty() ? source.books.append(Setlist{"Big Book", {song}})
+                                   : source.books[0].items.append(song);
+    }
+    std::sort(source.allSongs.items.begin(), source.allSongs.items.end(),
+              [](const auto& a, const auto& b) { return a->title < b->title; });
+}
+
+// For the check of the library when setlists hold many lines that name no song: 150 misspelt
+// file names and 150 instructions written as plain lines, each looked up against every file
+// name for the nearest one.
+LoadNotes linesWithoutSongs(const Source& source, int songCount, QRandomGenerator& rng)
+{
+    LoadNotes notes;
+    SetlistNotes file{"Gig.txt", "Gig", 0, {}};
+    for (int i = 0; i < 300; ++i) {
+        QString text;
+        if (i % 2 == 0) {
+            text = songfile::baseName(source.allSongs.items[rng.bounded(songCount)]->fileName);
+            text[text.size() / 2] = u'x';
+        } else {
+            text = "Tune to " + phrase(rng, 2) + " " + QString::number(i);
+        }
+        file.lines.append(LineNote{false, i + 1, i, text, {}, 0});
+    }
+    notes.setlists.append(file);
+    return notes;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,18 +95,7 @@ int main(int argc, char* argv[])
     QRandomGenerator rng(7);
     Source& source = global->dataLayer.source;
     const int songCount = 20000;
-    for (int i = 0; i < songCount; ++i) {
-        const QString title = phrase(rng, 3) + QString::number(i);
-        auto song =
-            SetlistItem::song(title + ".cho", title, "The " + phrase(rng, 2), "r",
-                              120 + rng.bounded(300), rng.bounded(6), 60 + rng.bounded(120));
-        source.allSongs.items.append(song);
-        if (i % 4 == 0)
-            source.books.isEmpty() ? source.books.append(Setlist{"Big Book", {song}})
-                                   : source.books[0].items.append(song);
-    }
-    std::sort(source.allSongs.items.begin(), source.allSongs.items.end(),
-              [](const auto& a, const auto& b) { return a->title < b->title; });
+    fillLibrary(source, songCount, rng);
 
     manager->loadSource("");
     QList<ListViewItem> setlist;
@@ -118,22 +145,7 @@ int main(int argc, char* argv[])
                createHTML(manager->printName(), manager->setlistRows, PrintOptions{true, 20, {}});
            }));
 
-    // The check of the library when setlists hold many lines that name no song: 150 misspelt
-    // file names and 150 instructions written as plain lines, each looked up against every file
-    // name for the nearest one.
-    LoadNotes notes;
-    SetlistNotes file{"Gig.txt", "Gig", 0, {}};
-    for (int i = 0; i < 300; ++i) {
-        QString text;
-        if (i % 2 == 0) {
-            text = songfile::baseName(source.allSongs.items[rng.bounded(songCount)]->fileName);
-            text[text.size() / 2] = u'x';
-        } else {
-            text = "Tune to " + phrase(rng, 2) + " " + QString::number(i);
-        }
-        file.lines.append(LineNote{false, i + 1, i, text, {}, 0});
-    }
-    notes.setlists.append(file);
+    const LoadNotes notes = linesWithoutSongs(source, songCount, rng);
     report("checkLibrary (300 lines, no song)",
            timeIt(
                nothing, [&] { check::checkLibrary(global->dataLayer, notes); }, 5));

@@ -63,6 +63,37 @@ QList<int> argList(const QStringList& args, const QString& name, QList<int> fall
     return values;
 }
 
+// What the search index costs beside the library it indexes: heap and time to make it.
+struct IndexCost {
+    size_t libraryBytes = 0;
+    size_t indexBytes = 0;
+    double ms = 0;
+};
+
+IndexCost measureIndex(const QString& folder)
+{
+    IndexCost cost;
+    const size_t before = heapInUse();
+    auto library = std::make_unique<DataLayer>();
+    library->loadSource(folder);
+    const size_t loaded = heapInUse();
+    QElapsedTimer made;
+    made.start();
+    library->prepareSearch();
+    cost.ms = made.nsecsElapsed() / 1e6;
+    cost.indexBytes = heapInUse() - loaded;
+    cost.libraryBytes = loaded - before;
+    return cost;
+}
+
+// The key that types c (a lower-case letter, a digit or a blank).
+Qt::Key keyOf(char c)
+{
+    return c == ' '               ? Qt::Key_Space
+           : c >= '0' && c <= '9' ? Qt::Key(Qt::Key_0 + (c - '0'))
+                                  : Qt::Key(Qt::Key_A + (c - 'a'));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -88,21 +119,7 @@ int main(int argc, char* argv[])
         const QString folder = dir.filePath("songs");
         benchlib::makeFolder(folder, songs, songs / 10);
 
-        size_t libraryBytes = 0;
-        size_t indexBytes = 0;
-        double indexMs = 0;
-        {
-            const size_t before = heapInUse();
-            auto library = std::make_unique<DataLayer>();
-            library->loadSource(folder);
-            const size_t loaded = heapInUse();
-            QElapsedTimer made;
-            made.start();
-            library->prepareSearch();
-            indexMs = made.nsecsElapsed() / 1e6;
-            indexBytes = heapInUse() - loaded;
-            libraryBytes = loaded - before;
-        }
+        const IndexCost index = measureIndex(folder);
 
         const QString ini = dir.filePath("bench.ini");
         benchlib::writeSettings(ini, folder, QSize(1200, 800));
@@ -137,10 +154,7 @@ int main(int argc, char* argv[])
         for (int r = 0; r < rounds; ++r) {
             for (const char* s : searches) {
                 for (const char* c = s; *c; ++c) {
-                    const Qt::Key key = *c == ' '                ? Qt::Key_Space
-                                        : *c >= '0' && *c <= '9' ? Qt::Key(Qt::Key_0 + (*c - '0'))
-                                                                 : Qt::Key(Qt::Key_A + (*c - 'a'));
-                    timeKey(key);
+                    timeKey(keyOf(*c));
                 }
                 for (const char* c = s; *c; ++c)
                     timeKey(Qt::Key_Backspace);
@@ -165,8 +179,8 @@ int main(int argc, char* argv[])
                     percentile(repaint, 0.5));
         std::printf("  memory: library %.1f MB, search index %.1f MB (%.1f%% more), made in %.0f "
                     "ms\n",
-                    double(libraryBytes) / 1e6, double(indexBytes) / 1e6,
-                    100.0 * double(indexBytes) / double(libraryBytes), indexMs);
+                    double(index.libraryBytes) / 1e6, double(index.indexBytes) / 1e6,
+                    100.0 * double(index.indexBytes) / double(index.libraryBytes), index.ms);
         delete page;
     }
     return 0;
