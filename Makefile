@@ -1,6 +1,8 @@
 # make run   installs what is missing, builds, starts the program on the bundled examples
 # make test  installs what is missing, builds, runs every test
 # make bench builds and runs the benchmarks
+# make include-graph shows which folders of src/ include which (FILES=1: each file too) and
+#                    any include against the layers or in a circle
 # make translations brings translations/quillory.ts up to date with the texts of the sources
 # make package builds a Debian package, build/quillory_VERSION_ARCH.deb
 # make test-sanitize builds into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -14,7 +16,7 @@ FUZZ_SECONDS ?= 60
 FUZZERS := song_text setlist settings sources_json
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
-.PHONY: all setup build run test test-sanitize fuzz bench screenshot package translations format clean
+.PHONY: all setup build run test test-sanitize fuzz bench screenshot package translations format clean include-graph
 
 all: build
 
@@ -73,6 +75,9 @@ package: build
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs dark
+
+include-graph: build
+	$(BUILD)/quillory-include-graph src $(if $(FILES),--files)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
