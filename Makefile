@@ -68,6 +68,11 @@ bench: build
 	$(BUILD)/bench/quillory-bench-window
 	$(BUILD)/bench/quillory-bench-logic
 	$(BUILD)/bench/quillory-bench-search
+	@if command -v Xvfb >/dev/null && [ -x $(BUILD)/bench/quillory-bench-outside ]; then \
+		$(BUILD)/bench/quillory-bench-outside --app $(BUILD)/quillory; \
+	else \
+		echo "Sorting seen from outside: skipped, needs Xvfb and the xcb XTEST and DAMAGE headers"; \
+	fi
 
 package: build
 	cd $(BUILD) && cpack

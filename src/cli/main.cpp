@@ -374,78 +374,65 @@ int _print(const PrintRequest& request)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    installTranslation();
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption fullChordPro(QStringLiteral("full-chordpro"), QString());
-    const QCommandLineOption timeBetween(QStringLiteral("time-between"), QString(),
-                                         QStringLiteral("SECONDS"));
-    const QCommandLineOption noColors(QStringLiteral("no-colors"), QString());
-    const QCommandLineOption keepNumbers(QStringLiteral("keep-numbers"), QString());
-    const QCommandLineOption columns(QStringLiteral("columns"), QString(), QStringLiteral("LIST"));
-    const QCommandLineOption notes(QStringLiteral("notes"), QString());
-    const QCommandLineOption targets(QStringLiteral("targets"), QString());
-    const QCommandLineOption clock(QStringLiteral("clock"), QString());
-    const QCommandLineOption shape(QStringLiteral("shape"), QString());
-    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption json(QStringLiteral("json"), QString());
+// The options of all commands.
+struct CliOptions {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
+    QCommandLineOption fullChordPro{QStringLiteral("full-chordpro"), QString()};
+    QCommandLineOption timeBetween{QStringLiteral("time-between"), QString(),
+                                   QStringLiteral("SECONDS")};
+    QCommandLineOption noColors{QStringLiteral("no-colors"), QString()};
+    QCommandLineOption keepNumbers{QStringLiteral("keep-numbers"), QString()};
+    QCommandLineOption columns{QStringLiteral("columns"), QString(), QStringLiteral("LIST")};
+    QCommandLineOption notes{QStringLiteral("notes"), QString()};
+    QCommandLineOption targets{QStringLiteral("targets"), QString()};
+    QCommandLineOption clock{QStringLiteral("clock"), QString()};
+    QCommandLineOption shape{QStringLiteral("shape"), QString()};
+    QCommandLineOption out{QStringLiteral("out"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption json{QStringLiteral("json"), QString()};
     const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
                                               targets,     clock,    shape,       out};
-    parser.addOptions({help, version, fullChordPro, json});
-    parser.addOptions(printOnly);
-    if (!parser.parse(app.arguments()))
-        return _wrong(parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(QuilloryCli::tr(usageText).toUtf8().constData(), stdout);
-        std::fputs("\n", stdout);
-        std::fputs(QuilloryCli::tr(helpText).toUtf8().constData(), stdout);
-        return 0;
+};
+
+// An option given that belongs to another command (owner) than the one given.
+std::optional<int> _foreignOption(const QCommandLineParser& parser,
+                                  const QList<QCommandLineOption>& options, const QString& owner,
+                                  const QString& command)
+{
+    for (const QCommandLineOption& o : options) {
+        if (parser.isSet(o))
+            return _wrong(QuilloryCli::tr("--%1 is an option of %2, not of %3")
+                              .arg(o.names().constFirst(), owner, command));
     }
-    if (parser.isSet(version)) {
-        std::printf("Quillory %s\n", programVersion().toUtf8().constData());
-        return 0;
-    }
-    const QStringList words = parser.positionalArguments();
-    if (words.isEmpty())
-        return _wrong(QuilloryCli::tr("no command given"));
+    return std::nullopt;
+}
+
+// songs or check, with the words of the command line.
+int _runFolderCommand(const QCommandLineParser& parser, const CliOptions& o,
+                      const QStringList& words)
+{
     const QString& command = words[0];
-    // An option that belongs to another command than the one given.
-    const auto foreignOption = [&](const QList<QCommandLineOption>& options,
-                                   const QString& owner) -> std::optional<int> {
-        for (const QCommandLineOption& o : options) {
-            if (parser.isSet(o))
-                return _wrong(QuilloryCli::tr("--%1 is an option of %2, not of %3")
-                                  .arg(o.names().constFirst(), owner, command));
-        }
-        return std::nullopt;
-    };
-    if (command == QLatin1String("songs") || command == QLatin1String("check")) {
-        if (const auto wrong = foreignOption(printOnly, QStringLiteral("print")))
+    if (const auto wrong = _foreignOption(parser, o.printOnly, QStringLiteral("print"), command))
+        return *wrong;
+    const bool checking = command == QLatin1String("check");
+    if (!checking) {
+        if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), command))
             return *wrong;
-        const bool checking = command == QLatin1String("check");
-        if (!checking) {
-            if (const auto wrong = foreignOption({json}, QStringLiteral("check")))
-                return *wrong;
-        }
-        if (words.size() != 2)
-            return _wrong(words.size() < 2 ? QuilloryCli::tr("%1 needs a FOLDER").arg(command)
-                                           : QuilloryCli::tr("%1 takes one FOLDER, not %2 words")
-                                                 .arg(command)
-                                                 .arg(words.size() - 1));
-        if (checking)
-            return _check(words[1], parser.isSet(fullChordPro), parser.isSet(json));
-        return _songs(words[1], parser.isSet(fullChordPro));
     }
-    if (command != QLatin1String("print"))
-        return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
-    if (const auto wrong = foreignOption({json}, QStringLiteral("check")))
+    if (words.size() != 2)
+        return _wrong(words.size() < 2 ? QuilloryCli::tr("%1 needs a FOLDER").arg(command)
+                                       : QuilloryCli::tr("%1 takes one FOLDER, not %2 words")
+                                             .arg(command)
+                                             .arg(words.size() - 1));
+    if (checking)
+        return _check(words[1], parser.isSet(o.fullChordPro), parser.isSet(o.json));
+    return _songs(words[1], parser.isSet(o.fullChordPro));
+}
+
+// print, with the words of the command line.
+int _runPrint(const QCommandLineParser& parser, const CliOptions& o, const QStringList& words)
+{
+    if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), words[0]))
         return *wrong;
     if (words.size() != 3)
         return _wrong(words.size() < 3
@@ -455,15 +442,15 @@ int main(int argc, char* argv[])
     PrintRequest request;
     request.folder = words[1];
     request.setlist = words[2];
-    if (parser.isSet(timeBetween)) {
+    if (parser.isSet(o.timeBetween)) {
         bool ok = false;
-        request.timeBetween = parser.value(timeBetween).toInt(&ok);
+        request.timeBetween = parser.value(o.timeBetween).toInt(&ok);
         if (!ok || request.timeBetween < 0)
             return _wrong(
                 QuilloryCli::tr("--time-between takes a number of seconds, not \u201C%1\u201D")
-                    .arg(parser.value(timeBetween)));
+                    .arg(parser.value(o.timeBetween)));
     }
-    for (const QString& c : parser.value(columns).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& c : parser.value(o.columns).split(u',', Qt::SkipEmptyParts)) {
         if (c == QLatin1String("key"))
             request.columns.key = true;
         else if (c == QLatin1String("capo"))
@@ -473,11 +460,45 @@ int main(int argc, char* argv[])
         else
             return _wrong(QuilloryCli::tr("--columns takes key, capo and time, not %1").arg(c));
     }
-    request.colors = !parser.isSet(noColors);
-    request.resetNumbers = !parser.isSet(keepNumbers);
-    request.fullChordPro = parser.isSet(fullChordPro);
-    request.planning = {parser.isSet(notes), parser.isSet(targets), parser.isSet(clock),
-                        parser.isSet(shape)};
-    request.out = parser.value(out);
+    request.colors = !parser.isSet(o.noColors);
+    request.resetNumbers = !parser.isSet(o.keepNumbers);
+    request.fullChordPro = parser.isSet(o.fullChordPro);
+    request.planning = {parser.isSet(o.notes), parser.isSet(o.targets), parser.isSet(o.clock),
+                        parser.isSet(o.shape)};
+    request.out = parser.value(o.out);
     return _print(request);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    installTranslation();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const CliOptions options;
+    parser.addOptions({options.help, options.version, options.fullChordPro, options.json});
+    parser.addOptions(options.printOnly);
+    if (!parser.parse(app.arguments()))
+        return _wrong(parser.errorText());
+    if (parser.isSet(options.help)) {
+        std::fputs(QuilloryCli::tr(usageText).toUtf8().constData(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs(QuilloryCli::tr(helpText).toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(options.version)) {
+        std::printf("Quillory %s\n", programVersion().toUtf8().constData());
+        return 0;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return _wrong(QuilloryCli::tr("no command given"));
+    const QString& command = words[0];
+    if (command == QLatin1String("songs") || command == QLatin1String("check"))
+        return _runFolderCommand(parser, options, words);
+    if (command != QLatin1String("print"))
+        return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
+    return _runPrint(parser, options, words);
 }

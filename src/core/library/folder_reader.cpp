@@ -121,7 +121,6 @@ FolderReader::~FolderReader()
 QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
                                     QList<SkippedEntry>* skipped)
 {
-    QList<Candidate> files;
     if (!error_.isEmpty()) {
         //: %1 is the system's reason.
         skipped->append(
@@ -129,9 +128,23 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
              QCoreApplication::translate("FolderReader", "the folder could not be read: %1")
                  .arg(error_),
              {}});
-        return files;
+        return {};
     }
+    QList<Candidate> files = listUnsorted(exts, skipped);
+    const std::vector<int> order = songfile::orderByText(
+        files.size(), [&](qsizetype i) { return QStringView(files[i].name); });
+    QList<Candidate> sorted;
+    sorted.reserve(files.size());
+    for (int i : order)
+        sorted.append(std::move(files[i]));
+    return sorted;
+}
+
 #ifdef Q_OS_UNIX
+QList<Candidate> FolderReader::listUnsorted(const QList<QLatin1StringView>& exts,
+                                            QList<SkippedEntry>* skipped) const
+{
+    QList<Candidate> files;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(static_cast<DIR*>(dir_));
@@ -151,44 +164,56 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         if (!_mayHaveExtension(entry->d_name, exts))
             continue;
         // The byte test above is the whole test: the extension is ASCII.
-        const QByteArray native(entry->d_name);
-        const QString name = QFile::decodeName(native);
-        const int dirFd = ::dirfd(static_cast<DIR*>(dir_));
-        unsigned char type = entry->d_type;
-        struct stat st;
-        if (type == DT_UNKNOWN && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            type = S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-        const bool link = type == DT_LNK;
-        if (link || type == DT_UNKNOWN) {
-            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) {
-                skipped->append({joinPath(path_, name),
-                                 errno == ENOENT ? _danglingLink() : qt_error_string(errno),
-                                 {}});
-                continue;
-            }
-            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
-        }
-        if (type == DT_DIR)
-            continue; // a folder named like a song file is no song
-        if (link) {
-            const LinkTarget target = resolveLink(native);
-            if (!target.error.isEmpty()) {
-                skipped->append({joinPath(path_, name), target.error, {}});
-                continue;
-            }
-            if (!target.inside) {
-                skipped->append(
-                    {joinPath(path_, name), linkOutsideReason(), QFile::decodeName(target.path)});
-                continue;
-            }
-        }
-        if (type != DT_REG) {
-            skipped->append({joinPath(path_, name), _notRegular(), {}});
-            continue;
-        }
-        files.append({name, native});
+        if (std::optional<Candidate> file = examine(entry->d_name, entry->d_type, skipped))
+            files.append(std::move(*file));
     }
+    return files;
+}
+
+std::optional<Candidate> FolderReader::examine(const char* entryName, unsigned char type,
+                                               QList<SkippedEntry>* skipped) const
+{
+    const QByteArray native(entryName);
+    const QString name = QFile::decodeName(native);
+    const int dirFd = ::dirfd(static_cast<DIR*>(dir_));
+    struct stat st;
+    if (type == DT_UNKNOWN && ::fstatat(dirFd, entryName, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    const bool link = type == DT_LNK;
+    if (link || type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, entryName, &st, 0) != 0) {
+            skipped->append({joinPath(path_, name),
+                             errno == ENOENT ? _danglingLink() : qt_error_string(errno),
+                             {}});
+            return std::nullopt;
+        }
+        type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_FIFO;
+    }
+    if (type == DT_DIR)
+        return std::nullopt; // a folder named like a song file is no song
+    if (link) {
+        const LinkTarget target = resolveLink(native);
+        if (!target.error.isEmpty()) {
+            skipped->append({joinPath(path_, name), target.error, {}});
+            return std::nullopt;
+        }
+        if (!target.inside) {
+            skipped->append(
+                {joinPath(path_, name), linkOutsideReason(), QFile::decodeName(target.path)});
+            return std::nullopt;
+        }
+    }
+    if (type != DT_REG) {
+        skipped->append({joinPath(path_, name), _notRegular(), {}});
+        return std::nullopt;
+    }
+    return Candidate{name, native};
+}
 #else
+QList<Candidate> FolderReader::listUnsorted(const QList<QLatin1StringView>& exts,
+                                            QList<SkippedEntry>* skipped) const
+{
+    QList<Candidate> files;
     QDirIterator it(path_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -216,15 +241,9 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
         else
             files.append({info.fileName()});
     }
-#endif
-    const std::vector<int> order = songfile::orderByText(
-        files.size(), [&](qsizetype i) { return QStringView(files[i].name); });
-    QList<Candidate> sorted;
-    sorted.reserve(files.size());
-    for (int i : order)
-        sorted.append(std::move(files[i]));
-    return sorted;
+    return files;
 }
+#endif
 
 FolderReader::LinkTarget FolderReader::resolveLink(const QByteArray& name) const
 {
@@ -262,9 +281,9 @@ FileBytes FolderReader::read(const Candidate& file) const
     return r;
 }
 
-ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QString* error) const
-{
 #ifdef Q_OS_UNIX
+int FolderReader::openFile(const Candidate& file, QString* error) const
+{
     // A link is followed only into the folders it may lead into (also one that took the file's
     // place since the listing): it is resolved and checked, and its canonical path opened.
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
@@ -273,27 +292,22 @@ ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QStrin
         const LinkTarget target = resolveLink(file.nativeName);
         if (!target.error.isEmpty() || !target.inside) {
             *error = target.error.isEmpty() ? linkOutsideReason() : target.error;
-            return ReadStatus::Failed;
+            return -1;
         }
         fd = ::open(target.path.constData(), flags);
     }
-    if (fd < 0) {
+    if (fd < 0)
         *error = qt_error_string(errno);
-        return ReadStatus::Failed;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadStatus::NotRegular; // replaced by something else since the listing
-    }
-    if (st.st_size > maxFileBytes) {
-        ::close(fd);
-        *error = _tooLarge();
-        return ReadStatus::Failed;
-    }
+    return fd;
+}
+
+namespace {
+
+// Reads an open regular file of the size it had at opening into data, and closes it.
+ReadStatus _readOpenFile(int fd, qsizetype size, QByteArray& data, QString* error)
+{
     // One byte more than the size, so that a file read whole ends with a short read.
-    QByteArray& data = *out;
-    data.resize(qsizetype(st.st_size) + 1);
+    data.resize(size + 1);
     qsizetype used = 0;
     for (;;) {
         if (used == data.size()) {
@@ -316,12 +330,34 @@ ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QStrin
             break;
         used += n;
         // The size known at opening is read: no second call just to see the end.
-        if (used == st.st_size)
+        if (used == size)
             break;
     }
     ::close(fd);
     data.truncate(used);
     return ReadStatus::Ok;
+}
+
+} // namespace
+#endif
+
+ReadStatus FolderReader::readInto(const Candidate& file, QByteArray* out, QString* error) const
+{
+#ifdef Q_OS_UNIX
+    const int fd = openFile(file, error);
+    if (fd < 0)
+        return ReadStatus::Failed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::NotRegular; // replaced by something else since the listing
+    }
+    if (st.st_size > maxFileBytes) {
+        ::close(fd);
+        *error = _tooLarge();
+        return ReadStatus::Failed;
+    }
+    return _readOpenFile(fd, qsizetype(st.st_size), *out, error);
 #else
     if (QFileInfo(pathOf(file)).isSymLink()) {
         const LinkTarget target = resolveLink(QFile::encodeName(file.name));

@@ -76,6 +76,17 @@ private:
         QString error;
     };
     LinkTarget resolveLink(const QByteArray& name) const;
+    // The files with a wanted extension, in the folder's own order.
+    QList<Candidate> listUnsorted(const QList<QLatin1StringView>& exts,
+                                  QList<SkippedEntry>* skipped) const;
+#ifdef Q_OS_UNIX
+    // The file of a folder entry that may be read, or nothing (recorded in skipped where the
+    // entry cannot be read as a file).
+    std::optional<Candidate> examine(const char* entryName, unsigned char type,
+                                     QList<SkippedEntry>* skipped) const;
+    // The file opened for reading, or -1 with the reason in error.
+    int openFile(const Candidate& file, QString* error) const;
+#endif
 
     QString path_;
     QString error_;

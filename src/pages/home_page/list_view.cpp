@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 const char* const ListView::rowMimeType = "application/x-quillory-setlist-row";
 
@@ -267,9 +268,69 @@ void ListView::setPlaceholder(const QString& text)
     viewport()->update();
 }
 
+namespace {
+
+const char* _columnName(RowsModel::Column column)
+{
+    switch (column) {
+    case RowsModel::number:
+        return "number";
+    case RowsModel::title:
+        return "title";
+    case RowsModel::artist:
+        return "artist";
+    case RowsModel::duration:
+        return "duration";
+    case RowsModel::tempo:
+        return "tempo";
+    case RowsModel::energy:
+        return "energy";
+    case RowsModel::key:
+        return "key";
+    case RowsModel::capo:
+        return "capo";
+    case RowsModel::time:
+        return "time";
+    case RowsModel::clock:
+        return "clock";
+    }
+    return "?";
+}
+
+} // namespace
+
+void ListView::reportLayout() const
+{
+    // For a benchmark that clicks the headers from outside the process: where they are on the
+    // screen, in the display's pixels, and the native window that shows them.
+    const QHeaderView* header = horizontalHeader();
+    const qreal ratio = devicePixelRatioF();
+    const auto native = [ratio](QPoint p) {
+        return QPoint(qRound(p.x() * ratio), qRound(p.y() * ratio));
+    };
+    std::printf("window %llu\n", static_cast<unsigned long long>(window()->winId()));
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QPoint at = native(header->viewport()->mapToGlobal(
+            QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                   header->height() / 2)));
+        std::printf("header %s %d %d\n", _columnName(model_->columnAt(c)), at.x(), at.y());
+    }
+    const QPoint topLeft = native(viewport()->mapToGlobal(QPoint(0, 0)));
+    const QPoint bottomRight =
+        native(viewport()->mapToGlobal(QPoint(viewport()->width(), viewport()->height())));
+    std::printf("rows %d %d %d %d\nend\n", topLeft.x(), topLeft.y(), bottomRight.x(),
+                bottomRight.y());
+    std::fflush(stdout);
+}
+
 void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    static const bool reportWanted = qEnvironmentVariableIsSet("QUILLORY_REPORT_LAYOUT");
+    if (reportWanted && !layoutReported_ && !model_->isSetlist() && model_->rowCount() > 0) {
+        layoutReported_ = true;
+        reportLayout();
+    }
     if (!placeholder_.isEmpty() && model_->rowCount() == 0) {
         QPainter p(viewport());
         p.setPen(theme::mutedText());

@@ -76,6 +76,9 @@ private:
     int fixedWidth() const;
     bool acceptsDrag(const QDropEvent* event) const;
     int draggedRow(const QDropEvent* event) const;
+    // With QUILLORY_REPORT_LAYOUT set (by a benchmark), the song list writes on the standard
+    // output, at its first paint with rows, where its header sections and rows are on the screen.
+    void reportLayout() const;
 
     RowsModel* model_;
     double titleWidth_ = 100;
@@ -84,4 +87,5 @@ private:
     QPoint dragStart_;
     int dropIndicator_ = -1;
     QString placeholder_;
+    bool layoutReported_ = false;
 };

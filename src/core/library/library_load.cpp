@@ -1,0 +1,290 @@
+// Loading a song folder into the library: the songs read and parsed on all cores, put in title
+// order with their books, then the setlist files read against the complete song list.
+#include "core/library/data_layer.h"
+
+#include "core/library/folder_reader.h"
+#include "core/library/setlist_lines.h"
+#include "core/library/song_index.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// How the read of one file went; its bytes are gone once they were parsed.
+struct ReadOutcome {
+    ReadStatus status = ReadStatus::Failed;
+    QString error;
+    bool untitled = false; // a song file without a title of its own
+};
+
+QString _tooManyEntries()
+{
+    return QCoreApplication::translate("FolderReader",
+                                       "more than 100,000 entries, far too many for a setlist");
+}
+
+bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
+{
+    if (r.status == ReadStatus::Ok)
+        return false;
+    // The folder reader's words for the same reason.
+    skipped->append({path,
+                     r.status == ReadStatus::NotRegular
+                         ? QCoreApplication::translate("FolderReader", "not a regular file")
+                         : r.error,
+                     {}});
+    return true;
+}
+
+// What a load tells the LoadControl it was given, if any.
+struct Progress {
+    LoadControl* control = nullptr;
+
+    bool cancelled() const { return control && control->cancelled.load(std::memory_order_relaxed); }
+    void found(qsizetype n) const
+    {
+        if (control)
+            control->filesFound.fetch_add(n, std::memory_order_relaxed);
+    }
+    void read() const
+    {
+        if (control)
+            control->filesRead.fetch_add(1, std::memory_order_relaxed);
+    }
+};
+
+// The song of one file. Songs of one artist, the few colour codes and the books share one text
+// each (per thread, in known): a large library repeats them thousands of times.
+SetlistItemPtr _songItem(QByteArrayView bytes, const QString& name,
+                         const songfile::ReadOptions& options, QSet<QString>& known,
+                         ReadOutcome* outcome, QStringList* books)
+{
+    songfile::SongFields f = songfile::parseSong(bytes, options);
+    if (f.title.isEmpty()) {
+        f.title = songfile::baseName(name);
+        outcome->untitled = true;
+    }
+    const auto shared = [&known](QString& text) {
+        if (!text.isEmpty())
+            text = *known.insert(text);
+    };
+    shared(f.artist);
+    shared(f.color);
+    shared(f.key);
+    shared(f.time);
+    for (QString& book : f.books)
+        shared(book);
+    SetlistItemPtr item =
+        SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
+    item->key = std::move(f.key);
+    item->capo = f.capo;
+    item->time = std::move(f.time);
+    *books = std::move(f.books);
+    return item;
+}
+
+// The songs of a folder in listing order (which is file name order), and the books they name.
+struct SongsRead {
+    QList<SetlistItemPtr> songs;
+    QList<Setlist> books;                        // empty yet, in the order first named
+    std::vector<std::pair<int, int>> membership; // (position in songs, book)
+};
+
+// Reads and parses the song files on all cores; false when the load was cancelled.
+bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
+                const Progress& progress, QList<SkippedEntry>* skipped, LoadNotes* notes,
+                SongsRead* out)
+{
+    FolderReader folder(folderPath);
+    QList<Candidate> files = folder.list(songfile::songExtensions(options), skipped);
+    progress.found(files.size());
+    std::vector<ReadOutcome> outcomes(size_t(files.size()));
+    std::vector<SetlistItemPtr> items(size_t(files.size()));
+    std::vector<QStringList> bookNames(size_t(files.size()));
+    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
+        if (progress.cancelled())
+            return;
+        QByteArray& bytes = FolderReader::threadBuffer();
+        outcomes[i].status = folder.readInto(files[i], &bytes, &outcomes[i].error);
+        progress.read();
+        if (outcomes[i].status == ReadStatus::Ok)
+            items[i] = _songItem(QByteArrayView(bytes), files[i].name, options,
+                                 texts[size_t(worker)], &outcomes[i], &bookNames[i]);
+    });
+    texts.clear();
+    FolderReader::trimThreadBuffer();
+    if (progress.cancelled())
+        return false;
+    QHash<QString, qsizetype> bookIndex;
+    out->songs.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (_recordFailure(folder.pathOf(files[i]), outcomes[i], skipped))
+            continue;
+        if (notes && outcomes[i].untitled)
+            notes->untitled.append(files[i].name);
+        const int position = int(out->songs.size());
+        out->songs.append(std::move(items[i]));
+        for (const QString& book : std::as_const(bookNames[i])) {
+            auto found = bookIndex.constFind(book);
+            if (found == bookIndex.cend()) {
+                found = bookIndex.insert(book, out->books.size());
+                out->books.append(Setlist{book, {}});
+            }
+            out->membership.emplace_back(position, int(*found));
+        }
+        bookNames[i] = QStringList();
+    }
+    return true;
+}
+
+// Puts the songs read into the library in title order, and the books' songs likewise. Returns
+// the title position of each song read.
+std::vector<int> _orderSongs(SongsRead&& read, Source* source)
+{
+    const QList<SetlistItemPtr>& listed = read.songs;
+    // One stable sort by title gives the order that inserting one by one in title order gives.
+    const std::vector<int> order = songfile::orderByText(
+        listed.size(), [&](qsizetype i) { return QStringView(listed[i]->title); });
+    QList<SetlistItemPtr>& songs = source->allSongs.items;
+    songs.reserve(listed.size());
+    std::vector<int> titlePosition(listed.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        songs.append(listed[order[k]]);
+        titlePosition[size_t(order[k])] = int(k);
+    }
+    // The books take their songs in title order as well, equal titles in listing order.
+    std::stable_sort(read.membership.begin(), read.membership.end(),
+                     [&](const auto& a, const auto& b) {
+                         return titlePosition[size_t(a.first)] < titlePosition[size_t(b.first)];
+                     });
+    source->books = std::move(read.books);
+    for (const auto& [position, book] : read.membership)
+        source->books[book].items.append(listed[position]);
+    return titlePosition;
+}
+
+// One setlist file read into entries.
+struct SetlistFile {
+    ReadOutcome outcome;
+    QList<SetlistItemPtr> entries;
+    SetlistPlan plan;
+    SetlistNotes notes;
+};
+
+// Reads the setlist files, each on its own into entries, on all cores.
+std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
+                                           const QList<Candidate>& files, const SongIndex& index,
+                                           const QList<SetlistItemPtr>& songs, bool withNotes,
+                                           const Progress& progress)
+{
+    std::vector<SetlistFile> read(size_t(files.size()));
+    parallelFor(files.size(), [&](qsizetype i, qsizetype) {
+        if (progress.cancelled())
+            return;
+        SetlistFile& file = read[size_t(i)];
+        QByteArray& bytes = FolderReader::threadBuffer();
+        file.outcome.status = folder.readInto(files[i], &bytes, &file.outcome.error);
+        progress.read();
+        if (file.outcome.status != ReadStatus::Ok)
+            return;
+        const QString text = songfile::decodeUtf8(bytes);
+        if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
+                              maxSetlistEntries, &file.entries)) {
+            file.outcome.status = ReadStatus::Failed;
+            file.outcome.error = _tooManyEntries();
+            file.entries = QList<SetlistItemPtr>();
+            file.notes = SetlistNotes{};
+        }
+    });
+    FolderReader::trimThreadBuffer();
+    return read;
+}
+
+// Assembles the setlists in listing order: Gig.txt and Gig.TXT both name the setlist Gig, and
+// their entries go into one.
+void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files,
+                       std::vector<SetlistFile>& read, Source* source, QList<SkippedEntry>* skipped,
+                       LoadNotes* notes)
+{
+    QHash<QString, qsizetype> setlistIndex;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SetlistFile& file = read[size_t(i)];
+        if (_recordFailure(folder.pathOf(files[i]), file.outcome, skipped))
+            continue;
+        if (notes)
+            notes->setlistFiles.append(files[i].name);
+        if (file.entries.empty())
+            continue;
+        const QString name = songfile::baseName(files[i].name);
+        const auto found = setlistIndex.constFind(name);
+        if (notes && !file.notes.lines.isEmpty()) {
+            file.notes.fileName = files[i].name;
+            file.notes.setlist = name;
+            file.notes.firstEntry =
+                found == setlistIndex.cend() ? 0 : int(source->setlists[*found].items.size());
+            notes->setlists.append(std::move(file.notes));
+        }
+        if (found == setlistIndex.cend()) {
+            setlistIndex.insert(name, source->setlists.size());
+            source->setlists.append(Setlist{name, std::move(file.entries), file.plan});
+        } else {
+            Setlist& into = source->setlists[*found];
+            into.items.append(file.entries);
+            if (into.plan.start < 0)
+                into.plan.start = file.plan.start;
+            if (into.plan.target == 0)
+                into.plan.target = file.plan.target;
+        }
+    }
+}
+
+} // namespace
+
+LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control, LoadNotes* notes)
+{
+    const Progress progress{control};
+    source = Source{};
+    songIndex_.reset();
+    indexedSongs_.clear();
+    places_.clear();
+    placedSongs_.clear();
+    search_.reset();
+    searchedSongs_.clear();
+    skipped.clear();
+
+    if (!isFolder(folderPath))
+        return LoadResult::noFolder;
+
+    std::vector<int> titlePosition;
+    {
+        SongsRead read;
+        if (!_readSongs(folderPath, readOptions, progress, &skipped, notes, &read))
+            return LoadResult::cancelled;
+        titlePosition = _orderSongs(std::move(read), &source);
+    }
+    // The index for setlist lines needs the songs in file name order: the order they were read.
+    const QList<SetlistItemPtr>& songs = source.allSongs.items;
+    songIndex_ = std::make_shared<const SongIndex>(songs, std::move(titlePosition));
+    indexedSongs_ = songs;
+
+    // Setlists, matched against the complete song list.
+    const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
+    if (!isFolder(setlistFolder))
+        return LoadResult::loaded;
+    FolderReader listFolder(setlistFolder, folderPath);
+    const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
+    progress.found(setlistFiles.size());
+    std::vector<SetlistFile> read =
+        _readSetlistFiles(listFolder, setlistFiles, *songIndex_, songs, notes != nullptr, progress);
+    if (progress.cancelled())
+        return LoadResult::cancelled;
+    _assembleSetlists(listFolder, setlistFiles, read, &source, &skipped, notes);
+    return LoadResult::loaded;
+}

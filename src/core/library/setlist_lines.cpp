@@ -1,0 +1,169 @@
+#include "core/library/setlist_lines.h"
+
+#include "core/library/song_index.h"
+#include "core/library/time_lines.h"
+
+#include <optional>
+#include <utility>
+
+using songfile::trimmed;
+
+namespace {
+
+// The text between two markers, when the line is "open" + text + "close" and the text holds no
+// line terminator (as "^--- (.*) ---$" would match it).
+bool _between(QStringView line, QStringView open, QStringView close, QStringView* inner)
+{
+    if (line.size() < open.size() + close.size() || !line.startsWith(open) || !line.endsWith(close))
+        return false;
+    const QStringView middle = line.sliced(open.size(), line.size() - open.size() - close.size());
+    if (songfile::hasLineTerminator(middle))
+        return false;
+    *inner = middle;
+    return true;
+}
+
+// One setlist text read line by line.
+class SetlistReader {
+public:
+    SetlistReader(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
+                  SetlistNotes* notes, QList<SetlistItemPtr>* entries)
+        : lines_(text), index_(index), songs_(songs), notes_(notes), entries_(entries)
+    {
+    }
+
+    bool read(SetlistPlan* plan, int maxEntries)
+    {
+        bool first = true;
+        while (const std::optional<QStringView> raw = lines_.next()) {
+            ++number_;
+            LineNote note;
+            if (const int song = index_.resolve(*raw, notes_ ? &note : nullptr); song >= 0) {
+                if (++count_ > maxEntries)
+                    return false;
+                if (note.byPrefix) {
+                    note.line = number_;
+                    note.entry = count_ - 1;
+                    note.text = trimmed(*raw).toString();
+                    notes_->lines.append(std::move(note));
+                }
+                entries_->append(songEntry(songs_, song, noteOf()));
+                first = false;
+                continue;
+            }
+            const QStringView line = trimmed(*raw);
+            if (line.isEmpty())
+                continue;
+            if (line.front() == u'/') {
+                if (first && plan)
+                    readPlanLine(trimmed(line.sliced(1)), plan);
+                continue;
+            }
+            first = false;
+            if (++count_ > maxEntries)
+                return false;
+            readOther(line);
+        }
+        return true;
+    }
+
+private:
+    // The detail lines that follow the line taken last, each trimmed after its "/".
+    template <typename Take> void detailLines(Take&& take)
+    {
+        while (const std::optional<QStringView> next = lines_.peek()) {
+            const QStringView detail = trimmed(*next);
+            if (detail.isEmpty() || detail.front() != u'/')
+                break;
+            take(trimmed(detail.sliced(1)));
+            lines_.next();
+            ++number_;
+        }
+    }
+
+    // The note of a song entry: its detail lines, one per line, without empty lines at its end.
+    QString noteOf()
+    {
+        QString note;
+        bool noteLine = false;
+        detailLines([&](QStringView line) {
+            if (std::exchange(noteLine, true))
+                note += u'\n';
+            note += line;
+        });
+        while (note.endsWith(u'\n'))
+            note.chop(1);
+        return note;
+    }
+
+    static void readPlanLine(QStringView detail, SetlistPlan* plan)
+    {
+        const gig::TimeLineValue time = gig::readTimeLine(detail);
+        if (time.kind == gig::TimeLine::start)
+            plan->start = time.seconds;
+        else if (time.kind == gig::TimeLine::target)
+            plan->target = time.seconds;
+    }
+
+    // A divider, an instruction, or a line that names no song.
+    void readOther(QStringView line)
+    {
+        bool isDivider = false;
+        QStringView title;
+        if (_between(line, u"--- ", u" ---", &title)) {
+            isDivider = true;
+        } else if (!_between(line, u"- ", u" -", &title)) {
+            // A line that names no song keeps its line and its note, so that it is written back
+            // as it was and names its song again once the folder holds it.
+            if (notes_)
+                notes_->lines.append(LineNote{false, number_, count_ - 1, line.toString(), {}, 0});
+            entries_->append(SetlistItem::missingSong(line.toString(), noteOf()));
+            return;
+        }
+        QString details;
+        qint64 target = 0, breakLength = 0;
+        detailLines([&](QStringView detail) {
+            const gig::TimeLineValue time =
+                isDivider ? gig::readTimeLine(detail) : gig::TimeLineValue{};
+            if (time.kind == gig::TimeLine::target) {
+                target = time.seconds;
+            } else if (time.kind == gig::TimeLine::breakLength) {
+                breakLength = time.seconds;
+            } else {
+                details += detail;
+                details += u'\n';
+            }
+        });
+        SetlistItemPtr item = SetlistItem::nonSong(title.toString(), details, isDivider);
+        item->target = target;
+        item->breakLength = breakLength;
+        entries_->append(std::move(item));
+    }
+
+    songfile::Lines lines_;
+    const SongIndex& index_;
+    const QList<SetlistItemPtr>& songs_;
+    SetlistNotes* notes_;
+    QList<SetlistItemPtr>* entries_;
+    int number_ = 0; // of the line taken last, from 1
+    int count_ = 0;  // the entries so far
+};
+
+} // namespace
+
+SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString note)
+{
+    const SetlistItemPtr& item = songs.at(song);
+    if (note.isEmpty())
+        return item;
+    auto noted = std::make_shared<SetlistItem>(*item);
+    noted->details = std::move(note);
+    return noted;
+}
+
+bool readSetlistLines(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
+                      SetlistPlan* plan, SetlistNotes* notes, int maxEntries,
+                      QList<SetlistItemPtr>* entries)
+{
+    return SetlistReader(text, index, songs, notes, entries).read(plan, maxEntries);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The lines of setlist files: songs named by their file names, dividers, instructions, and the
+// notes and times under them.
+
+#include "core/library/data_layer.h"
+
+#include <QStringView>
+
+class SongIndex;
+
+// The entry of the song at a position of the song list (title order): the library's song
+// itself, or a copy of it that carries the note of this entry.
+SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString note);
+
+// Turns the lines of one setlist file into entries, appended to entries; songs is the song list
+// that index was made from. Detail lines before the first entry may give the setlist's start
+// time and target (plan); detail lines under a song are that entry's note; under a divider, a
+// target and a break are taken out of its comments. With notes, the lines a check of the folder
+// reports are noted there. Stops and returns false once the text holds more than maxEntries
+// entries.
+bool readSetlistLines(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
+                      SetlistPlan* plan, SetlistNotes* notes, int maxEntries,
+                      QList<SetlistItemPtr>* entries);
