@@ -2,9 +2,7 @@
 
 #include "core/app/service_locator.h"
 #include "core/library/figures.h"
-#include "core/library/folder_watch.h"
 #include "core/library/song_text.h"
-#include "core/library/source_loader.h"
 #include "core/setlist/file_operations.h"
 #include "core/setlist/gig_plan.h"
 #include "core/setlist/set_shape.h"
@@ -20,6 +18,7 @@
 #include "pages/home_page/selector_popup.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/home_page/shape_strip.h"
+#include "pages/home_page/song_folder.h"
 #include "pages/settings_page/settings_page.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
@@ -125,36 +124,23 @@ MyHomePage::MyHomePage(QWidget* parent)
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
     connect(drawer_, &Drawer::closing, this, &MyHomePage::restoreFocus);
 
-    loader_ = new SourceLoader(this);
-    connect(loader_, &SourceLoader::loaded, this,
-            [this](const std::shared_ptr<DataLayer>& library) { onFolderLoaded(library); });
-    connect(loader_, &SourceLoader::searchIndexReady, this,
-            [this](const std::shared_ptr<const SongSearchIndex>& index,
-                   const QList<SetlistItemPtr>& songs) {
-                gdm->dataLayer.adoptSearchIndex(index, songs);
-            });
-    connect(loader_, &SourceLoader::collatedOrderReady, this,
-            [this](const std::shared_ptr<const CollatedOrder>& order,
-                   const QList<SetlistItemPtr>& songs) {
-                gdm->dataLayer.adoptCollatedOrder(order, songs);
-            });
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(100);
-    connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
-
-    // Other programs' changes in the folder are read again in the background.
-    watch_ = new FolderWatch(this);
-    connect(watch_, &FolderWatch::changed, this, &MyHomePage::onFolderChanged);
-    watchRetry_ = new QTimer(this);
-    watchRetry_->setSingleShot(true);
-    watchRetry_->setInterval(200);
-    connect(watchRetry_, &QTimer::timeout, this, [this] {
-        if (heldLibrary_)
-            onFolderLoaded(heldLibrary_);
-        else
-            startWatchReload();
+    folder_ = new SongFolder(hpm, gdm, notice_, this);
+    folder_->setMayShow([this] { return mayShowOutsideChanges(); });
+    connect(folder_, &SongFolder::readingDone, this, &MyHomePage::onFolderLoaded);
+    connect(folder_, &SongFolder::progress, this, &MyHomePage::updateStatusLines);
+    connect(folder_, &SongFolder::reloadWanted, this,
+            [this] { reloadSource(gdm->settings.currentSource, {}, true); });
+    connect(folder_, &SongFolder::setlistBecameUnsaved, history_, &SetlistHistory::reset);
+    connect(folder_, &SongFolder::setlistReloaded, this, [this] {
+        history_->reset();
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
     });
-    connect(notice_, &NoticeBar::answered, this, &MyHomePage::onNoticeAnswered);
+    connect(folder_, &SongFolder::reloadRequested, this, [this] {
+        if (!reloadSetlistFromDisk())
+            folder_->showNoticeAgain();
+    });
+    connect(folder_, &SongFolder::changed, this, &MyHomePage::refresh);
     notice_->setNextFocus(setlistView_);
 
     // The commands act only while the lists are in view, not under the drawer or the settings.
@@ -351,13 +337,7 @@ void MyHomePage::refresh()
     if (shapeStrip_->isVisibleTo(this))
         shapeStrip_->setShape(setShape(hpm->setlistRows), hpm->setlistRows);
     // A notice speaks of one setlist; the watch follows the open one's file.
-    if (notice_->isVisible() && noticeFor_ != hpm->setlistName)
-        notice_->hide();
-    if (const QString file = setlistFilePath(gdm->sourcePath, hpm->setlistName);
-        file != watchedFile_) {
-        watchedFile_ = file;
-        watch_->setOpenFile(file);
-    }
+    folder_->followOpenSetlist();
 
     updateStatusLines();
     keepFocus();
@@ -753,41 +733,21 @@ void MyHomePage::buildDrawer()
 
 void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)
 {
-    // Read on a worker thread; a reload started meanwhile takes this one's place.
-    loadingName_ = name;
-    loadingFolder_ = gdm->sourceFolder(name);
-    afterLoad_ = std::move(then);
-    watchLoad_ = byWatch;
-    heldLibrary_.reset();
-    const songfile::ReadOptions options{gdm->settings.fullChordPro};
-    loader_->start(loadingFolder_, options);
-    // Watching two folders costs the reading nothing, and sees what changes while it runs.
-    watch_->loadStarted(loadingFolder_, songfile::songExtensions(options));
-    loadStarted_.start();
-    progressTimer_->start();
+    folder_->read(name, std::move(then), byWatch);
     refresh();
 }
 
-void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
+void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool byWatch)
 {
-    if (watchLoad_ && !mayShowOutsideChanges()) {
-        // Nobody asked for this reading: it waits until no dialog, menu or drag holds rows.
-        heldLibrary_ = library;
-        progressTimer_->stop();
-        watchRetry_->start();
-        return;
-    }
-    heldLibrary_.reset();
-    const bool byWatch = std::exchange(watchLoad_, false);
     const KeptPlace kept = byWatch ? keepSourcePlace() : KeptPlace{};
-    progressTimer_->stop();
-    if (loadingFolder_ != gdm->sourcePath)
+    const QString loadingFolder = folder_->readFolder();
+    if (loadingFolder != gdm->sourcePath)
         clearSearch(); // a search belongs to its folder
-    gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
+    gdm->adoptSource(folder_->readName(), loadingFolder, std::move(*library));
     emptyFolder_ = {};
-    if (gdm->dataLayer.source.allSongs.items.isEmpty() && QFileInfo(loadingFolder_).isDir()) {
+    if (gdm->dataLayer.source.allSongs.items.isEmpty() && QFileInfo(loadingFolder).isDir()) {
         // No song: what is there instead (looked at in the first 10,000 files).
-        QDirIterator it(loadingFolder_, QDir::Files | QDir::Hidden | QDir::System);
+        QDirIterator it(loadingFolder, QDir::Files | QDir::Hidden | QDir::System);
         for (int n = 0; it.hasNext() && n < 10000; ++n) {
             const QString ext = songfile::extension(QFileInfo(it.next()).fileName());
             if (ext == QLatin1String(".chordpro") || ext == QLatin1String(".crd")) {
@@ -819,7 +779,7 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
         }
         lastSourceIndex = sourceRowOf(kept.anchor);
     }
-    if (const auto then = std::exchange(afterLoad_, {}))
+    if (const auto then = folder_->takeThen())
         then();
     refresh();
     if (byWatch) {
@@ -827,9 +787,8 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
             sourceView_->setCurrentRow(current);
         if (const int top = sourceRowOf(kept.top); top >= 0)
             sourceView_->scrollTo(sourceModel_->index(top, 0), QAbstractItemView::PositionAtTop);
-        checkShownSetlist();
     }
-    watch_->loadDelivered();
+    folder_->delivered(byWatch);
     // Taking the folder saved the preferences.
     tellPreferenceProblems();
     emit sourceLoaded();
@@ -837,17 +796,41 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
 
 bool MyHomePage::isLoading() const
 {
-    return loader_->isLoading();
+    return folder_->isLoading();
 }
 
-QString MyHomePage::loadingText() const
+bool MyHomePage::mayShowOutsideChanges() const
 {
-    const qint64 found = loader_->filesFound();
-    if (found == 0)
-        return tr("Reading the song folder\u2026");
-    return tr("Reading the song folder\u2026 %L1 of %L2 files")
-        .arg(loader_->filesRead())
-        .arg(found);
+    // A dialog, a menu or a drag holds rows by their places; the settings may be about to read
+    // another folder.
+    return !TwoButtonDialog::current() && !QApplication::activePopupWidget() &&
+           QApplication::mouseButtons() == Qt::NoButton && !overlayOpen();
+}
+
+bool MyHomePage::folderSettled() const
+{
+    return folder_->settled();
+}
+
+MyHomePage::KeptPlace MyHomePage::keepSourcePlace() const
+{
+    const auto fileAt = [this](qint64 row) {
+        return row >= 0 && row < hpm->sourceRows.size() ? hpm->sourceRows[row].item->fileName
+                                                        : QString();
+    };
+    return {hpm->sourceView(), fileAt(sourceView_->rowAt(0)), fileAt(sourceView_->currentRow()),
+            fileAt(lastSourceIndex)};
+}
+
+int MyHomePage::sourceRowOf(const QString& fileName) const
+{
+    if (fileName.isEmpty())
+        return -1;
+    for (int i = 0; i < hpm->sourceRows.size(); ++i) {
+        if (hpm->sourceRows[i].item->fileName == fileName)
+            return i;
+    }
+    return -1;
 }
 
 void MyHomePage::switchSource(const QString& name)

@@ -2,7 +2,6 @@
 
 #include "core/setlist/home_page_logic.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +12,6 @@
 #include <optional>
 
 class ClickLabel;
-class FolderWatch;
 class NoticeBar;
 class ShapeStrip;
 class CommandBar;
@@ -24,13 +22,12 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class RowsModel;
-class QTimer;
 class SearchField;
 class SelectorPopup;
 class SettingsPage;
 class SetlistHistory;
 class LibraryCheckPage;
-class SourceLoader;
+class SongFolder;
 
 // The main window: the song list on the left, the setlist being built on the right.
 class MyHomePage : public QWidget {
@@ -167,15 +164,8 @@ private:
     // Shows the open setlist as its files are now, after asking when that throws changes away.
     // True when it was reloaded.
     bool reloadSetlistFromDisk();
-    // Changes in the folder by other programs (disk_changes.cpp).
-    void onFolderChanged();
-    void startWatchReload();
+    // No dialog, menu, drag or screen holds the lists: the folder's changes may be shown.
     bool mayShowOutsideChanges() const;
-    void checkShownSetlist();
-    void showDiskNotice(const QString& text, bool withChoices);
-    void onNoticeAnswered(int choice);
-    // The setlist was written here: the watch takes it for no change, and the notice is answered.
-    void noteSetlistWritten();
     struct KeptPlace {
         HomePageManager::SourceView view;
         QString top;     // the file of the first row in sight
@@ -191,8 +181,7 @@ private:
     // reading that the folder's watch asked for (byWatch) keeps what the song list shows and
     // where, and waits while a dialog, a menu or a drag is open.
     void reloadSource(const QString& name, std::function<void()> then, bool byWatch = false);
-    void onFolderLoaded(const std::shared_ptr<DataLayer>& library);
-    QString loadingText() const;
+    void onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool byWatch);
     // The empty list's text and the line under the song list: skipped files or the reading.
     void updateStatusLines();
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
@@ -230,23 +219,8 @@ private:
     SetlistActions* actions_;
     CommandBar* commandBar_;
     Drawer* drawer_;
-    SourceLoader* loader_;
-    FolderWatch* watch_;
     NoticeBar* notice_;
-    QTimer* watchRetry_;
-    bool watchReloadPending_ = false;
-    bool watchLoad_ = false;                 // the reading under way is the watch's
-    std::shared_ptr<DataLayer> heldLibrary_; // its library, while the window is busy
-    QString watchedFile_;                    // the open setlist's file, as the watch has it
-    QString noticeFor_;                      // the setlist the notice speaks of
-    QString noticeText_;
-    bool noticeChoices_ = false;
-    SetlistFileState noticeState_; // its files as the notice found them
-    QTimer* progressTimer_;
-    QElapsedTimer loadStarted_;
-    QString loadingName_;
-    QString loadingFolder_;
-    std::function<void()> afterLoad_;
+    SongFolder* folder_;
     bool postInitScheduled_ = false;
     SelectorPopup* selectorPopup_ = nullptr;
     SearchField* searchField_;

@@ -11,6 +11,7 @@
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
 #include "pages/home_page/shape_strip.h"
+#include "pages/home_page/song_folder.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 
@@ -198,9 +199,9 @@ QWidget* MyHomePage::buildRightSide()
 
 void MyHomePage::updateStatusLines()
 {
-    const bool loading = loader_->isLoading();
+    const bool loading = folder_->isLoading();
     sourceView_->setPlaceholder(!hpm->sourceRows.isEmpty() ? QString()
-                                : loading                  ? loadingText()
+                                : loading                  ? folder_->loadingText()
                                 : hpm->isFiltered() && !hpm->viewRows().isEmpty()
                                     ? tr("No song matches \u201c%1\u201d.\n\nEscape in the search "
                                          "field clears the search.")
@@ -210,9 +211,9 @@ void MyHomePage::updateStatusLines()
     const qsizetype skipped = gdm->dataLayer.skipped.size();
     // While the list still shows the songs read before, the line under it tells of the reading,
     // once it takes more than a moment.
-    if (loading && !hpm->sourceRows.isEmpty() && loadStarted_.elapsed() > 150) {
+    if (loading && !hpm->sourceRows.isEmpty() && folder_->loadingFor() > 150) {
         skipped_->setVisible(true);
-        skipped_->setText(loadingText());
+        skipped_->setText(folder_->loadingText());
         skipped_->setToolTip(QString());
         skipped_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     } else {

@@ -9,6 +9,7 @@
 #include "pages/home_page/notice_bar.h"
 #include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
+#include "pages/home_page/song_folder.h"
 #include "pages/theme.h"
 
 #include <QAction>
@@ -222,7 +223,7 @@ void MyHomePage::loadSetlist(const QString& name)
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
         return;
-    notice_->hide(); // it is shown as it is now
+    folder_->hideNotice(); // it is shown as it is now
     history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
@@ -275,7 +276,7 @@ FileResult MyHomePage::writeSetlist(const QString& name, QString* why)
     const FileResult result = hpm->saveSetlist(name, why);
     if (result == FileResult::done) {
         history_->markSaved();
-        noteSetlistWritten();
+        folder_->noteSetlistWritten();
     }
     viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
     refresh();
@@ -313,7 +314,7 @@ bool MyHomePage::reloadSetlistFromDisk()
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
         return false;
-    notice_->hide();
+    folder_->hideNotice();
     history_->reset();
     calcSetlistWidths();
     lastSetlistIndex = -1;
