@@ -36,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -62,18 +61,6 @@ Press _pressClass(Qt::KeyboardModifiers m)
     return Press::other;
 }
 
-// Menu entries: icons of 20 pixels.
-class MenuStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        if (metric == PM_SmallIconSize)
-            return 20;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
 // Keeps a list's scroll position across a refresh of its rows.
 void _refreshKeepingScroll(RowsModel* model, ListView* view)
 {
@@ -93,8 +80,8 @@ MyHomePage::MyHomePage(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
 
-    actions_ = new SetlistActions(this);
     history_ = new SetlistHistory(hpm.get(), this);
+    actions_ = new SetlistActions(this, hpm, gdm, history_);
     connect(history_, &SetlistHistory::restored, this, [this] {
         calcSetlistWidths();
         lastSetlistIndex = -1;
@@ -137,11 +124,13 @@ MyHomePage::MyHomePage(QWidget* parent)
         lastSetlistIndex = -1;
     });
     connect(folder_, &SongFolder::reloadRequested, this, [this] {
-        if (!reloadSetlistFromDisk())
+        if (!actions_->reloadSetlistFromDisk())
             folder_->showNoticeAgain();
     });
     connect(folder_, &SongFolder::changed, this, &MyHomePage::refresh);
     notice_->setNextFocus(setlistView_);
+    actions_->setLoadMenuAt(commandBar_->button(SetlistActions::Command::load));
+    connectCommands();
 
     // The commands act only while the lists are in view, not under the drawer or the settings.
     using Command = SetlistActions::Command;
@@ -258,25 +247,6 @@ QWidget* MyHomePage::buildTitleBar()
     row->addWidget(title_, 1);
     row->addSpacing(48);
     return bar;
-}
-
-QMenu* MyHomePage::newMenu()
-{
-    auto* menu = new QMenu(this);
-    static MenuStyle* style = new MenuStyle;
-    menu->setStyle(style);
-    menu->setFont(theme::condensed(11));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(
-        QStringLiteral("QMenu { background: %3; color: %4; padding: 4px 0;"
-                       " border: 1px solid %2; }"
-                       "QMenu::item { padding: 7px 16px 7px 5px; }"
-                       "QMenu::item:selected { background: %1; }"
-                       "QMenu::icon { padding-left: 5px; }"
-                       "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
-            .arg(theme::frameGrey().name(), theme::cellLineGrey().name(), theme::base().name(),
-                 theme::text().name()));
-    return menu;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -632,6 +602,126 @@ void MyHomePage::moveSelectedRows(int by)
     refresh();
     if (currentMoves)
         setlistView_->setCurrentRow(current + by);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menus
+
+void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                    const QPoint& globalPos)
+{
+    onSourceClick(index, modifiers);
+    showSourceContextMenu(globalPos);
+}
+
+void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = newMenu(this);
+    menu->setObjectName(QStringLiteral("songListMenu"));
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
+                    [this] { addSelectedToList(); });
+    menu->popup(globalPos);
+}
+
+void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                     const QPoint& globalPos)
+{
+    onSetlistClick(index, modifiers);
+    actions_->showContextMenu(index, globalPos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The setlist's commands: their flows are the actions'.
+
+void MyHomePage::addNonSong(int index, bool isDivider)
+{
+    actions_->addNonSong(index, isDivider);
+}
+
+void MyHomePage::editNonSong(int index)
+{
+    actions_->editNonSong(index);
+}
+
+void MyHomePage::editNote(int index)
+{
+    actions_->editNote(index);
+}
+
+void MyHomePage::editPlan()
+{
+    actions_->editPlan();
+}
+
+void MyHomePage::undoEdit()
+{
+    history_->undo();
+}
+
+void MyHomePage::redoEdit()
+{
+    history_->redo();
+}
+
+void MyHomePage::onClearButtonClick()
+{
+    actions_->clear();
+}
+
+void MyHomePage::onLoadButtonClick()
+{
+    actions_->load();
+}
+
+void MyHomePage::loadSetlist(const QString& name)
+{
+    actions_->loadSetlist(name);
+}
+
+void MyHomePage::onSaveButtonClick()
+{
+    actions_->save();
+}
+
+void MyHomePage::onSaveAsButtonClick()
+{
+    actions_->saveAs();
+}
+
+void MyHomePage::onPrintButtonClick()
+{
+    actions_->print();
+}
+
+bool MyHomePage::saveOrDiscardChanges()
+{
+    return actions_->saveOrDiscardChanges();
+}
+
+void MyHomePage::connectCommands()
+{
+    connect(actions_, &SetlistActions::changed, this, &MyHomePage::refresh);
+    connect(actions_, &SetlistActions::rowsChanged, this, [this](bool remeasure) {
+        if (remeasure)
+            calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+    });
+    connect(actions_, &SetlistActions::setlistLoaded, this, [this](bool toTop) {
+        folder_->hideNotice();
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+        if (toTop)
+            setlistView_->scrollToTop();
+    });
+    connect(actions_, &SetlistActions::saveTried, this, [this](bool written) {
+        if (written)
+            folder_->noteSetlistWritten();
+        viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
+        refresh();
+    });
+    connect(actions_, &SetlistActions::deleteRequested, this, &MyHomePage::removeSelected);
 }
 
 // ---------------------------------------------------------------------------------------------

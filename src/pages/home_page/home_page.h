@@ -19,7 +19,6 @@ class SetlistActions;
 class Drawer;
 class ListView;
 class QLabel;
-class QMenu;
 class QToolButton;
 class RowsModel;
 class SearchField;
@@ -149,21 +148,9 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildLeftSide();
     QWidget* buildRightSide();
-    QMenu* newMenu();
     void showSourceContextMenu(const QPoint& globalPos);
-    void showSetlistContextMenu(int index, const QPoint& globalPos);
-    void reportSaveFailure(FileResult result, const QString& why);
-    // Tells what kept the setlist name from loading; true when it loaded.
-    bool reportLoadFailure(const QString& name, SetlistLoad result, const QString& why);
-    // Writes the setlist under name (or its own) and redraws; why says what failed.
-    FileResult writeSetlist(const QString& name, QString* why);
-    // Before the open setlist is written over its own file: when another program changed or
-    // removed that file since it was loaded or saved here, asks what to do and does it (reload,
-    // save a copy). True when the caller goes on and overwrites the file.
-    bool settleOutsideChange();
-    // Shows the open setlist as its files are now, after asking when that throws changes away.
-    // True when it was reloaded.
-    bool reloadSetlistFromDisk();
+    // The setlist commands' signals.
+    void connectCommands();
     // No dialog, menu, drag or screen holds the lists: the folder's changes may be shown.
     bool mayShowOutsideChanges() const;
     struct KeptPlace {
