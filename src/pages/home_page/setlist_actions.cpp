@@ -44,6 +44,84 @@ SetlistActions::SetlistActions(QWidget* window, std::shared_ptr<HomePageManager>
         window->addAction(action);
         actions_.append(action);
     }
+    const std::function<void()> flows[] = {[this] { clear(); }, [this] { load(); },
+                                           [this] { save(); }, [this] { saveAs(); },
+                                           [this] { print(); }};
+    for (Command command : commands) {
+        connect(action(command), &QAction::triggered, this, [this, flow = flows[int(command)]] {
+            if (!mayAct_ || mayAct_())
+                flow();
+        });
+    }
+
+    // Undo and redo of the setlist; a text field being typed in keeps its own.
+    // Redo answers Ctrl+Y as well as the platform's keys, which may hold it already: a key
+    // given twice would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    const struct {
+        QList<QKeySequence> keys;
+        void (SetlistHistory::*step)();
+    } historyKeys[] = {{QKeySequence::keyBindings(QKeySequence::Undo), &SetlistHistory::undo},
+                       {redoKeys, &SetlistHistory::redo}};
+    for (const auto& h : historyKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(h.keys);
+        action->setAutoRepeat(false);
+        window->addAction(action);
+        connect(action, &QAction::triggered, this, [this, step = h.step] {
+            if (!mayAct_ || mayAct_())
+                (history_->*step)();
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits of the rows
+
+void SetlistActions::addSelected()
+{
+    const qsizetype before = hpm->setlistRows.size();
+    const auto n = std::count_if(hpm->sourceRows.cbegin(), hpm->sourceRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Add 1 song") : tr("Add %1 songs").arg(n),
+                     [this] { hpm->addSelectedToList(); });
+    emit songsAdded(hpm->setlistRows.size() > before);
+}
+
+void SetlistActions::removeSelected()
+{
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Delete 1 row") : tr("Delete %1 rows").arg(n),
+                     [this] { hpm->removeSelectedFromList(); });
+    emit rowsChanged(true);
+}
+
+void SetlistActions::removeRow(int row)
+{
+    hpm->songUnselectAll();
+    hpm->songSelect(row);
+    history_->record(tr("Delete 1 row"), [this] { hpm->removeSelectedFromList(); });
+    emit rowsChanged(true);
+}
+
+void SetlistActions::moveRow(int from, int to)
+{
+    history_->record(tr("Move 1 row"), [&] { hpm->moveItem(from, to); });
+    emit changed();
+}
+
+bool SetlistActions::moveSelected(int by)
+{
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    bool moved = false;
+    history_->record(
+        n == 1 ? tr("Move 1 row") : tr("Move %1 rows").arg(n),
+        [&] { moved = hpm->moveSelected(by); }, SetlistHistory::Merge::keyMove);
+    return moved;
 }
 
 // The flows of the commands and of the setlist's context menu.

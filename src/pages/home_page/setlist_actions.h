@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -30,6 +31,9 @@ public:
                    std::shared_ptr<GlobalDataManager> gdm, SetlistHistory* history);
 
     QAction* action(Command command) const { return actions_[int(command)]; }
+    // The commands act only while this says yes (the lists are in view, not under the drawer
+    // or the settings).
+    void setMayAct(std::function<bool()> mayAct) { mayAct_ = std::move(mayAct); }
     // The list of stored setlists opens under this button.
     void setLoadMenuAt(QWidget* button) { loadButton_ = button; }
 
@@ -46,6 +50,15 @@ public:
     // True when it was reloaded.
     bool reloadSetlistFromDisk();
 
+    // Edits of the rows, each a step of the history.
+    void addSelected();
+    void removeSelected();
+    // Alt and a double-click: that row goes.
+    void removeRow(int row);
+    void moveRow(int from, int to);
+    // The keyboard's drag of the selected rows; false when they could not move.
+    bool moveSelected(int by);
+
     // The setlist's context menu at row index, and its entries.
     void showContextMenu(int index, const QPoint& globalPos);
     void addNonSong(int index, bool isDivider);
@@ -59,6 +72,8 @@ signals:
     // Rows of the setlist changed, and the selection's anchor is gone; remeasure: their texts
     // too, so the columns are measured again.
     void rowsChanged(bool remeasure);
+    // Songs were added at the end (grew: the setlist is longer).
+    void songsAdded(bool grew);
     // A setlist was loaded (or read again) from its files; toTop: the list shows its start.
     void setlistLoaded(bool toTop);
     // The setlist was written (written) or not, after Save or Save as.
@@ -82,5 +97,6 @@ private:
     std::shared_ptr<GlobalDataManager> gdm;
     SetlistHistory* history_;
     QWidget* loadButton_ = nullptr;
+    std::function<bool()> mayAct_;
     QList<QAction*> actions_;
 };
