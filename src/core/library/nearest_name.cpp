@@ -60,16 +60,31 @@ int _kind(QChar c)
     return 36 + u % 28;
 }
 
-constexpr int kinds = 64;
-
-// The kinds of character a text holds, a bit for each. An edit changes at most two bits, so two
-// texts whose bits differ in more than twice the limit are further apart than it.
-quint64 _charBits(QStringView text)
+// Which kinds of character a text holds at least once, twice, three and four times.
+std::array<quint64, 4> _letters(QStringView text)
 {
-    quint64 bits = 0;
-    for (QChar c : text)
-        bits |= quint64(1) << _kind(c);
-    return bits;
+    std::array<quint8, 64> counts{};
+    std::array<quint64, 4> letters{};
+    for (QChar c : text) {
+        const int kind = _kind(c);
+        if (counts[size_t(kind)] < letters.size())
+            letters[counts[size_t(kind)]++] |= quint64(1) << kind;
+    }
+    return letters;
+}
+
+// How far apart two texts must be for their letters to differ so: an edit adds one character
+// and takes away another at most, so it lessens the kinds and times that one text holds and the
+// other lacks by one at most on each side.
+int _letterDistance(const std::array<quint64, 4>& a, const std::array<quint64, 4>& b)
+{
+    int onlyA = 0;
+    int onlyB = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        onlyA += std::popcount(a[i] & ~b[i]);
+        onlyB += std::popcount(b[i] & ~a[i]);
+    }
+    return std::max(onlyA, onlyB);
 }
 
 constexpr qsizetype runLength = 3;
@@ -85,8 +100,7 @@ public:
         : wanted(text.toString().toCaseFolded()),
           // A quarter of the text may be wrong (one letter in four), at least one and at most
           // four.
-          limit(std::clamp(int(wanted.size() / 4), 1, 4)), bits_(_charBits(wanted)),
-          counts_(_counts(wanted)),
+          limit(std::clamp(int(wanted.size() / 4), 1, 4)), letters_(_letters(wanted)),
           // The whole file name is worth comparing only when the line has an extension too.
           withExtension_(wanted.contains(u'.')), bound_(limit), bestDistance_(limit + 1)
     {
@@ -94,11 +108,12 @@ public:
 
     void consider(const Entry& e)
     {
-        int d = distance(e.base, e.baseBits);
+        int d = distance(e.base, e.baseLetters);
         if (withExtension_)
-            d = std::min(d, distance(e.full, e.fullBits));
+            d = std::min(d, distance(e.full, e.fullLetters));
         // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
-        if (d > limit && wanted.size() >= 4 && bound_ == limit && e.base.contains(wanted))
+        if (d > limit && wanted.size() >= 4 && bound_ == limit && mayHoldAll(e) &&
+            e.base.contains(wanted))
             d = limit;
         if (d < bestDistance_ || (d == bestDistance_ && d <= limit && *e.fileName < *best_)) {
             bestDistance_ = d;
@@ -115,46 +130,28 @@ public:
 private:
     // Once a name is found at some distance, only names as near matter: the bound shrinks, and
     // with it the work for each name.
-    int distance(const QString& name, quint64 nameBits) const
+    int distance(const QString& name, const Letters& nameLetters) const
     {
         if (std::abs(name.size() - wanted.size()) > bound_ ||
-            std::popcount(bits_ ^ nameBits) > 2 * bound_ || countDistance(name) > bound_)
+            _letterDistance(letters_, nameLetters) > bound_)
             return limit + 1;
         const int d = _boundedDistance(wanted, name, bound_);
         return d > bound_ ? limit + 1 : d;
     }
 
-    using Counts = std::array<int, kinds>;
-
-    static Counts _counts(QStringView text)
+    // Whether the name is long enough and has the letters to hold the whole text.
+    bool mayHoldAll(const Entry& e) const
     {
-        Counts counts{};
-        for (QChar c : text)
-            ++counts[size_t(_kind(c))];
-        return counts;
-    }
-
-    // How many characters of each kind the text has more than the name, and the name more than
-    // the text: an edit lessens each sum by one at most, so the larger is a bound on the
-    // distance. The walk stops once the name's excess alone is beyond the bound.
-    int countDistance(const QString& name) const
-    {
-        Counts more = counts_;
-        int textMore = int(wanted.size());
-        int nameMore = 0;
-        for (QChar c : name) {
-            int& m = more[size_t(_kind(c))];
-            if (m > 0)
-                --textMore;
-            else if (++nameMore > bound_)
-                return nameMore;
-            --m;
+        if (e.base.size() < wanted.size())
+            return false;
+        for (size_t i = 0; i < letters_.size(); ++i) {
+            if (letters_[i] & ~e.baseLetters[i])
+                return false;
         }
-        return std::max(textMore, nameMore);
+        return true;
     }
 
-    const quint64 bits_;
-    const Counts counts_;
+    const Letters letters_;
     const bool withExtension_;
     int bound_;
     int bestDistance_;
@@ -166,10 +163,12 @@ NameIndex::NameIndex(const QList<SetlistItemPtr>& songs)
     entries_.reserve(size_t(songs.size()));
     qsizetype runs = 0;
     for (const SetlistItemPtr& song : songs) {
-        Entry e{song->fileName.toCaseFolded(), songfile::baseName(song->fileName).toCaseFolded(), 0,
-                0, &song->fileName};
-        e.fullBits = _charBits(e.full);
-        e.baseBits = _charBits(e.base);
+        Entry e;
+        e.full = song->fileName.toCaseFolded();
+        e.base = songfile::baseName(song->fileName).toCaseFolded();
+        e.fullLetters = _letters(e.full);
+        e.baseLetters = _letters(e.base);
+        e.fileName = &song->fileName;
         runs += e.full.size() + e.base.size();
         entries_.push_back(std::move(e));
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -31,11 +32,14 @@ public:
     QString nearestByScan(QStringView text, const std::atomic<bool>* stop = nullptr) const;
 
 private:
+    // For each kind of character (each letter and digit, the others sharing the rest), whether
+    // a text holds it at least once, twice, three and four times: a bit in each word.
+    using Letters = std::array<quint64, 4>;
     struct Entry {
         QString full;
         QString base;
-        quint64 fullBits;
-        quint64 baseBits;
+        Letters fullLetters;
+        Letters baseLetters;
         const QString* fileName;
     };
     class Search;
