@@ -3,12 +3,22 @@
 #include "core/library/figures.h"
 #include "core/setlist/gig_plan.h"
 #include "core/setlist/home_page_logic.h"
-#include "pages/home_page/cell_delegate.h"
 #include "pages/theme.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+
+QString visiblePart(const QString& text)
+{
+    constexpr qsizetype visibleLength = 2000;
+    if (text.size() <= visibleLength)
+        return text;
+    qsizetype n = visibleLength;
+    if (text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.first(n);
+}
 
 RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
                      std::shared_ptr<GlobalDataManager> global, bool setlist, QObject* parent)

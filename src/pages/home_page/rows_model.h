@@ -11,6 +11,10 @@
 class HomePageManager;
 class GlobalDataManager;
 
+// The start of a text that a cell can show: its first 2,000 characters. No column is wide
+// enough for more, and measuring or painting a text of megabytes would freeze the window.
+QString visiblePart(const QString& text);
+
 // The rows of one list of the main window, read from the window's logic object. The model shows
 // the rows as they stood at its last refresh (a shared copy, so keeping it costs nothing until the
 // logic changes its rows); a refresh compares them with the logic's rows and tells the views
