@@ -4,8 +4,10 @@
 #include "core/setlist/list_rows.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class HomePageManager;
@@ -53,6 +55,14 @@ public:
 
 private:
     const QList<ListViewItem>& rows() const;
+    QString displayText(const ListViewItem& row, Column column) const;
+    // The background and the text colour of a cell.
+    std::pair<QColor, QColor> colors(const ListViewItem& row, Column column) const;
+    QVariant toolTip(const ListViewItem& row, Column column) const;
+    // Tells the views how the rows between the head and the tail that kept their entries
+    // changed (oldMiddle rows shown, newMiddle rows now), and takes the logic's rows row by row.
+    void announceMiddle(const QList<ListViewItem>& now, qsizetype head, qsizetype oldMiddle,
+                        qsizetype newMiddle);
     void announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to);
 
     std::shared_ptr<HomePageManager> manager_;
