@@ -1,7 +1,9 @@
 // Whole processes on a large song folder, each next to a bare read of the same files.
 //
-//   quillory-bench-load [--songs N[,N...]] [--setlists N] [--rounds N] [--cli PATH] [--app PATH]
-//   quillory-bench-load --make FOLDER [--songs N] [--setlists N]   generate a folder and stop
+//   quillory-bench-load [--songs N[,N...]] [--setlists N] [--near-misses N] [--rounds N]
+//                       [--cli PATH] [--app PATH]
+//   quillory-bench-load --make FOLDER [--songs N] [--setlists N] [--near-misses N]
+//                                                                  generate a folder and stop
 //   quillory-bench-load --bare-read FOLDER                         the baseline process
 //   quillory-bench-load --load FOLDER                              a load of the library alone
 //
@@ -18,6 +20,10 @@
 //               (songs, books, setlists matched to the songs) and ends
 //   cli check   quillory-cli check FOLDER, its report written to /dev/null, with its ratio to
 //               the load of the same round
+//   near misses at the first size only: the same folder with --near-misses more setlist lines
+//               (default 4,000) that name no song but are near a file name (a character dropped,
+//               swapped or changed, a word added); quillory-cli check on it, with its ratio to
+//               quillory-cli songs on it in the same round
 //   window      quillory --quit-after-load: from starting the process to the end of the first
 //               paint of the filled song list, which the program reports on its standard output
 //               (on the display when there is one, offscreen otherwise)
@@ -200,9 +206,11 @@ int main(int argc, char* argv[])
     const QStringList sizes = argValue(args, "--songs", "20000,100000").split(',');
     const int setlistArg = argValue(args, "--setlists", "0").toInt();
     const int rounds = argValue(args, "--rounds", "5").toInt();
+    const int nearMisses = argValue(args, "--near-misses", "4000").toInt();
     if (args.contains("--make")) {
         const int songs = sizes.first().toInt();
-        benchlib::makeFolder(argValue(args, "--make"), songs, setlistArg ? setlistArg : songs / 10);
+        benchlib::makeFolder(argValue(args, "--make"), songs, setlistArg ? setlistArg : songs / 10,
+                             args.contains("--near-misses") ? nearMisses : 0);
         return 0;
     }
     const QString cli = argValue(args, "--cli");
@@ -223,6 +231,12 @@ int main(int argc, char* argv[])
         benchlib::writeSettings(ini, folder);
         const QStringList bare{args[0], "--bare-read", folder};
         runProcess(bare); // warm the files
+        const QString missFolder = dir.filePath("near misses");
+        if (!cli.isEmpty() && nearMisses > 0 && size == sizes.first()) {
+            benchlib::makeFolder(missFolder, songs, setlists, nearMisses);
+            runProcess({args[0], "--bare-read", missFolder});
+        }
+        std::vector<double> missMs, missRatio;
         std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak, loadMs,
             checkMs, checkRatio;
         for (int r = 0; r < rounds; ++r) {
@@ -239,6 +253,12 @@ int main(int argc, char* argv[])
                 const Run check = runProcess({cli, "check", folder}, {}, false, 1);
                 checkMs.push_back(check.ms);
                 checkRatio.push_back(check.ms / load.ms);
+                if (QFile::exists(missFolder)) {
+                    const Run songsRun = runProcess({cli, "songs", missFolder});
+                    const Run missRun = runProcess({cli, "check", missFolder}, {}, false, 1);
+                    missMs.push_back(missRun.ms);
+                    missRatio.push_back(missRun.ms / songsRun.ms);
+                }
             }
             if (!window.isEmpty()) {
                 const Run run = runProcess({window, "--settings", ini, "--quit-after-load"},
@@ -267,6 +287,9 @@ int main(int argc, char* argv[])
             std::printf("  cli check                  %8.1f ms  %5.2f times the load\n",
                         median(checkMs), median(checkRatio));
         }
+        if (!missMs.empty())
+            std::printf("  cli check, %d near misses %8.1f ms  ratio to cli songs %5.2f\n",
+                        nearMisses, median(missMs), median(missRatio));
         if (!appMs.empty())
             std::printf("  window to filled list      %8.1f ms  ratio %5.2f  peak %5.1f MB\n",
                         median(appMs), median(appRatio), median(appPeak));

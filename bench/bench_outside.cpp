@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,18 +73,21 @@ public:
     {
         connection_ = xcb_connect(name.constData(), nullptr);
         if (xcb_connection_has_error(connection_))
-            qFatal("cannot connect to the display %s", name.constData());
+            return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const xcb_query_extension_reply_t* damage =
             xcb_get_extension_data(connection_, &xcb_damage_id);
         const xcb_query_extension_reply_t* test = xcb_get_extension_data(connection_, &xcb_test_id);
         if (!damage || !damage->present || !test || !test->present)
-            qFatal("the display lacks the DAMAGE or the XTEST extension");
+            return;
         damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
         // The version must be asked before the extension may be used.
         free(xcb_damage_query_version_reply(connection_,
                                             xcb_damage_query_version(connection_, 1, 1), nullptr));
+        usable_ = true;
     }
+    // Connected, with the DAMAGE and XTEST extensions.
+    bool usable() const { return usable_; }
     ~Display() { xcb_disconnect(connection_); }
 
     void watch(xcb_window_t window)
@@ -118,7 +120,7 @@ public:
                     return t.nsecsElapsed() / 1e6;
             }
             if (xcb_connection_has_error(connection_))
-                qFatal("the display went away");
+                return -1;
             pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
             ::poll(&fd, 1, std::max(1, int(timeoutMs - t.elapsed())));
         }
@@ -145,6 +147,7 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t root_;
     uint8_t damageEvent_ = 0;
+    bool usable_ = false;
 };
 
 struct Figures {
@@ -164,67 +167,58 @@ QString argValue(const QStringList& args, const QString& name, const QString& fa
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Ends a process started here, kindly first.
+void stop(QProcess& process)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString program = argValue(args, "--app");
-    const int songs = argValue(args, "--songs", "20000").toInt();
-    const int rounds = argValue(args, "--rounds", "21").toInt();
-    const QString xvfb = argValue(args, "--xvfb", QStandardPaths::findExecutable("Xvfb"));
-    if (program.isEmpty()) {
-        std::fprintf(stderr, "usage: quillory-bench-outside --app PATH [--songs N] [--rounds N]\n");
-        return 2;
-    }
-    if (xvfb.isEmpty()) {
-        std::printf("Sorting seen from outside: skipped, no Xvfb installed (Debian: xvfb)\n");
-        return 0;
-    }
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(2000);
+}
 
-    // Xvfb takes the first free display number and writes it on its standard output.
-    QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
+// Starts Xvfb, which takes the first free display number and writes it on its standard output;
+// the display's name, or "" when it did not start.
+QByteArray startServer(QProcess& server, const QString& xvfb)
+{
     server.setStandardErrorFile(QProcess::nullDevice());
     server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-dpi", "96",
                         "-nolisten", "tcp"});
     if (!server.waitForStarted() || !server.waitForReadyRead(10000))
-        qFatal("Xvfb did not start");
-    const QByteArray display = ':' + server.readLine().trimmed();
+        return {};
+    return ':' + server.readLine().trimmed();
+}
 
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("songs");
-    benchlib::makeFolder(folder, songs, songs / 10);
-    const QString ini = dir.filePath("bench.ini");
-    benchlib::writeSettings(ini, folder, QSize(1400, 900));
-
-    QProcess quillory;
+// Starts the program on the display with the settings, and waits until it has painted its filled
+// song list and said where the list is.
+bool startProgram(QProcess& quillory, const QString& program, const QByteArray& display,
+                  const QString& runtimeFolder, const QString& ini, Layout& layout)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("QUILLORY_REPORT_LAYOUT", "1");
     env.remove("QT_SCALE_FACTOR");
     // Its own runtime folder, so that no other Quillory takes the start for its own.
-    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_RUNTIME_DIR", runtimeFolder);
     quillory.setProcessEnvironment(env);
     quillory.setStandardErrorFile(QProcess::nullDevice());
     quillory.start(program, {"--settings", ini});
-    Layout layout;
-    if (!quillory.waitForStarted() || !readLayout(quillory, layout, 120000))
-        qFatal("the program did not show its filled song list");
+    return quillory.waitForStarted() && readLayout(quillory, layout, 120000);
+}
 
-    Display x(display);
+const char* const headers[] = {"title", "artist"};
+
+// Clicks the headers in turn, rounds times each; the times from each release to the damage of
+// the rows it causes.
+std::map<std::string, Figures> clickHeaders(Display& x, const Layout& layout, int rounds)
+{
     x.watch(layout.window);
     // What the start still paints is let through.
     x.settle(500);
-
     std::map<std::string, Figures> figures;
-    const char* const headers[] = {"title", "artist"};
     for (int r = 0; r < rounds * 2; ++r) {
         const char* header = headers[r % 2];
-        const QPoint at = layout.headers[header];
-        x.send(XCB_MOTION_NOTIFY, 0, at);
+        x.send(XCB_MOTION_NOTIFY, 0, layout.headers.at(header));
         x.send(XCB_BUTTON_PRESS, 1);
         x.settle(150);
         QElapsedTimer t;
@@ -242,13 +236,59 @@ int main(int argc, char* argv[])
         // Apart far enough that two clicks never make a double click.
         x.settle(300);
     }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString program = argValue(args, "--app");
+    const int songs = argValue(args, "--songs", "20000").toInt();
+    const int rounds = argValue(args, "--rounds", "21").toInt();
+    const QString xvfb = argValue(args, "--xvfb", QStandardPaths::findExecutable("Xvfb"));
+    if (program.isEmpty() || rounds < 2) {
+        std::fprintf(stderr, "usage: quillory-bench-outside --app PATH [--songs N] [--rounds N>1] "
+                             "[--xvfb PATH]\n");
+        return 2;
+    }
+    if (xvfb.isEmpty()) {
+        std::printf("Sorting seen from outside: skipped, no Xvfb installed (Debian: xvfb)\n");
+        return 0;
+    }
+    // A process still running when its QProcess goes is killed, whatever way this ends.
+    QProcess server;
+    const QByteArray display = startServer(server, xvfb);
+    if (display.size() < 2) {
+        std::fprintf(stderr, "quillory-bench-outside: Xvfb did not start\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("songs");
+    benchlib::makeFolder(folder, songs, songs / 10);
+    const QString ini = dir.filePath("bench.ini");
+    benchlib::writeSettings(ini, folder, QSize(1400, 900));
+    QProcess quillory;
+    Layout layout;
+    if (!startProgram(quillory, program, display, dir.path(), ini, layout)) {
+        std::fprintf(stderr, "quillory-bench-outside: the program did not show its song list\n");
+        return 1;
+    }
+    Display x(display);
+    if (!x.usable()) {
+        std::fprintf(stderr, "quillory-bench-outside: the display lacks DAMAGE or XTEST\n");
+        return 1;
+    }
+    const std::map<std::string, Figures> figures = clickHeaders(x, layout, rounds);
 
     std::printf("Sorting the song list of %d songs, seen from outside on a virtual display: from "
                 "the click's release\nto the first damage of the rows, %d clicks on each header "
                 "in turn\n",
                 songs, rounds - 1);
     for (const char* header : headers) {
-        const Figures& f = figures[header];
+        const Figures& f = figures.at(header);
         const double max = f.ms.empty() ? 0 : *std::max_element(f.ms.begin(), f.ms.end());
         std::printf("  sort by %-7s  median %6.2f ms  max %6.2f ms",
                     header == headers[0] ? "Title" : "Artist", median(f.ms), max);
@@ -256,12 +296,7 @@ int main(int argc, char* argv[])
             std::printf("  (%d clicks painted nothing within 2 s)", f.missed);
         std::printf("\n");
     }
-
-    quillory.terminate();
-    if (!quillory.waitForFinished(5000))
-        quillory.kill();
-    quillory.waitForFinished(2000);
-    server.terminate();
-    server.waitForFinished(5000);
+    stop(quillory);
+    stop(server);
     return 0;
 }

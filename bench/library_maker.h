@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <utility>
+
 namespace benchlib {
 
 inline const char* const words[] = {
@@ -58,8 +60,32 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Writes the folder and its Setlists; the bytes written.
-inline qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
+// A song file name as people misspell it in a setlist: a character dropped, two swapped or one
+// changed, or a word added. The last character stays, so that the line is never the beginning
+// of a file name (which would name that song).
+inline QByteArray nearMiss(QRandomGenerator& rng, QByteArray name)
+{
+    const int at = rng.bounded(int(name.size()) - 1);
+    switch (rng.bounded(4)) {
+    case 0:
+        name.remove(at, 1);
+        break;
+    case 1:
+        std::swap(name[at], name[at + 1]);
+        break;
+    case 2:
+        name[at] = name[at] == '7' ? 'x' : '7';
+        break;
+    default:
+        name += " " + word(rng);
+        break;
+    }
+    return name;
+}
+
+// Writes the folder and its Setlists; the bytes written. With nearMisses, that many more lines
+// that name no song but are near a song file's name are spread over the setlists.
+inline qint64 makeFolder(const QString& folder, int songCount, int setlistCount, int nearMisses = 0)
 {
     QDir().mkpath(folder + "/Setlists");
     QRandomGenerator rng(42);
@@ -84,6 +110,9 @@ inline qint64 makeFolder(const QString& folder, int songCount, int setlistCount)
             else
                 text += names[rng.bounded(int(names.size()))].toUtf8() + "\n";
         }
+        const int misses = nearMisses / setlistCount + (i < nearMisses % setlistCount ? 1 : 0);
+        for (int m = 0; m < misses; ++m)
+            text += nearMiss(rng, names[rng.bounded(int(names.size()))].toUtf8()) + "\n";
         writeFile(folder + QStringLiteral("/Setlists/Setlist %1.txt").arg(i), text);
         bytes += text.size();
     }

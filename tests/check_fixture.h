@@ -5,6 +5,8 @@
 #include "test_files.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -51,21 +53,31 @@ inline void writeCleanFolder(const QString& folder)
     writeBytes(folder + "/Setlists/Gig.txt", "--- Set 1 ---\nHey Jude.cho\n- Talk -\nLet It Be\n");
 }
 
-// A large library whose setlists are full of misspelt song names: that many song files, and that
-// many lines that name none of them, spread over ten setlists. Each line is as long as the file
-// names and made of the same letters, so that looking for the nearest name compares it with every
-// one of them at length: seconds of work for a few thousand lines.
+// A large library whose setlists are full of lines that name no song, and whose file names are
+// so alike that nothing narrows the search for the nearest one: that many song files and lines
+// (spread over ten setlists), all of the same length and made of the same two letters, so that
+// each line is compared with every name at length: seconds of work for a few thousand lines.
 inline void writeMisspeltFolder(const QString& folder, int songs, int lines)
 {
-    for (int i = 0; i < songs; ++i) {
-        const QByteArray name =
-            QByteArray("Tune ") + QByteArray::number(i).rightJustified(6, '0') + " of the night";
+    QRandomGenerator rng(23);
+    const auto randomName = [&rng] {
+        QByteArray name(24, 'a');
+        for (char& c : name)
+            c = rng.bounded(2) ? 'b' : 'a';
+        return name;
+    };
+    QSet<QByteArray> names;
+    while (names.size() < songs)
+        names.insert(randomName());
+    for (const QByteArray& name : names)
         writeBytes(folder + "/" + QString::fromLatin1(name) + ".cho",
                    "{title: " + name + "}\n{duration: 3:00}\n{energy: 2}\n");
-    }
     QByteArray setlist;
     for (int j = 0; j < lines; ++j) {
-        setlist += "Tnue " + QByteArray::number(j).rightJustified(6, '0') + " of teh nihgt\n";
+        QByteArray line = randomName();
+        while (names.contains(line))
+            line = randomName();
+        setlist += line + "\n";
         if ((j + 1) % std::max(1, lines / 10) == 0 || j + 1 == lines) {
             writeBytes(folder + QStringLiteral("/Setlists/Gig %1.txt").arg(j), setlist);
             setlist.clear();

@@ -3,9 +3,27 @@
 #include "pages/theme.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QToolButton>
+
+namespace {
+
+// Menu entries: icons of 20 pixels.
+class MenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return 20;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -70,4 +88,23 @@ QToolButton* ScreenBar::addButton(const QString& icon, const QString& tip)
     b->setCursor(Qt::PointingHandCursor);
     row_->addWidget(b);
     return b;
+}
+
+QMenu* newMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    static MenuStyle* style = new MenuStyle;
+    menu->setStyle(style);
+    menu->setFont(theme::condensed(11));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %3; color: %4; padding: 4px 0;"
+                       " border: 1px solid %2; }"
+                       "QMenu::item { padding: 7px 16px 7px 5px; }"
+                       "QMenu::item:selected { background: %1; }"
+                       "QMenu::icon { padding-left: 5px; }"
+                       "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
+            .arg(theme::frameGrey().name(), theme::cellLineGrey().name(), theme::base().name(),
+                 theme::text().name()));
+    return menu;
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 class QHBoxLayout;
+class QMenu;
 class QToolButton;
 
 // A label that reports clicks.
@@ -47,3 +48,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A menu in the window's look (context menus, the list of stored setlists); it deletes itself
+// once closed.
+QMenu* newMenu(QWidget* parent);

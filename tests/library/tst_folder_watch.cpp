@@ -71,6 +71,7 @@ private slots:
     void removedSetlistStays();
     void ownWritesAreNoChange();
     void waitsWhileADialogIsOpen();
+    void readingHeldByADialogIsShownAfter();
 };
 
 void TestFolderWatch::songsAndSetlistsComeAndGo()
@@ -356,6 +357,36 @@ void TestFolderWatch::waitsWhileADialogIsOpen()
     });
     f.page->onSaveAsButtonClick();
     QTRY_COMPARE_WITH_TIMEOUT(f.hpm->sourceRows.size(), 7, shownWithin);
+}
+
+// The reading that the watch asked for ends while a dialog is open: it is held, and shown once the
+// dialog is gone.
+void TestFolderWatch::readingHeldByADialogIsShownAfter()
+{
+    GuiFixture f;
+    waitSettled(f);
+    auto* watch = f.page->findChild<FolderWatch*>();
+    QVERIFY(watch);
+    bool opened = false;
+    // After the window's own answer to the change, which starts the reading.
+    connect(watch, &FolderWatch::changed, this, [&] {
+        if (opened || !f.page->isLoading())
+            return;
+        opened = true;
+        whenDialogOpens([&f](TwoButtonDialog* d) {
+            ++pendingAnswers(); // the dialog stays open until the reading ended
+            QTRY_VERIFY_WITH_TIMEOUT(!f.page->isLoading(), shownWithin);
+            QTest::qWait(50);
+            QCOMPARE(f.hpm->sourceRows.size(), 6);
+            --pendingAnswers();
+            d->cancelButton()->click();
+        });
+        f.page->onSaveAsButtonClick();
+    });
+    writeBytes(f.dir.filePath("songs/G.cho"), "{title: G}\n");
+    QTRY_VERIFY_WITH_TIMEOUT(opened, shownWithin);
+    QTRY_COMPARE_WITH_TIMEOUT(f.hpm->sourceRows.size(), 7, shownWithin);
+    waitSettled(f);
 }
 
 QTEST_MAIN(TestFolderWatch)

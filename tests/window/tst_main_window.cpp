@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSettings>
@@ -56,6 +57,58 @@ void addPressRows()
         << Rows{1} << true << 1 << (ctrl | shift) << 3 << Rows{1} << true << 1;
 }
 
+// A paint device that keeps the texts drawn on it.
+class TextCapture : public QPaintDevice {
+public:
+    QStringList texts;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextCapture* device) : device_(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            device_->texts << item.text();
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextCapture* device_;
+    };
+    mutable Engine engine_{this};
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -92,6 +145,8 @@ private slots:
     void failedPreferenceSaveIsToldOnce();
     void failedSaveOnClosingIsTold();
     void hugeTextsShowTheirStart();
+    void cellsElideWhatDoesNotFit_data();
+    void cellsElideWhatDoesNotFit();
     void modelsAnnounceExactChanges();
     void folderLoadsInTheBackground();
     void laterLoadTakesThePlace();
@@ -1038,6 +1093,43 @@ void TestMainWindow::hugeTextsShowTheirStart()
     f.page->addSelectedToList();
     QVERIFY(shown(f.page->setlistModel(), 2, Qt::DisplayRole).size() <= 4096);
     QVERIFY(!f.page->grab().isNull()); // and it paints
+}
+
+void TestMainWindow::cellsElideWhatDoesNotFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Night river golden road";
+    QTest::newRow("kerned pairs") << "AVAWAYAT To Ty Va LT";
+    QTest::newRow("wide letters") << "WWWWMMMM mmmm";
+    QTest::newRow("accents") << QString::fromUtf8("\xC3\x81guas de Mar\xC3\xA7o \xC3\x9F\xC3\xBF");
+    QTest::newRow("ligatures") << QString::fromUtf8("\xEF\xAC\x81ne ffi fl \xCE\xA9mega");
+    QTest::newRow("not Latin") << QString::fromUtf8(
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\xAE\xE6\xAD\x8C");
+}
+
+void TestMainWindow::cellsElideWhatDoesNotFit()
+{
+    // A cell draws its whole text when the text fits and the text with an ellipsis when it does
+    // not, exactly at the edge: no text runs over into the next cell.
+    QFETCH(QString, text);
+    GuiFixture f;
+    f.hpm->sourceRows[0].item->title = text;
+    RowsModel* model = f.page->sourceModel();
+    const QModelIndex cell = model->index(0, 0);
+    QCOMPARE(model->columnAt(0), RowsModel::title);
+    const QFontMetrics metrics(cellFont());
+    const int width = metrics.horizontalAdvance(text);
+    CellDelegate delegate;
+    for (int room : {width - 2, width - 1, width, width + 1, width / 2}) {
+        TextCapture device;
+        {
+            QPainter painter(&device);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, room + 10, columns::rowHeight); // 5 pixels aside each end
+            delegate.paint(&painter, option, cell);
+        }
+        QCOMPARE(device.texts.join(QString()), metrics.elidedText(text, Qt::ElideRight, room));
+    }
 }
 
 void TestMainWindow::modelsAnnounceExactChanges()

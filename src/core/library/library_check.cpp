@@ -1,6 +1,7 @@
 #include "core/library/library_check.h"
 
 #include "core/library/folder_reader.h"
+#include "core/library/nearest_name.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <bit>
 #include <map>
 #include <optional>
 #include <vector>
@@ -25,129 +24,6 @@ namespace {
 // The context of the report's texts.
 struct LibraryCheck {
     Q_DECLARE_TR_FUNCTIONS(LibraryCheck)
-};
-
-// The edit distance of a and b when it is at most limit, else limit + 1. One row of the table
-// at a time, and the walk stops once a whole row is beyond the limit.
-int _boundedDistance(QStringView a, QStringView b, int limit)
-{
-    if (std::abs(a.size() - b.size()) > limit)
-        return limit + 1;
-    // File names are short: the row lives on the stack unless one is not.
-    std::array<int, 256> small;
-    std::vector<int> large;
-    int* row = small.data();
-    if (b.size() >= qsizetype(small.size())) {
-        large.resize(size_t(b.size()) + 1);
-        row = large.data();
-    }
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = int(i);
-        int best = row[0];
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] =
-                std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-            best = std::min(best, row[j]);
-        }
-        if (best > limit)
-            return limit + 1;
-    }
-    return std::min(row[b.size()], limit + 1);
-}
-
-// The characters a text holds: a bit for each letter and digit, the other characters sharing
-// the rest. An edit changes at most two bits, so two texts whose bits differ in more than twice
-// the limit are further apart than it.
-quint64 _charBits(QStringView text)
-{
-    quint64 bits = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        int bit;
-        if (u >= u'a' && u <= u'z')
-            bit = u - u'a';
-        else if (u >= u'0' && u <= u'9')
-            bit = 26 + (u - u'0');
-        else
-            bit = 36 + u % 28;
-        bits |= quint64(1) << bit;
-    }
-    return bits;
-}
-
-// The song file names, case-folded once, for looking up many lines.
-class NameTable {
-public:
-    explicit NameTable(const QList<SetlistItemPtr>& songs)
-    {
-        entries_.reserve(size_t(songs.size()));
-        for (const SetlistItemPtr& song : songs) {
-            Entry e{song->fileName.toCaseFolded(),
-                    songfile::baseName(song->fileName).toCaseFolded(), 0, 0, &song->fileName};
-            e.fullBits = _charBits(e.full);
-            e.baseBits = _charBits(e.base);
-            entries_.push_back(std::move(e));
-        }
-    }
-
-    // A set stop flag ends the walk early, with nothing found.
-    QString nearest(QStringView text, const std::atomic<bool>* stop = nullptr) const
-    {
-        const QString wanted = text.toString().toCaseFolded();
-        if (wanted.isEmpty())
-            return {};
-        // A quarter of the text may be wrong (one letter in four), at least one and at most
-        // four.
-        const int limit = std::clamp(int(wanted.size() / 4), 1, 4);
-        const quint64 bits = _charBits(wanted);
-        // Once a name is found at some distance, only names as near matter: the bound shrinks,
-        // and with it the work for each name.
-        int bound = limit;
-        const auto distance = [&](const QString& name, quint64 nameBits) {
-            if (std::abs(name.size() - wanted.size()) > bound ||
-                std::popcount(bits ^ nameBits) > 2 * bound)
-                return limit + 1;
-            const int d = _boundedDistance(wanted, name, bound);
-            return d > bound ? limit + 1 : d;
-        };
-        // The whole file name is worth comparing only when the line has an extension too.
-        const bool withExtension = wanted.contains(u'.');
-        const QString* best = nullptr;
-        int bestDistance = limit + 1;
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            // A cancel must not wait for a walk over tens of thousands of long names.
-            if (stop && i % 256 == 0 && *stop)
-                return {};
-            const Entry& e = entries_[i];
-            int d = distance(e.base, e.baseBits);
-            if (withExtension)
-                d = std::min(d, distance(e.full, e.fullBits));
-            // A file renamed by adding to its name ("01 Wonderwall") still holds the line.
-            if (d > limit && wanted.size() >= 4 && bound == limit && e.base.contains(wanted))
-                d = limit;
-            if (d < bestDistance || (d == bestDistance && d <= limit && *e.fileName < *best)) {
-                bestDistance = d;
-                best = e.fileName;
-                bound = std::min(bound, d);
-            }
-        }
-        return bestDistance <= limit ? *best : QString();
-    }
-
-private:
-    struct Entry {
-        QString full;
-        QString base;
-        quint64 fullBits;
-        quint64 baseBits;
-        const QString* fileName;
-    };
-    std::vector<Entry> entries_;
 };
 
 // A name without its blanks, in case-folded form: books that differ only in case or blanks have
@@ -200,7 +76,7 @@ QString conflictCopyOf(const QString& fileName)
 
 QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
 {
-    return NameTable(songs).nearest(text);
+    return NameIndex(songs).nearest(text);
 }
 
 Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const LoadControl* control)
@@ -221,7 +97,7 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
         }
     }
     if (!nearest.isEmpty()) {
-        const NameTable names(songs);
+        const NameIndex names(songs);
         const QStringList texts = nearest.keys();
         std::vector<QString> found(size_t(texts.size()));
         // Each line costs a walk over every file name: the walk looks at the cancel as it goes,

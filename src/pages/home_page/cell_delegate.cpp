@@ -19,50 +19,50 @@ QFont cellFont()
     return f;
 }
 
-QString visiblePart(const QString& text)
-{
-    constexpr qsizetype visibleLength = 2000;
-    if (text.size() <= visibleLength)
-        return text;
-    qsizetype n = visibleLength;
-    if (text[n - 1].isHighSurrogate())
-        --n; // never half a character
-    return text.first(n);
-}
+namespace {
 
-double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt)
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+
+// A width no narrower than the text in the cell font, found without laying the text out: the sum
+// of its characters' own advances plus a quarter pixel each (kerning adds less than a tenth of a
+// pixel per character in these fonts, ligatures make texts narrower). Only Latin-1 texts have
+// one; any other text is unbounded and must be measured.
+double _widthBound(QStringView text)
 {
-    // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
-    // may be the widest are measured. The bound of a Latin-1 text is the sum of its characters'
-    // own advances plus a quarter pixel each (kerning adds less than a tenth of a pixel per
-    // character in these fonts, ligatures make texts narrower); any other text is always
-    // measured. The text with the largest bound is measured first; after it, only texts whose
-    // bound exceeds the width found so far can change it.
-    const QFontMetricsF metrics(cellFont());
-    static const std::array<double, 256> advance = [&metrics] {
+    static const std::array<double, 256> advance = [] {
+        const QFontMetricsF metrics(cellFont());
         std::array<double, 256> a{};
         for (int c = 0x20; c < 0x100; ++c)
             a[c] = metrics.horizontalAdvance(QChar(c));
         return a;
     }();
+    double bound = 0;
+    for (QChar c : text.first(std::min<qsizetype>(text.size(), 2000))) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x100)
+            return unbounded;
+        bound += advance[u] + 0.25;
+    }
+    return bound;
+}
+
+} // namespace
+
+double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt)
+{
+    // Laying out 20,000 titles one by one takes a good part of a second, so only the texts that
+    // may be the widest are measured, by their bounds. The text with the largest bound is
+    // measured first; after it, only texts whose bound exceeds the width found so far can
+    // change it.
+    const QFontMetricsF metrics(cellFont());
     const auto measure = [&](qsizetype i) {
         return metrics.horizontalAdvance(visiblePart(textAt(i).toString())) + 25;
     };
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
     std::vector<double> bounds(size_t(count), 0.0);
     double width = 100;
     qsizetype widest = -1;
     for (qsizetype i = 0; i < count; ++i) {
-        const QStringView text = textAt(i);
-        double bound = 0;
-        for (QChar c : text.first(std::min<qsizetype>(text.size(), 2000))) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u >= 0x100) {
-                bound = unbounded;
-                break;
-            }
-            bound += advance[u] + 0.25;
-        }
+        const double bound = _widthBound(textAt(i));
         if (bound == unbounded)
             width = std::max(width, measure(i));
         else if (widest < 0 || bound > bounds[size_t(widest)])
@@ -96,8 +96,11 @@ void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColo
     p->setFont(font);
     p->setPen(color);
     const QRect textRect = rect.adjusted(5, 0, -5, 0);
+    // Most texts fit: their bound tells so without laying them out twice.
     const QString shown =
-        QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
+        !bold && _widthBound(text) <= textRect.width()
+            ? text
+            : QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
     p->drawText(textRect, alignment | Qt::TextSingleLine, shown);
     p->setPen(theme::cellLineGrey());
     p->drawLine(rect.topRight(), rect.bottomRight());

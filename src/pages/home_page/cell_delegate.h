@@ -24,9 +24,6 @@ QFont cellFont();
 double measureColumn(const QStringList& texts);
 // The same for count texts, each read where it stands.
 double measureColumn(qsizetype count, const std::function<QStringView(qsizetype)>& textAt);
-// The start of a text that a cell can show: its first 2,000 characters. No column is wide
-// enough for more, and measuring or painting a text of megabytes would freeze the window.
-QString visiblePart(const QString& text);
 
 // Draws one cell: background, text with an ellipsis when it does not fit, and the cell lines.
 class CellDelegate : public QStyledItemDelegate {

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,4 +104,61 @@ bool Drawer::eventFilter(QObject* watched, QEvent* event)
         panel_->resize(panelWidth, height());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Drawer::clearEntries()
+{
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* header = new QLabel(QStringLiteral("Quillory"), panel_);
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setFixedHeight(80);
+    header->setFont(theme::roboto(18));
+    header->setContentsMargins(16, 0, 16, 0);
+    header->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px;")
+                              .arg(theme::buttonBlue.name()));
+    layout_->addWidget(header);
+    layout_->addSpacing(8);
+}
+
+void Drawer::addHeading(const QString& text)
+{
+    auto* label = new QLabel(text.toUpper(), panel_);
+    label->setFont(theme::roboto(9, QFont::Medium));
+    label->setContentsMargins(12, 10, 12, 4);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
+    layout_->addWidget(label);
+}
+
+QToolButton* Drawer::addEntry(const QString& text, const QString& icon, bool enabled)
+{
+    auto* entry = new QToolButton(panel_);
+    entry->setEnabled(enabled);
+    entry->setObjectName(QStringLiteral("drawerEntry"));
+    entry->setText(text);
+    entry->setIcon(theme::icon(icon));
+    entry->setIconSize(QSize(22, 22));
+    entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setMinimumHeight(40);
+    entry->setFont(theme::roboto(10.5));
+    entry->setAutoRaise(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(
+        QStringLiteral("QToolButton { text-align: left; padding: 4px 12px;"
+                       " border-radius: 20px; color: %1; }"
+                       "QToolButton:hover, QToolButton:focus { background: %2; }"
+                       "QToolButton:disabled { color: %3; }")
+            .arg(theme::onSurface().name(), theme::frameGrey().name(), theme::mutedText().name()));
+    // Connected first, so the drawer closes before the entry's command runs.
+    connect(entry, &QToolButton::clicked, this, &Drawer::close);
+    layout_->addWidget(entry);
+    return entry;
+}
+
+void Drawer::endEntries()
+{
+    layout_->addStretch();
 }

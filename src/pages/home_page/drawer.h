@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QPropertyAnimation;
+class QToolButton;
 class QVBoxLayout;
 
 // The side drawer: a panel that slides in from the left over the window, which is dimmed behind
@@ -18,6 +19,16 @@ public:
 
     void open();
     void close();
+
+    // The entries are made anew each time the drawer opens (on aboutToOpen): this empties the
+    // panel down to its header.
+    void clearEntries();
+    // A heading over the entries that follow.
+    void addHeading(const QString& text);
+    // An entry; a click closes the drawer, then clicked() of the button it returns is said.
+    QToolButton* addEntry(const QString& text, const QString& icon, bool enabled = true);
+    // After the last entry.
+    void endEntries();
 
 signals:
     void aboutToOpen();

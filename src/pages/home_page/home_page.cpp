@@ -1,44 +1,31 @@
 #include "pages/home_page/home_page.h"
 
 #include "core/app/service_locator.h"
-#include "core/library/figures.h"
-#include "core/library/folder_watch.h"
-#include "core/library/song_text.h"
-#include "core/library/source_loader.h"
-#include "core/setlist/file_operations.h"
-#include "core/setlist/gig_plan.h"
-#include "core/setlist/set_shape.h"
 #include "pages/dialogs.h"
-#include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/check_page.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
-#include "pages/home_page/rows_model.h"
+#include "pages/home_page/overlay_screens.h"
+#include "pages/home_page/preference_problems.h"
 #include "pages/home_page/search_field.h"
-#include "pages/home_page/selector_popup.h"
+#include "pages/home_page/setlist_actions.h"
 #include "pages/home_page/setlist_history.h"
-#include "pages/home_page/shape_strip.h"
-#include "pages/settings_page/settings_page.h"
+#include "pages/home_page/setlist_side.h"
+#include "pages/home_page/song_folder.h"
+#include "pages/home_page/song_side.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
-#include <QTreeWidget>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProxyStyle>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -46,63 +33,24 @@
 
 #include <utility>
 
-namespace {
-
-// The classes of a press by the modifier keys held.
-enum class Press { plain, controlOnly, shiftOnly, other };
-
-Press _pressClass(Qt::KeyboardModifiers m)
-{
-    m &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (m == Qt::NoModifier)
-        return Press::plain;
-    if (m == Qt::ControlModifier)
-        return Press::controlOnly;
-    if (m == Qt::ShiftModifier)
-        return Press::shiftOnly;
-    return Press::other;
-}
-
-// Menu entries: icons of 20 pixels.
-class MenuStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        if (metric == PM_SmallIconSize)
-            return 20;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-// Keeps a list's scroll position across a refresh of its rows.
-void _refreshKeepingScroll(RowsModel* model, ListView* view)
-{
-    const int scroll = view->verticalScrollBar()->value();
-    model->refresh();
-    view->verticalScrollBar()->setValue(scroll);
-}
-
-} // namespace
-
+// The sides are made without a parent and put in their places below, so that the window's
+// children and the keyboard's order are those of the screen: the title bar, the song side, the
+// setlist side, the drawer.
 MyHomePage::MyHomePage(QWidget* parent)
     : QWidget(parent), hpm(ServiceLocator::get<HomePageManager>()),
-      gdm(ServiceLocator::get<GlobalDataManager>())
+      gdm(ServiceLocator::get<GlobalDataManager>()), selection_(*hpm),
+      history_(new SetlistHistory(hpm.get(), this)),
+      actions_(new SetlistActions(this, hpm, gdm, history_)),
+      songs_(new SongSide(hpm, gdm, nullptr)),
+      setlist_(new SetlistSide(hpm, gdm, actions_, nullptr)), sourceTitleWidth(songs_->titleWidth),
+      sourceArtistWidth(songs_->artistWidth), setlistTitleWidth(setlist_->titleWidth),
+      setlistArtistWidth(setlist_->artistWidth), lastSourceIndex(selection_.sourceAnchor),
+      lastSetlistIndex(selection_.setlistAnchor)
 {
     setWindowTitle(QStringLiteral("Quillory"));
     // The controls take the keyboard; the keys they leave (Return, Delete, Escape) come here.
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
-
-    actions_ = new SetlistActions(this);
-    history_ = new SetlistHistory(hpm.get(), this);
-    connect(history_, &SetlistHistory::restored, this, [this] {
-        calcSetlistWidths();
-        lastSetlistIndex = -1;
-        refresh();
-    });
-    sourceModel_ = new RowsModel(hpm, gdm, false, this);
-    setlistModel_ = new RowsModel(hpm, gdm, true, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,125 +59,57 @@ MyHomePage::MyHomePage(QWidget* parent)
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(buildLeftSide(), 1);
+    songs_->setParent(this);
+    body->addWidget(songs_, 1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
     line->setStyleSheet(
         QStringLiteral("background: %1; border: none;").arg(theme::frameGrey().name()));
     body->addWidget(line);
-    body->addWidget(buildRightSide(), 1);
+    setlist_->setParent(this);
+    body->addWidget(setlist_, 1);
     layout->addLayout(body, 1);
 
     drawer_ = new Drawer(this);
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
     connect(drawer_, &Drawer::closing, this, &MyHomePage::restoreFocus);
+    folder_ = new SongFolder(hpm, gdm, setlist_->notice(), this);
+    screens_ = new OverlayScreens(gdm, this);
+    preferenceProblems_ = new PreferenceProblems(gdm->settings, this);
 
-    loader_ = new SourceLoader(this);
-    connect(loader_, &SourceLoader::loaded, this,
-            [this](const std::shared_ptr<DataLayer>& library) { onFolderLoaded(library); });
-    connect(loader_, &SourceLoader::searchIndexReady, this,
-            [this](const std::shared_ptr<const SongSearchIndex>& index,
-                   const QList<SetlistItemPtr>& songs) {
-                gdm->dataLayer.adoptSearchIndex(index, songs);
-            });
-    connect(loader_, &SourceLoader::collatedOrderReady, this,
-            [this](const std::shared_ptr<const CollatedOrder>& order,
-                   const QList<SetlistItemPtr>& songs) {
-                gdm->dataLayer.adoptCollatedOrder(order, songs);
-            });
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(100);
-    connect(progressTimer_, &QTimer::timeout, this, &MyHomePage::updateStatusLines);
-
-    // Other programs' changes in the folder are read again in the background.
-    watch_ = new FolderWatch(this);
-    connect(watch_, &FolderWatch::changed, this, &MyHomePage::onFolderChanged);
-    watchRetry_ = new QTimer(this);
-    watchRetry_->setSingleShot(true);
-    watchRetry_->setInterval(200);
-    connect(watchRetry_, &QTimer::timeout, this, [this] {
-        if (heldLibrary_)
-            onFolderLoaded(heldLibrary_);
-        else
-            startWatchReload();
-    });
-    connect(notice_, &NoticeBar::answered, this, &MyHomePage::onNoticeAnswered);
-    notice_->setNextFocus(setlistView_);
-
-    // The commands act only while the lists are in view, not under the drawer or the settings.
-    using Command = SetlistActions::Command;
-    const struct {
-        Command command;
-        void (MyHomePage::*handler)();
-    } handlers[] = {{Command::clear, &MyHomePage::onClearButtonClick},
-                    {Command::load, &MyHomePage::onLoadButtonClick},
-                    {Command::save, &MyHomePage::onSaveButtonClick},
-                    {Command::saveAs, &MyHomePage::onSaveAsButtonClick},
-                    {Command::print, &MyHomePage::onPrintButtonClick}};
-    for (const auto& h : handlers) {
-        connect(actions_->action(h.command), &QAction::triggered, this,
-                [this, handler = h.handler] {
-                    if (!overlayOpen())
-                        (this->*handler)();
-                });
-    }
-
-    // Undo and redo of the setlist; a text field being typed in keeps its own.
-    // Redo answers Ctrl+Y as well as the platform's keys, which may hold it already: a key
-    // given twice would be ambiguous and do nothing.
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-    const struct {
-        QList<QKeySequence> keys;
-        void (MyHomePage::*handler)();
-    } historyKeys[] = {{QKeySequence::keyBindings(QKeySequence::Undo), &MyHomePage::undoEdit},
-                       {redoKeys, &MyHomePage::redoEdit}};
-    for (const auto& h : historyKeys) {
-        auto* action = new QAction(this);
-        action->setShortcuts(h.keys);
-        action->setAutoRepeat(false);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler = h.handler] {
-            if (!overlayOpen())
-                (this->*handler)();
-        });
-    }
-
-    // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
-    // before any shortcut).
-    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (!overlayOpen())
-                focusSearch();
-        });
-    }
+    connectSongSide();
+    connectSetlistSide();
+    connectFolder();
+    connectScreens();
+    connectCommands();
+    addKeys();
 
     // Tab goes around the controls in the order they are read.
+    using Command = SetlistActions::Command;
+    CommandBar* bar = setlist_->commandBar();
     QWidget* order[] = {menuButton_,
-                        selectorFace_,
-                        searchField_,
-                        sourceView_,
-                        setlistView_,
-                        commandBar_->button(Command::clear),
-                        commandBar_->button(Command::load),
-                        commandBar_->button(Command::save),
-                        commandBar_->button(Command::saveAs),
-                        commandBar_->button(Command::print)};
+                        songs_->selectorFace(),
+                        songs_->searchField(),
+                        songs_->view(),
+                        setlist_->view(),
+                        bar->button(Command::clear),
+                        bar->button(Command::load),
+                        bar->button(Command::save),
+                        bar->button(Command::saveAs),
+                        bar->button(Command::print)};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     menuButton_->setAccessibleName(tr("Menu"));
-    sourceView_->setAccessibleName(tr("Songs"));
-    setlistView_->setAccessibleName(tr("Setlist"));
+    songs_->view()->setAccessibleName(tr("Songs"));
+    setlist_->view()->setAccessibleName(tr("Setlist"));
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isMainControl(now))
             lastFocus_ = now;
     });
 
     refresh();
-    sourceView_->setFocus();
+    songs_->view()->setFocus();
 }
 
 MyHomePage::~MyHomePage()
@@ -239,9 +119,130 @@ MyHomePage::~MyHomePage()
     disconnect(focusWatch_);
 }
 
+void MyHomePage::connectSongSide()
+{
+    ListView* view = songs_->view();
+    connect(view, &ListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
+                if (button == Qt::RightButton)
+                    onSourceRightClick(row, mods, pos);
+                else
+                    onSourceClick(row, mods);
+            });
+    connect(view, &ListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
+    connectListKeys(view, false);
+    connect(songs_, &SongSide::rowsReplaced, this, [this] {
+        lastSourceIndex = -1;
+        refresh();
+    });
+    connect(songs_, &SongSide::addFromSearchRequested, this, &MyHomePage::addFromSearch);
+    connect(songs_, &SongSide::firstRowChosen, this,
+            [this] { onKeyMoved(false, -1, 0, ListView::KeyMove::select); });
+    connect(songs_, &SongSide::hintClicked, this, &MyHomePage::onSourceHintClick);
+}
+
+void MyHomePage::connectSetlistSide()
+{
+    ListView* view = setlist_->view();
+    connect(view, &ListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos) {
+                if (button == Qt::RightButton)
+                    onSetlistRightClick(row, mods, pos);
+                else
+                    onSetlistClick(row, mods);
+            });
+    connect(view, &ListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
+    connect(view, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
+    connectListKeys(view, true);
+    connect(view, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
+    connect(setlist_, &SetlistSide::rowChosen, this, &MyHomePage::selectSetlistRow);
+    connect(setlist_, &SetlistSide::hintClicked, this, &MyHomePage::onSetlistHintClick);
+    connect(setlist_, &SetlistSide::planRequested, this, &MyHomePage::editPlan);
+    connect(history_, &SetlistHistory::restored, this, [this] {
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+    });
+}
+
+void MyHomePage::connectListKeys(ListView* view, bool setlist)
+{
+    connect(view, &ListView::keyMoved, this,
+            [this, setlist](int from, int to, ListView::KeyMove how) {
+                onKeyMoved(setlist, from, to, how);
+            });
+    connect(view, &ListView::toggleRequested, this,
+            [this, setlist](int row) { pressRow(setlist, row, Qt::ControlModifier); });
+    connect(view, &ListView::selectAllRequested, this, [this, setlist] { selectAllRows(setlist); });
+    // The keyboard's way to the context menu acts as a right-click on the current row.
+    connect(view, &ListView::menuRequested, this, [this, setlist](int row, const QPoint& at) {
+        if (setlist)
+            onSetlistRightClick(row, {}, at);
+        else
+            onSourceRightClick(row, {}, at);
+    });
+}
+
+void MyHomePage::connectFolder()
+{
+    folder_->setMayShow([this] { return mayShowOutsideChanges(); });
+    connect(folder_, &SongFolder::readingDone, this, &MyHomePage::onFolderLoaded);
+    connect(folder_, &SongFolder::progress, this, &MyHomePage::updateStatusLines);
+    connect(folder_, &SongFolder::reloadWanted, this,
+            [this] { reloadSource(gdm->settings.currentSource, {}, true); });
+    connect(folder_, &SongFolder::setlistBecameUnsaved, history_, &SetlistHistory::reset);
+    connect(folder_, &SongFolder::setlistReloaded, this, [this] {
+        history_->reset();
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
+    });
+    connect(folder_, &SongFolder::reloadRequested, this, [this] {
+        if (!actions_->reloadSetlistFromDisk())
+            folder_->showNoticeAgain();
+    });
+    connect(folder_, &SongFolder::changed, this, &MyHomePage::refresh);
+}
+
+void MyHomePage::connectScreens()
+{
+    connect(screens_, &OverlayScreens::aboutToClose, this, &MyHomePage::restoreFocus);
+    connect(screens_, &OverlayScreens::settingsClosed, this, &MyHomePage::onSettingsClosed);
+    connect(screens_, &OverlayScreens::setlistEntryChosen, this,
+            [this](const QString& setlist, int entry) {
+                // The finding counts the entries of the setlist as stored.
+                if (hpm->setlistName != setlist || hpm->modified)
+                    loadSetlist(setlist);
+                if (hpm->setlistName == setlist)
+                    selectSetlistRow(entry);
+            });
+    connect(screens_, &OverlayScreens::songsChosen, this, &MyHomePage::showSongs);
+    connect(screens_, &OverlayScreens::bookChosen, this, [this](const QString& book) {
+        clearSearch();
+        onListSelected(selectorValue(SelectorItem{book, true}));
+    });
+}
+
+void MyHomePage::addKeys()
+{
+    // The commands act only while the lists are in view, not under the drawer or the settings.
+    actions_->setMayAct([this] { return !overlayOpen(); });
+    // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
+    // before any shortcut).
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (!overlayOpen())
+                focusSearch();
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rooms' parts, as the tests and the start-up see them
+
 QToolButton* MyHomePage::loadButton() const
 {
-    return commandBar_->button(SetlistActions::Command::load);
+    return setlist_->commandBar()->button(SetlistActions::Command::load);
 }
 
 QWidget* MyHomePage::buildTitleBar()
@@ -274,25 +275,6 @@ QWidget* MyHomePage::buildTitleBar()
     return bar;
 }
 
-QMenu* MyHomePage::newMenu()
-{
-    auto* menu = new QMenu(this);
-    static MenuStyle* style = new MenuStyle;
-    menu->setStyle(style);
-    menu->setFont(theme::condensed(11));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(
-        QStringLiteral("QMenu { background: %3; color: %4; padding: 4px 0;"
-                       " border: 1px solid %2; }"
-                       "QMenu::item { padding: 7px 16px 7px 5px; }"
-                       "QMenu::item:selected { background: %1; }"
-                       "QMenu::icon { padding-left: 5px; }"
-                       "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
-            .arg(theme::frameGrey().name(), theme::cellLineGrey().name(), theme::base().name(),
-                 theme::text().name()));
-    return menu;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
@@ -305,62 +287,18 @@ void MyHomePage::refresh()
     setWindowTitle(tr("%1[*] \u2014 Quillory")
                        .arg(hpm->setlistName.isEmpty() ? tr("New Setlist") : hpm->setlistName));
     setWindowModified(hpm->hasUnsavedChanges());
-    selectorFace_->setIcon(
-        theme::icon(hpm->viewKind == ViewKind::allSongs ? QStringLiteral("inventory")
-                    : hpm->viewKind == ViewKind::book   ? QStringLiteral("menu_book")
-                                                        : QStringLiteral("list")));
-    selectorFace_->setText(hpm->viewName.isEmpty() ? tr("All Songs") : hpm->viewName);
-    selectorFace_->setAccessibleName(tr("Songs shown: %1").arg(selectorFace_->text()));
-
-    _refreshKeepingScroll(sourceModel_, sourceView_);
-    _refreshKeepingScroll(setlistModel_, setlistView_);
-
-    QString summary = tr("%1 songs; running time: %2")
-                          .arg(QString::number(hpm->songCount), formatDuration(hpm->runningTime));
-    if (gdm->settings.timeBetween > 0)
-        summary += u'(' + formatDuration(hpm->totalDuration) + u')';
-    if (hpm->plan.target <= 0 && hpm->plan.start < 0) {
-        summary_->setTextFormat(Qt::PlainText);
-        summary_->setText(summary);
-    } else {
-        // The plan after the figures: the target with how far off it is, and the clock times.
-        summary = summary.toHtmlEscaped();
-        if (hpm->plan.target > 0) {
-            const gig::Fit fit = gig::fit(hpm->runningTime, hpm->plan.target);
-            const QString off = gig::fitText(hpm->runningTime, hpm->plan.target);
-            //: %1 is the setlist's target length, %2 how far the setlist is from it.
-            summary +=
-                QStringLiteral(" &nbsp;\u00b7&nbsp; ") +
-                tr("target %1: %2")
-                    .arg(formatDuration(hpm->plan.target),
-                         fit == gig::Fit::within
-                             ? off
-                             : QStringLiteral("<span style=\"background:%1; color:white;\">"
-                                              "&nbsp;%2&nbsp;</span>")
-                                   .arg((fit == gig::Fit::over ? theme::overRed : theme::underBlue)
-                                            .name(),
-                                        off));
-        }
-        if (hpm->plan.start >= 0 && hpm->endClock)
-            summary += QStringLiteral(" &nbsp;\u00b7&nbsp; ") + gig::formatClock(hpm->plan.start) +
-                       u'\u2013' + gig::formatClock(*hpm->endClock);
-        summary_->setTextFormat(Qt::RichText);
-        summary_->setText(summary);
-    }
-    shapeStrip_->setVisible(gdm->settings.showShape);
-    if (shapeStrip_->isVisibleTo(this))
-        shapeStrip_->setShape(setShape(hpm->setlistRows), hpm->setlistRows);
+    songs_->refresh();
+    setlist_->refresh();
     // A notice speaks of one setlist; the watch follows the open one's file.
-    if (notice_->isVisible() && noticeFor_ != hpm->setlistName)
-        notice_->hide();
-    if (const QString file = setlistFilePath(gdm->sourcePath, hpm->setlistName);
-        file != watchedFile_) {
-        watchedFile_ = file;
-        watch_->setOpenFile(file);
-    }
+    folder_->followOpenSetlist();
 
     updateStatusLines();
     keepFocus();
+}
+
+void MyHomePage::updateStatusLines()
+{
+    songs_->updateStatusLines(*folder_);
 }
 
 void MyHomePage::selectSetlistRow(int row)
@@ -371,14 +309,15 @@ void MyHomePage::selectSetlistRow(int row)
     hpm->songSelect(row);
     lastSetlistIndex = row;
     refresh();
-    setlistView_->setCurrentRow(row);
-    setlistView_->setFocus();
+    setlist_->view()->setCurrentRow(row);
+    setlist_->view()->setFocus();
 }
 
 bool MyHomePage::isMainControl(const QWidget* w) const
 {
-    return w && (w == menuButton_ || w == selectorFace_ || w == searchField_ || w == sourceView_ ||
-                 w == setlistView_ || commandBar_->isAncestorOf(w) || notice_->isAncestorOf(w));
+    return w && (w == menuButton_ || w == songs_->selectorFace() || w == songs_->searchField() ||
+                 w == songs_->view() || w == setlist_->view() ||
+                 setlist_->commandBar()->isAncestorOf(w) || setlist_->notice()->isAncestorOf(w));
 }
 
 void MyHomePage::keepFocus()
@@ -395,29 +334,11 @@ void MyHomePage::keepFocus()
 
 void MyHomePage::restoreFocus()
 {
-    (lastFocus_ ? lastFocus_.data() : sourceView_)->setFocus();
+    (lastFocus_ ? lastFocus_.data() : songs_->view())->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Search
-
-void MyHomePage::clearSearch()
-{
-    const QSignalBlocker quiet(searchField_);
-    searchField_->clear();
-    hpm->setFilter(QString());
-}
-
-void MyHomePage::onSearchChanged(const QString& text)
-{
-    sourceModel_->beginReplaceRows();
-    hpm->setFilter(text);
-    sourceModel_->endReplaceRows();
-    // The rows are others now: a range starts anew, and the list shows its first matches.
-    lastSourceIndex = -1;
-    sourceView_->scrollToTop();
-    refresh();
-}
 
 void MyHomePage::addFromSearch()
 {
@@ -431,16 +352,7 @@ void MyHomePage::addFromSearch()
     }
     addSelectedToList();
     // The next word typed replaces the search.
-    searchField_->selectAll();
-}
-
-void MyHomePage::focusSearch(const QString& typed)
-{
-    // What is typed begins a new search.
-    searchField_->setFocus(Qt::ShortcutFocusReason);
-    searchField_->selectAll();
-    if (!typed.isEmpty())
-        searchField_->insert(typed);
+    songs_->searchField()->selectAll();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -456,108 +368,43 @@ void MyHomePage::onSetlistClick(int i, Qt::KeyboardModifiers modifiers)
     pressRow(true, i, modifiers);
 }
 
-// The press rules are the same for both lists, with the lists' roles exchanged.
 void MyHomePage::pressRow(bool setlist, int i, Qt::KeyboardModifiers modifiers)
 {
-    HomePageManager& m = *hpm;
-    const bool selected = (setlist ? m.setlistRows : m.sourceRows)[i].selected;
-    qint64& anchor = setlist ? lastSetlistIndex : lastSourceIndex;
-    qint64& otherAnchor = setlist ? lastSourceIndex : lastSetlistIndex;
-    const auto select = [&](int row) { setlist ? m.songSelect(row) : m.sourceSelect(row); };
-    const auto unselectAll = [&] { setlist ? m.songUnselectAll() : m.sourceUnselectAll(); };
-    const auto unselectOther = [&] { setlist ? m.sourceUnselectAll() : m.songUnselectAll(); };
-
-    switch (_pressClass(modifiers)) {
-    case Press::plain:
-        unselectOther();
-        if (!selected) {
-            unselectAll();
-            select(i);
-            anchor = i;
-        }
-        break;
-    case Press::controlOnly:
-        unselectOther();
-        if (selected) {
-            setlist ? m.songUnselect(i) : m.sourceUnselect(i);
-            anchor = -1;
-        } else {
-            select(i);
-            anchor = i;
-        }
-        break;
-    case Press::shiftOnly:
-        if (anchor < 0 && selected)
-            return;
-        unselectOther();
-        unselectAll();
-        if (anchor < 0) {
-            select(i);
-            anchor = i;
-        } else {
-            setlist ? m.songSelectBetween(int(anchor), i) : m.sourceSelectBetween(int(anchor), i);
-        }
-        break;
-    case Press::other:
-        return;
-    }
-    otherAnchor = -1;
-    refresh();
+    if (selection_.press(setlist, i, modifiers))
+        refresh();
 }
 
 void MyHomePage::onSetlistDoubleClick(int i, Qt::KeyboardModifiers modifiers)
 {
     if (!(modifiers & Qt::AltModifier))
         return;
-    hpm->songUnselectAll();
-    hpm->songSelect(i);
-    history_->record(tr("Delete 1 row"), [this] { hpm->removeSelectedFromList(); });
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
+    actions_->removeRow(i);
 }
 
 void MyHomePage::addSelectedToList()
 {
-    const qsizetype before = hpm->setlistRows.size();
-    const auto n = std::count_if(hpm->sourceRows.cbegin(), hpm->sourceRows.cend(),
-                                 [](const ListViewItem& r) { return r.selected; });
-    history_->record(n == 1 ? tr("Add 1 song") : tr("Add %1 songs").arg(n),
-                     [this] { hpm->addSelectedToList(); });
-    calcSetlistWidths();
-    refresh();
-    if (hpm->setlistRows.size() > before)
-        setlistView_->scrollToBottom(); // the new songs stand at the end
+    actions_->addSelected();
 }
 
 void MyHomePage::removeSelected()
 {
-    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
-                                 [](const ListViewItem& r) { return r.selected; });
-    history_->record(n == 1 ? tr("Delete 1 row") : tr("Delete %1 rows").arg(n),
-                     [this] { hpm->removeSelectedFromList(); });
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
+    actions_->removeSelected();
 }
 
 void MyHomePage::onDragAndDrop(int oldIndex, int newIndex)
 {
-    history_->record(tr("Move 1 row"), [&] { hpm->moveItem(oldIndex, newIndex); });
-    refresh();
+    actions_->moveRow(oldIndex, newIndex);
 }
 
 void MyHomePage::onSourceHintClick()
 {
-    hpm->sourceUnselectAll();
-    lastSourceIndex = -1;
+    selection_.clear(false);
     refresh();
 }
 
 void MyHomePage::onSetlistHintClick()
 {
-    hpm->songUnselectAll();
-    lastSetlistIndex = -1;
+    selection_.clear(true);
     refresh();
 }
 
@@ -572,10 +419,8 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
         addSelectedToList();
         break;
     case Qt::Key_Escape:
-        hpm->songUnselectAll();
-        hpm->sourceUnselectAll();
-        lastSourceIndex = -1;
-        lastSetlistIndex = -1;
+        selection_.clear(true);
+        selection_.clear(false);
         refresh();
         break;
     case Qt::Key_Delete:
@@ -588,70 +433,104 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void MyHomePage::onKeyMoved(bool setlist, int from, int to, int how)
+void MyHomePage::onKeyMoved(bool setlist, int from, int to, ListView::KeyMove how)
 {
-    HomePageManager& m = *hpm;
-    qint64& anchor = setlist ? lastSetlistIndex : lastSourceIndex;
-    qint64& otherAnchor = setlist ? lastSourceIndex : lastSetlistIndex;
-    const auto unselectAll = [&] { setlist ? m.songUnselectAll() : m.sourceUnselectAll(); };
-    const auto unselectOther = [&] { setlist ? m.sourceUnselectAll() : m.songUnselectAll(); };
-    switch (ListView::KeyMove(how)) {
-    case ListView::KeyMove::select: // as a plain click on a row that is not selected
-        unselectOther();
-        unselectAll();
-        setlist ? m.songSelect(to) : m.sourceSelect(to);
-        anchor = to;
-        break;
-    case ListView::KeyMove::extend: // as a Shift-click, from the anchor or the row left
-        unselectOther();
-        unselectAll();
-        if (anchor < 0)
-            anchor = from < 0 ? to : from;
-        setlist ? m.songSelectBetween(int(anchor), to) : m.sourceSelectBetween(int(anchor), to);
-        break;
-    case ListView::KeyMove::currentOnly:
-        return;
-    }
-    otherAnchor = -1;
-    refresh();
+    if (selection_.keyMove(setlist, from, to, how))
+        refresh();
 }
 
 void MyHomePage::selectAllRows(bool setlist)
 {
-    const qsizetype n = (setlist ? hpm->setlistRows : hpm->sourceRows).size();
-    if (n == 0)
-        return;
-    if (setlist) {
-        hpm->sourceUnselectAll();
-        hpm->songSelectBetween(0, int(n - 1));
-    } else {
-        hpm->songUnselectAll();
-        hpm->sourceSelectBetween(0, int(n - 1));
-    }
-    lastSourceIndex = lastSetlistIndex = -1;
-    refresh();
+    if (selection_.selectAll(setlist))
+        refresh();
 }
 
 void MyHomePage::moveSelectedRows(int by)
 {
     // The keyboard's drag: the selection moves, the current row and the anchor with it.
-    const int current = setlistView_->currentRow();
+    const int current = setlist_->view()->currentRow();
     const bool currentMoves = current >= 0 && hpm->setlistRows[current].selected;
     const bool anchorMoves = lastSetlistIndex >= 0 && lastSetlistIndex < hpm->setlistRows.size() &&
                              hpm->setlistRows[lastSetlistIndex].selected;
-    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
-                                 [](const ListViewItem& r) { return r.selected; });
-    bool moved = false;
-    history_->record(
-        n == 1 ? tr("Move 1 row") : tr("Move %1 rows").arg(n),
-        [&] { moved = hpm->moveSelected(by); }, SetlistHistory::Merge::keyMove);
-    if (!moved)
+    if (!actions_->moveSelected(by))
         return;
     if (anchorMoves)
         lastSetlistIndex += by;
     refresh();
     if (currentMoves)
-        setlistView_->setCurrentRow(current + by);
+        setlist_->view()->setCurrentRow(current + by);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menus
+
+void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                    const QPoint& globalPos)
+{
+    onSourceClick(index, modifiers);
+    showSourceContextMenu(globalPos);
+}
+
+void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = newMenu(this);
+    menu->setObjectName(QStringLiteral("songListMenu"));
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
+                    [this] { addSelectedToList(); });
+    menu->popup(globalPos);
+}
+
+void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
+                                     const QPoint& globalPos)
+{
+    onSetlistClick(index, modifiers);
+    actions_->showContextMenu(index, globalPos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The setlist's commands: their flows are the actions'; the window redraws after them.
+
+void MyHomePage::undoEdit()
+{
+    history_->undo();
+}
+
+void MyHomePage::redoEdit()
+{
+    history_->redo();
+}
+
+void MyHomePage::connectCommands()
+{
+    actions_->setLoadMenuAt(loadButton());
+    connect(actions_, &SetlistActions::changed, this, &MyHomePage::refresh);
+    connect(actions_, &SetlistActions::rowsChanged, this, [this](bool remeasure) {
+        if (remeasure)
+            calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+    });
+    connect(actions_, &SetlistActions::setlistLoaded, this, [this](bool toTop) {
+        folder_->hideNotice();
+        calcSetlistWidths();
+        lastSetlistIndex = -1;
+        refresh();
+        if (toTop)
+            setlist_->view()->scrollToTop();
+    });
+    connect(actions_, &SetlistActions::saveTried, this, [this](bool written) {
+        if (written)
+            folder_->noteSetlistWritten();
+        songs_->forgetWidths(hpm->setlistName); // its view shows the entries as saved now
+        refresh();
+    });
+    connect(actions_, &SetlistActions::deleteRequested, this, &MyHomePage::removeSelected);
+    connect(actions_, &SetlistActions::songsAdded, this, [this](bool grew) {
+        calcSetlistWidths();
+        refresh();
+        if (grew)
+            setlist_->view()->scrollToBottom(); // the new songs stand at the end
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,66 +538,20 @@ void MyHomePage::moveSelectedRows(int by)
 
 void MyHomePage::buildDrawer()
 {
-    QVBoxLayout* col = drawer_->panelLayout();
-    while (QLayoutItem* item = col->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QWidget* panel = drawer_->panel();
-
-    auto* header = new QLabel(QStringLiteral("Quillory"), panel);
-    header->setObjectName(QStringLiteral("drawerHeader"));
-    header->setFixedHeight(80);
-    header->setFont(theme::roboto(18));
-    header->setContentsMargins(16, 0, 16, 0);
-    header->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px;")
-                              .arg(theme::buttonBlue.name()));
-    col->addWidget(header);
-    col->addSpacing(8);
-
-    auto divider = [&](const QString& text) {
-        auto* label = new QLabel(text.toUpper(), panel);
-        label->setFont(theme::roboto(9, QFont::Medium));
-        label->setContentsMargins(12, 10, 12, 4);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
-        col->addWidget(label);
+    drawer_->clearEntries();
+    const auto item = [this](const QString& text, const QString& icon, std::function<void()> action,
+                             bool enabled = true) {
+        connect(drawer_->addEntry(text, icon, enabled), &QToolButton::clicked, this,
+                std::move(action));
     };
-    auto item = [&](const QString& text, const QString& icon, std::function<void()> action,
-                    bool enabled = true) {
-        auto* entry = new QToolButton(panel);
-        entry->setEnabled(enabled);
-        entry->setObjectName(QStringLiteral("drawerEntry"));
-        entry->setText(text);
-        entry->setIcon(theme::icon(icon));
-        entry->setIconSize(QSize(22, 22));
-        entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        entry->setMinimumHeight(40);
-        entry->setFont(theme::roboto(10.5));
-        entry->setAutoRaise(true);
-        entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(
-            QStringLiteral("QToolButton { text-align: left; padding: 4px 12px;"
-                           " border-radius: 20px; color: %1; }"
-                           "QToolButton:hover, QToolButton:focus { background: %2; }"
-                           "QToolButton:disabled { color: %3; }")
-                .arg(theme::onSurface().name(), theme::frameGrey().name(),
-                     theme::mutedText().name()));
-        connect(entry, &QToolButton::clicked, this, [this, action] {
-            drawer_->close();
-            action();
-        });
-        col->addWidget(entry);
-    };
-
     //: A heading of the menu, over the undo and redo of the setlist's edits.
-    divider(tr("Setlist"));
+    drawer_->addHeading(tr("Setlist"));
     item(
         history_->undoText(), QStringLiteral("undo"), [this] { undoEdit(); }, history_->canUndo());
     item(
         history_->redoText(), QStringLiteral("redo"), [this] { redoEdit(); }, history_->canRedo());
     //: A heading of the menu, over the entries that change what the window shows.
-    divider(tr("Manage"));
+    drawer_->addHeading(tr("Manage"));
     item(tr("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
     if (gdm->showColors) {
         item(tr("Hide Colors"), QStringLiteral("palette"), [this] {
@@ -740,7 +573,7 @@ void MyHomePage::buildDrawer()
     item(tr("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
     item(tr("Check Library"), QStringLiteral("fact_check"), [this] { openLibraryCheck(); });
     //: A heading of the menu, over the song folders to choose from.
-    divider(tr("Sources"));
+    drawer_->addHeading(tr("Sources"));
     for (const SourceRecord& source : std::as_const(gdm->settings.sources)) {
         const bool active = source.name == gdm->settings.currentSource;
         const QString name = source.name;
@@ -748,106 +581,62 @@ void MyHomePage::buildDrawer()
              active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"),
              [this, name] { switchSource(name); });
     }
-    col->addStretch();
+    drawer_->endEntries();
 }
 
 void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)
 {
-    // Read on a worker thread; a reload started meanwhile takes this one's place.
-    loadingName_ = name;
-    loadingFolder_ = gdm->sourceFolder(name);
-    afterLoad_ = std::move(then);
-    watchLoad_ = byWatch;
-    heldLibrary_.reset();
-    const songfile::ReadOptions options{gdm->settings.fullChordPro};
-    loader_->start(loadingFolder_, options);
-    // Watching two folders costs the reading nothing, and sees what changes while it runs.
-    watch_->loadStarted(loadingFolder_, songfile::songExtensions(options));
-    loadStarted_.start();
-    progressTimer_->start();
+    folder_->read(name, std::move(then), byWatch);
     refresh();
 }
 
-void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library)
+void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool byWatch)
 {
-    if (watchLoad_ && !mayShowOutsideChanges()) {
-        // Nobody asked for this reading: it waits until no dialog, menu or drag holds rows.
-        heldLibrary_ = library;
-        progressTimer_->stop();
-        watchRetry_->start();
-        return;
-    }
-    heldLibrary_.reset();
-    const bool byWatch = std::exchange(watchLoad_, false);
-    const KeptPlace kept = byWatch ? keepSourcePlace() : KeptPlace{};
-    progressTimer_->stop();
-    if (loadingFolder_ != gdm->sourcePath)
+    const SongSide::KeptPlace kept =
+        byWatch ? songs_->keepPlace(lastSourceIndex) : SongSide::KeptPlace{};
+    const QString loadingFolder = folder_->readFolder();
+    if (loadingFolder != gdm->sourcePath)
         clearSearch(); // a search belongs to its folder
-    gdm->adoptSource(loadingName_, loadingFolder_, std::move(*library));
-    emptyFolder_ = {};
-    if (gdm->dataLayer.source.allSongs.items.isEmpty() && QFileInfo(loadingFolder_).isDir()) {
-        // No song: what is there instead (looked at in the first 10,000 files).
-        QDirIterator it(loadingFolder_, QDir::Files | QDir::Hidden | QDir::System);
-        for (int n = 0; it.hasNext() && n < 10000; ++n) {
-            const QString ext = songfile::extension(QFileInfo(it.next()).fileName());
-            if (ext == QLatin1String(".chordpro") || ext == QLatin1String(".crd")) {
-                ++emptyFolder_.chordPro;
-            } else {
-                ++emptyFolder_.other;
-                if (emptyFolder_.example.isEmpty() && !ext.isEmpty())
-                    emptyFolder_.example = ext;
-            }
-        }
-        if (emptyFolder_.example.isEmpty())
-            emptyFolder_.example = tr("files without an extension");
-    }
+    gdm->adoptSource(folder_->readName(), loadingFolder, std::move(*library));
+    songs_->folderRead(loadingFolder);
     hpm->loadSourceAll();
     if (hpm->relinkMissingSongs())
         calcSetlistWidths();
-    calcSourceWidths();
-    viewWidths_.clear();
-    viewWidths_.insert(QString(), {sourceTitleWidth, sourceArtistWidth});
-    // Once the filled window is on the screen.
-    QTimer::singleShot(250, this, &MyHomePage::prepareSourceSelector);
+    songs_->libraryChanged();
     lastSourceIndex = -1;
     if (byWatch) {
         // The song list shows what it showed, as far as the folder still holds it.
         hpm->showSourceView(kept.view);
-        if (!kept.view.value.isEmpty()) {
-            calcSourceWidths();
-            viewWidths_.insert(kept.view.value, {sourceTitleWidth, sourceArtistWidth});
-        }
-        lastSourceIndex = sourceRowOf(kept.anchor);
+        songs_->viewKept(kept.view.value);
+        lastSourceIndex = songs_->rowOf(kept.anchor);
     }
-    if (const auto then = std::exchange(afterLoad_, {}))
+    if (const auto then = folder_->takeThen())
         then();
     refresh();
-    if (byWatch) {
-        if (const int current = sourceRowOf(kept.current); current >= 0)
-            sourceView_->setCurrentRow(current);
-        if (const int top = sourceRowOf(kept.top); top >= 0)
-            sourceView_->scrollTo(sourceModel_->index(top, 0), QAbstractItemView::PositionAtTop);
-        checkShownSetlist();
-    }
-    watch_->loadDelivered();
+    if (byWatch)
+        songs_->showPlace(kept);
+    folder_->delivered(byWatch);
     // Taking the folder saved the preferences.
-    tellPreferenceProblems();
+    preferenceProblems_->tell();
     emit sourceLoaded();
 }
 
 bool MyHomePage::isLoading() const
 {
-    return loader_->isLoading();
+    return folder_->isLoading();
 }
 
-QString MyHomePage::loadingText() const
+bool MyHomePage::mayShowOutsideChanges() const
 {
-    const qint64 found = loader_->filesFound();
-    if (found == 0)
-        return tr("Reading the song folder\u2026");
-    return tr("Reading the song folder\u2026 %L1 of %L2 files")
-        .arg(loader_->filesRead())
-        .arg(found);
+    // A dialog, a menu or a drag holds rows by their places; the settings may be about to read
+    // another folder.
+    return !TwoButtonDialog::current() && !QApplication::activePopupWidget() &&
+           QApplication::mouseButtons() == Qt::NoButton && !overlayOpen();
+}
+
+bool MyHomePage::folderSettled() const
+{
+    return folder_->settled();
 }
 
 void MyHomePage::switchSource(const QString& name)
@@ -863,7 +652,7 @@ void MyHomePage::switchSource(const QString& name)
     // search.
     clearSearch();
     hpm->sourceRows.clear();
-    reloadSource(name, [this] { sourceView_->scrollToTop(); });
+    reloadSource(name, [this] { songs_->view()->scrollToTop(); });
 }
 
 void MyHomePage::refreshSource()
@@ -874,61 +663,9 @@ void MyHomePage::refreshSource()
     });
 }
 
-void MyHomePage::openSettings()
-{
-    if (settingsPage_)
-        return;
-    settingsPage_ = new SettingsPage(this);
-    settingsPage_->setGeometry(rect());
-    settingsPage_->show();
-    settingsPage_->raise();
-    settingsPage_->setFocus();
-    connect(settingsPage_, &SettingsPage::closed, this, &MyHomePage::onSettingsClosed);
-}
-
 bool MyHomePage::overlayOpen() const
 {
-    return settingsPage_ || checkPage_ || (drawer_ && drawer_->isOpen());
-}
-
-void MyHomePage::openLibraryCheck()
-{
-    if (checkPage_)
-        return;
-    checkPage_ = new LibraryCheckPage(gdm->sourcePath, {gdm->settings.fullChordPro}, this);
-    checkPage_->setGeometry(rect());
-    checkPage_->show();
-    checkPage_->raise();
-    checkPage_->findings()->setFocus();
-    connect(checkPage_, &LibraryCheckPage::closed, this, &MyHomePage::closeLibraryCheck);
-    connect(checkPage_, &LibraryCheckPage::setlistEntryChosen, this,
-            [this](const QString& setlist, int entry) {
-                closeLibraryCheck();
-                // The finding counts the entries of the setlist as stored.
-                if (hpm->setlistName != setlist || hpm->modified)
-                    loadSetlist(setlist);
-                if (hpm->setlistName == setlist)
-                    selectSetlistRow(entry);
-            });
-    connect(checkPage_, &LibraryCheckPage::songsChosen, this, [this](const QStringList& files) {
-        closeLibraryCheck();
-        showSongs(files);
-    });
-    connect(checkPage_, &LibraryCheckPage::bookChosen, this, [this](const QString& book) {
-        closeLibraryCheck();
-        clearSearch();
-        onListSelected(selectorValue(SelectorItem{book, true}));
-    });
-}
-
-void MyHomePage::closeLibraryCheck()
-{
-    if (!checkPage_)
-        return;
-    restoreFocus();
-    checkPage_->hide();
-    checkPage_->deleteLater();
-    checkPage_ = nullptr;
+    return screens_->isOpen() || (drawer_ && drawer_->isOpen());
 }
 
 void MyHomePage::showSongs(const QStringList& fileNames)
@@ -951,17 +688,13 @@ void MyHomePage::showSongs(const QStringList& fileNames)
     lastSetlistIndex = -1;
     refresh();
     if (first >= 0) {
-        sourceView_->setCurrentRow(first);
-        sourceView_->setFocus();
+        songs_->view()->setCurrentRow(first);
+        songs_->view()->setFocus();
     }
 }
 
 void MyHomePage::onSettingsClosed()
 {
-    restoreFocus(); // before the screen goes, which would hand the keyboard to the next control
-    settingsPage_->hide();
-    settingsPage_->deleteLater();
-    settingsPage_ = nullptr;
     savePreferences();
     // The setlist's figures follow the settings at once; the songs follow when read.
     hpm->songUnselectAll();
@@ -972,15 +705,6 @@ void MyHomePage::onSettingsClosed()
         hpm->sourceUnselectAll();
         hpm->checkUsed();
     });
-}
-
-void MyHomePage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (settingsPage_)
-        settingsPage_->setGeometry(rect());
-    if (checkPage_)
-        checkPage_->setGeometry(rect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1005,32 +729,7 @@ void MyHomePage::doPostInit()
 void MyHomePage::savePreferences()
 {
     gdm->settings.save();
-    tellPreferenceProblems();
-}
-
-void MyHomePage::tellPreferenceProblems(Tell when)
-{
-    // The first save after a damaged store was read may fail too: one message says both.
-    QStringList texts;
-    QString title;
-    if (!loadProblemTold_ && !gdm->settings.loadProblem.isEmpty()) {
-        loadProblemTold_ = true;
-        texts << gdm->settings.loadProblem;
-        title = tr("Preferences damaged");
-    }
-    if (!saveProblemTold_ && !gdm->settings.saveProblem.isEmpty()) {
-        saveProblemTold_ = true;
-        texts << gdm->settings.saveProblem;
-        if (title.isEmpty())
-            title = tr("Preferences not saved");
-    }
-    if (texts.isEmpty())
-        return;
-    const QString text = texts.join(QStringLiteral("\n\n"));
-    if (when == Tell::now)
-        showMessage(this, title, text);
-    else
-        QTimer::singleShot(0, this, [this, title, text] { showMessage(this, title, text); });
+    preferenceProblems_->tell();
 }
 
 void MyHomePage::closeEvent(QCloseEvent* event)
@@ -1059,7 +758,7 @@ void MyHomePage::closeEvent(QCloseEvent* event)
     // same.
     gdm->settings.save();
     closing_ = true;
-    tellPreferenceProblems(Tell::now);
+    preferenceProblems_->tell(PreferenceProblems::Tell::now);
     closing_ = false;
     event->accept();
 }

@@ -1,38 +1,37 @@
 #pragma once
 
 #include "core/setlist/home_page_logic.h"
+#include "pages/home_page/overlay_screens.h"
+#include "pages/home_page/row_selection.h"
+#include "pages/home_page/setlist_actions.h"
+#include "pages/home_page/setlist_side.h"
+#include "pages/home_page/song_side.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-
 #include <memory>
 #include <optional>
 
-class ClickLabel;
-class FolderWatch;
-class NoticeBar;
-class ShapeStrip;
-class CommandBar;
-class SetlistActions;
 class Drawer;
 class ListView;
+class NoticeBar;
+class PreferenceProblems;
 class QLabel;
-class QMenu;
 class QToolButton;
 class RowsModel;
-class QTimer;
 class SearchField;
 class SelectorPopup;
-class SettingsPage;
 class SetlistHistory;
-class LibraryCheckPage;
-class SourceLoader;
+class SongFolder;
 
-// The main window: the song list on the left, the setlist being built on the right.
+// The main window: the song list on the left, the setlist being built on the right. It is the
+// face of rooms that own their widgets and state: the song side (SongSide), the setlist side
+// (SetlistSide), the setlist's commands and their dialogs (SetlistActions), the undo history
+// (SetlistHistory), the rules of selecting rows (RowSelection) and the song folder with its watch
+// (SongFolder). They change the logic object (HomePageManager) and say so by signals; the window
+// redraws, and keeps the keyboard's place and the screens over the lists.
 class MyHomePage : public QWidget {
     Q_OBJECT
 public:
@@ -42,35 +41,46 @@ public:
     std::shared_ptr<HomePageManager> hpm;
     std::shared_ptr<GlobalDataManager> gdm;
 
-    double sourceTitleWidth = 100;
-    double sourceArtistWidth = 100;
-    double setlistTitleWidth = 100;
-    double setlistArtistWidth = 100;
-    qint64 lastSourceIndex = -1;
-    qint64 lastSetlistIndex = -1;
+private:
+    // Made first: the references below point into them.
+    RowSelection selection_;
+    SetlistHistory* history_;
+    SetlistActions* actions_;
+    SongSide* songs_;
+    SetlistSide* setlist_;
+
+public:
+    // The Title and Artist widths of the song list's view and of the setlist (the sides' own).
+    double& sourceTitleWidth;
+    double& sourceArtistWidth;
+    double& setlistTitleWidth;
+    double& setlistArtistWidth;
+    // The rows that Shift-clicks range from; -1 for none.
+    qint64& lastSourceIndex;
+    qint64& lastSetlistIndex;
 
     // Redraws the window from the logic object.
     void refresh();
-    void calcSourceWidths();
-    void calcSetlistWidths();
+    void calcSourceWidths() { songs_->calcWidths(); }
+    void calcSetlistWidths() { setlist_->calcWidths(); }
 
     // Sorting by a header of the song list.
-    void onColumnClicked(Sort sort);
+    void onColumnClicked(Sort sort) { songs_->sortBy(sort); }
     // A choice in the source selector; nothing means all songs.
-    void onListSelected(const std::optional<QString>& value);
-    void openSourceSelector();
+    void onListSelected(const std::optional<QString>& value) { songs_->showList(value); }
+    void openSourceSelector() { songs_->openSelector(); }
     // Makes the selector's menu for the library as it is now, unless it is made already.
-    void prepareSourceSelector();
-    SelectorPopup* selectorPopup() const { return selectorPopup_; }
+    void prepareSourceSelector() { songs_->prepareSelector(); }
+    SelectorPopup* selectorPopup() const { return songs_->selectorPopup(); }
 
     // The search of the song list.
-    SearchField* searchField() const { return searchField_; }
-    void onSearchChanged(const QString& text);
+    SearchField* searchField() const { return songs_->searchField(); }
+    void onSearchChanged(const QString& text) { songs_->search(text); }
     // Return in the search field: the selected songs, or the first match when none is.
     void addFromSearch();
     // Puts the keyboard in the search field (Ctrl+F, "/", or typing in the song list).
-    void focusSearch(const QString& typed = QString());
-    void clearSearch();
+    void focusSearch(const QString& typed = QString()) { songs_->focusSearch(typed); }
+    void clearSearch() { songs_->clearSearch(); }
 
     // Pointer and keyboard.
     void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
@@ -85,26 +95,26 @@ public:
     // Context menus, dividers and instructions.
     void onSourceRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
     void onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
-    void addNonSong(int index, bool isDivider);
-    void editNonSong(int index);
+    void addNonSong(int index, bool isDivider) { actions_->addNonSong(index, isDivider); }
+    void editNonSong(int index) { actions_->editNonSong(index); }
     // The note of a song entry; the start time and target of the setlist.
-    void editNote(int index);
-    void editPlan();
+    void editNote(int index) { actions_->editNote(index); }
+    void editPlan() { actions_->editPlan(); }
     // Undo and redo of the setlist's edits.
     void undoEdit();
     void redoEdit();
     const SetlistHistory& history() const { return *history_; }
 
-    // The command bar.
-    void onClearButtonClick();
-    void onLoadButtonClick();
-    void loadSetlist(const QString& name);
-    void onSaveButtonClick();
-    void onSaveAsButtonClick();
-    void onPrintButtonClick();
+    // The command bar: the flows are the setlist actions'.
+    void onClearButtonClick() { actions_->clear(); }
+    void onLoadButtonClick() { actions_->load(); }
+    void loadSetlist(const QString& name) { actions_->loadSetlist(name); }
+    void onSaveButtonClick() { actions_->save(); }
+    void onSaveAsButtonClick() { actions_->saveAs(); }
+    void onPrintButtonClick() { actions_->print(); }
     // Before unsaved work would be dropped: asks whether to save it. True when the caller may go
     // on (nothing unsaved, saved, or the user chose not to save).
-    bool saveOrDiscardChanges();
+    bool saveOrDiscardChanges() { return actions_->saveOrDiscardChanges(); }
 
     // Start: loads the active source after the first frame.
     void doPostInit();
@@ -113,28 +123,28 @@ public:
     void buildDrawer();
     void switchSource(const QString& name);
     void refreshSource();
-    void openSettings();
+    void openSettings() { screens_->openSettings(); }
     // The check of the active folder, over the lists.
-    void openLibraryCheck();
-    void closeLibraryCheck();
-    LibraryCheckPage* libraryCheck() const { return checkPage_; }
+    void openLibraryCheck() { screens_->openLibraryCheck(); }
+    void closeLibraryCheck() { screens_->closeLibraryCheck(); }
+    LibraryCheckPage* libraryCheck() const { return screens_->libraryCheck(); }
     // Selects these songs (file names) in the song list, showing all songs.
     void showSongs(const QStringList& fileNames);
     // The settings, the check or the drawer lies over the lists.
     bool overlayOpen() const;
-    SettingsPage* settingsPage() const { return settingsPage_; }
+    SettingsPage* settingsPage() const { return screens_->settingsPage(); }
     // A song folder is being read.
     bool isLoading() const;
 
     // Changes that other programs make in the folder: the notice over the setlist, and whether
     // nothing waits to be looked at, read or shown.
-    NoticeBar* noticeBar() const { return notice_; }
+    NoticeBar* noticeBar() const { return setlist_->notice(); }
     bool folderSettled() const;
 
-    ListView* sourceView() const { return sourceView_; }
-    ListView* setlistView() const { return setlistView_; }
-    RowsModel* sourceModel() const { return sourceModel_; }
-    RowsModel* setlistModel() const { return setlistModel_; }
+    ListView* sourceView() const { return songs_->view(); }
+    ListView* setlistView() const { return setlist_->view(); }
+    RowsModel* sourceModel() const { return songs_->model(); }
+    RowsModel* setlistModel() const { return setlist_->model(); }
     Drawer* drawer() const { return drawer_; }
     QToolButton* loadButton() const;
 
@@ -146,59 +156,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildTitleBar();
-    QWidget* buildLeftSide();
-    QWidget* buildRightSide();
-    QMenu* newMenu();
+    // The connections of the rooms and of the lists, and the window's own keys.
+    void connectSongSide();
+    void connectSetlistSide();
+    void connectListKeys(ListView* view, bool setlist);
+    void connectFolder();
+    void connectScreens();
+    void connectCommands();
+    void addKeys();
     void showSourceContextMenu(const QPoint& globalPos);
-    void showSetlistContextMenu(int index, const QPoint& globalPos);
-    void reportSaveFailure(FileResult result, const QString& why);
-    // Tells what kept the setlist name from loading; true when it loaded.
-    bool reportLoadFailure(const QString& name, SetlistLoad result, const QString& why);
-    // Writes the setlist under name (or its own) and redraws; why says what failed.
-    FileResult writeSetlist(const QString& name, QString* why);
-    // Before the open setlist is written over its own file: when another program changed or
-    // removed that file since it was loaded or saved here, asks what to do and does it (reload,
-    // save a copy). True when the caller goes on and overwrites the file.
-    bool settleOutsideChange();
-    // Shows the open setlist as its files are now, after asking when that throws changes away.
-    // True when it was reloaded.
-    bool reloadSetlistFromDisk();
-    // Changes in the folder by other programs (disk_changes.cpp).
-    void onFolderChanged();
-    void startWatchReload();
+    // No dialog, menu, drag or screen holds the lists: the folder's changes may be shown.
     bool mayShowOutsideChanges() const;
-    void checkShownSetlist();
-    void showDiskNotice(const QString& text, bool withChoices);
-    void onNoticeAnswered(int choice);
-    // The setlist was written here: the watch takes it for no change, and the notice is answered.
-    void noteSetlistWritten();
-    struct KeptPlace {
-        HomePageManager::SourceView view;
-        QString top;     // the file of the first row in sight
-        QString current; // of the keyboard's row
-        QString anchor;  // of the row a Shift-click ranges from
-    };
-    KeptPlace keepSourcePlace() const;
-    int sourceRowOf(const QString& fileName) const;
-    void showSkipped();
-    QString skippedText() const;
     // Loads the named source on a worker thread; when it is read, fills the song list with all
     // its songs, runs then and redraws. A reload started meanwhile takes this one's place. A
     // reading that the folder's watch asked for (byWatch) keeps what the song list shows and
     // where, and waits while a dialog, a menu or a drag is open.
     void reloadSource(const QString& name, std::function<void()> then, bool byWatch = false);
-    void onFolderLoaded(const std::shared_ptr<DataLayer>& library);
-    QString loadingText() const;
+    void onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool byWatch);
     // The empty list's text and the line under the song list: skipped files or the reading.
     void updateStatusLines();
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
-    // The keys of the lists.
-    void connectListKeys(ListView* view, bool setlist);
-    void onKeyMoved(bool setlist, int from, int to, int how);
+    void onKeyMoved(bool setlist, int from, int to, ListView::KeyMove how);
     void selectAllRows(bool setlist);
     void moveSelectedRows(int by);
     // Selects that setlist row alone and shows it (a click on the shape strip).
@@ -207,65 +188,21 @@ private:
     void keepFocus();
     void restoreFocus();
     bool isMainControl(const QWidget* w) const;
-    QString emptySongListText() const;
     void onSettingsClosed();
     // Saves the preferences and says so, once in a run, when they could not be saved.
     void savePreferences();
-    // Says what went wrong with the preferences and was not said yet: that they could not be
-    // read, that they could not be saved. Now, or (later) once the current event is handled.
-    enum class Tell { now, later };
-    void tellPreferenceProblems(Tell when = Tell::later);
     // A close request that came while a dialog was open, taken up once the dialogs are gone.
     void closeAfterDialogs();
 
-    RowsModel* sourceModel_;
-    RowsModel* setlistModel_;
-    ListView* sourceView_;
-    ListView* setlistView_;
     QLabel* title_;
-    QToolButton* selectorFace_;
-    ClickLabel* summary_;
-    ShapeStrip* shapeStrip_;
-    ClickLabel* skipped_;
-    SetlistActions* actions_;
-    CommandBar* commandBar_;
-    Drawer* drawer_;
-    SourceLoader* loader_;
-    FolderWatch* watch_;
-    NoticeBar* notice_;
-    QTimer* watchRetry_;
-    bool watchReloadPending_ = false;
-    bool watchLoad_ = false;                 // the reading under way is the watch's
-    std::shared_ptr<DataLayer> heldLibrary_; // its library, while the window is busy
-    QString watchedFile_;                    // the open setlist's file, as the watch has it
-    QString noticeFor_;                      // the setlist the notice speaks of
-    QString noticeText_;
-    bool noticeChoices_ = false;
-    SetlistFileState noticeState_; // its files as the notice found them
-    QTimer* progressTimer_;
-    QElapsedTimer loadStarted_;
-    QString loadingName_;
-    QString loadingFolder_;
-    std::function<void()> afterLoad_;
-    bool postInitScheduled_ = false;
-    SelectorPopup* selectorPopup_ = nullptr;
-    SearchField* searchField_;
     QToolButton* menuButton_;
+    Drawer* drawer_;
+    SongFolder* folder_;
+    bool postInitScheduled_ = false;
     QPointer<QWidget> lastFocus_;
-    // What a folder without songs holds instead, for the empty list's text.
-    struct EmptyFolder {
-        qint64 chordPro = 0; // files that reading ChordPro in full would take
-        qint64 other = 0;    // files of other kinds
-        QString example;     // the extension of one of them
-    } emptyFolder_;
     QMetaObject::Connection focusWatch_; // the last control of the window that had the keyboard
-    QList<SelectorItem> selectorItems_;
-    QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
-    bool loadProblemTold_ = false;
-    bool saveProblemTold_ = false;
+    PreferenceProblems* preferenceProblems_;
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go
-    SettingsPage* settingsPage_ = nullptr;
-    SetlistHistory* history_;
-    LibraryCheckPage* checkPage_ = nullptr;
+    OverlayScreens* screens_;
 };

@@ -50,6 +50,10 @@ ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), mode
     setMouseTracking(false);
     // A reset may bring other columns, and gives every column the default width.
     connect(model, &QAbstractItemModel::modelReset, this, &ListView::relayout);
+    // The view would lay out a new order (a sort) from a timer, after the window has painted the
+    // header the click changed, and paint the rows in a second round; laid out now, they are
+    // painted in the first.
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ListView::executeDelayedItemsLayout);
     relayout();
 }
 

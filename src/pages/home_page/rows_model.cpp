@@ -3,12 +3,22 @@
 #include "core/library/figures.h"
 #include "core/setlist/gig_plan.h"
 #include "core/setlist/home_page_logic.h"
-#include "pages/home_page/cell_delegate.h"
 #include "pages/theme.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+
+QString visiblePart(const QString& text)
+{
+    constexpr qsizetype visibleLength = 2000;
+    if (text.size() <= visibleLength)
+        return text;
+    qsizetype n = visibleLength;
+    if (text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.first(n);
+}
 
 RowsModel::RowsModel(std::shared_ptr<HomePageManager> manager,
                      std::shared_ptr<GlobalDataManager> global, bool setlist, QObject* parent)
@@ -59,117 +69,18 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     const ListViewItem& row = shown_[index.row()];
     const SetlistItem& item = *row.item;
     const Column column = columnAt(index.column());
-
     switch (role) {
-    case Qt::DisplayRole: {
-        const auto positive = [](qint64 n) { return n < 1 ? QString() : QString::number(n); };
-        switch (column) {
-        case number:
-            return row.number ? QString::number(*row.number) : QStringLiteral(" ");
-        case title:
-            return visiblePart(item.title);
-        case artist:
-            if (item.isDivider) {
-                if (item.target > 0)
-                    return tr("%1 songs, target %2")
-                        .arg(QString::number(row.sectionSongs), formatDuration(item.target));
-                return tr("%1 songs").arg(QString::number(row.sectionSongs));
-            }
-            return visiblePart(item.artist);
-        case duration:
-            if (item.isDivider)
-                return formatDuration(row.sectionTime);
-            return item.duration < 1 ? QString() : formatDuration(item.duration);
-        case tempo:
-            if (item.isDivider && item.target > 0) {
-                // Over or under by how much; within a minute counts as on target.
-                const qint64 off = row.sectionTime - item.target;
-                if (gig::fit(row.sectionTime, item.target) == gig::Fit::within)
-                    return QStringLiteral("\u2713"); // a check mark
-                return (off > 0 ? QStringLiteral("+") : QString()) + formatDuration(off);
-            }
-            return positive(item.tempo);
-        case energy:
-            if (item.isDivider)
-                return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
-            return positive(item.energy);
-        case key:
-            return visiblePart(item.key);
-        case capo:
-            return positive(item.capo);
-        case time:
-            return visiblePart(item.time);
-        case clock:
-            return row.clock ? gig::formatClock(*row.clock) : QString();
-        }
-        return QVariant();
-    }
+    case Qt::DisplayRole:
+        return displayText(row, column);
     case Qt::TextAlignmentRole:
         return int((column == title || column == artist ? Qt::AlignLeft : Qt::AlignHCenter) |
                    Qt::AlignVCenter);
     case Qt::BackgroundRole:
-    case Qt::ForegroundRole: {
-        // Each rule overrides the one before.
-        QColor background = theme::songColor(item.color).value_or(theme::base());
-        QColor text = theme::text();
-        if (column == number) {
-            background = theme::base(); // the drag handle keeps its look
-        } else {
-            if (!global_->showColors)
-                background = theme::base();
-            if (setlist_ && item.isDivider) {
-                background = theme::dividerGrey();
-                text = theme::onColor;
-            }
-            if (setlist_ && item.isInstruction) {
-                text = item.isMissing ? theme::colors().missingText : theme::mutedText();
-                background = theme::base();
-            }
-            if (!setlist_ && row.used) {
-                text = theme::mutedText();
-                background = theme::base();
-            }
-            if (row.selected) {
-                background = theme::selectionBlue();
-                text = theme::onColor;
-            }
-            if (setlist_ && item.isDivider && column == tempo) {
-                const gig::Fit fit = gig::fit(row.sectionTime, item.target);
-                if (fit == gig::Fit::over || fit == gig::Fit::under) {
-                    background = fit == gig::Fit::over ? theme::overRed : theme::underBlue;
-                    text = theme::onColor;
-                }
-            }
-        }
-        return role == Qt::BackgroundRole ? background : text;
-    }
+        return colors(row, column).first;
+    case Qt::ForegroundRole:
+        return colors(row, column).second;
     case Qt::ToolTipRole:
-        if (setlist_ && item.isDivider) {
-            QStringList lines;
-            if (item.target > 0)
-                lines << tr("Section %1 of target %2: %3")
-                             .arg(formatDuration(row.sectionTime), formatDuration(item.target),
-                                  gig::fitText(row.sectionTime, item.target));
-            if (item.breakLength > 0)
-                lines << tr("Break of %1 before it").arg(formatDuration(item.breakLength));
-            if (row.clock)
-                lines << tr("Starts at %1").arg(gig::formatClock(*row.clock));
-            return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
-        }
-        if (setlist_ && item.isMissing) {
-            QString tip = tr("No song file in this folder is named like this line");
-            if (!item.details.isEmpty())
-                tip += QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
-            return tip;
-        }
-        if ((column == title || column == artist) && setlist_ && item.isSong() &&
-            !item.details.isEmpty())
-            //: A remark on the setlist entry (not a musical note); %1 is its text.
-            return visiblePart(column == title ? item.title : item.artist) +
-                   QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
-        if ((column == title || column == artist) && !item.isDivider)
-            return visiblePart(column == title ? item.title : item.artist);
-        return QVariant();
+        return toolTip(row, column);
     case NoteRole:
         return setlist_ && column == title && (item.isSong() || item.isMissing) &&
                !item.details.isEmpty();
@@ -178,6 +89,119 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
+}
+
+QString RowsModel::displayText(const ListViewItem& row, Column column) const
+{
+    const SetlistItem& item = *row.item;
+    const auto positive = [](qint64 n) { return n < 1 ? QString() : QString::number(n); };
+    switch (column) {
+    case number:
+        return row.number ? QString::number(*row.number) : QStringLiteral(" ");
+    case title:
+        return visiblePart(item.title);
+    case artist:
+        if (item.isDivider) {
+            if (item.target > 0)
+                return tr("%1 songs, target %2")
+                    .arg(QString::number(row.sectionSongs), formatDuration(item.target));
+            return tr("%1 songs").arg(QString::number(row.sectionSongs));
+        }
+        return visiblePart(item.artist);
+    case duration:
+        if (item.isDivider)
+            return formatDuration(row.sectionTime);
+        return item.duration < 1 ? QString() : formatDuration(item.duration);
+    case tempo:
+        if (item.isDivider && item.target > 0) {
+            // Over or under by how much; within a minute counts as on target.
+            const qint64 off = row.sectionTime - item.target;
+            if (gig::fit(row.sectionTime, item.target) == gig::Fit::within)
+                return QStringLiteral("\u2713"); // a check mark
+            return (off > 0 ? QStringLiteral("+") : QString()) + formatDuration(off);
+        }
+        return positive(item.tempo);
+    case energy:
+        if (item.isDivider)
+            return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
+        return positive(item.energy);
+    case key:
+        return visiblePart(item.key);
+    case capo:
+        return positive(item.capo);
+    case time:
+        return visiblePart(item.time);
+    case clock:
+        return row.clock ? gig::formatClock(*row.clock) : QString();
+    }
+    return QString();
+}
+
+std::pair<QColor, QColor> RowsModel::colors(const ListViewItem& row, Column column) const
+{
+    const SetlistItem& item = *row.item;
+    // Each rule overrides the one before.
+    QColor background = theme::songColor(item.color).value_or(theme::base());
+    QColor text = theme::text();
+    if (column == number)
+        return {theme::base(), text}; // the drag handle keeps its look
+    if (!global_->showColors)
+        background = theme::base();
+    if (setlist_ && item.isDivider) {
+        background = theme::dividerGrey();
+        text = theme::onColor;
+    }
+    if (setlist_ && item.isInstruction) {
+        text = item.isMissing ? theme::colors().missingText : theme::mutedText();
+        background = theme::base();
+    }
+    if (!setlist_ && row.used) {
+        text = theme::mutedText();
+        background = theme::base();
+    }
+    if (row.selected) {
+        background = theme::selectionBlue();
+        text = theme::onColor;
+    }
+    if (setlist_ && item.isDivider && column == tempo) {
+        const gig::Fit fit = gig::fit(row.sectionTime, item.target);
+        if (fit == gig::Fit::over || fit == gig::Fit::under) {
+            background = fit == gig::Fit::over ? theme::overRed : theme::underBlue;
+            text = theme::onColor;
+        }
+    }
+    return {background, text};
+}
+
+QVariant RowsModel::toolTip(const ListViewItem& row, Column column) const
+{
+    const SetlistItem& item = *row.item;
+    if (setlist_ && item.isDivider) {
+        QStringList lines;
+        if (item.target > 0)
+            lines << tr("Section %1 of target %2: %3")
+                         .arg(formatDuration(row.sectionTime), formatDuration(item.target),
+                              gig::fitText(row.sectionTime, item.target));
+        if (item.breakLength > 0)
+            lines << tr("Break of %1 before it").arg(formatDuration(item.breakLength));
+        if (row.clock)
+            lines << tr("Starts at %1").arg(gig::formatClock(*row.clock));
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+    }
+    if (setlist_ && item.isMissing) {
+        QString tip = tr("No song file in this folder is named like this line");
+        if (!item.details.isEmpty())
+            tip += QStringLiteral("\n\n") + tr("Note: %1").arg(visiblePart(item.details));
+        return tip;
+    }
+    if ((column == title || column == artist) && setlist_ && item.isSong() &&
+        !item.details.isEmpty())
+        //: A remark on the setlist entry (not a musical note); %1 is its text.
+        return visiblePart(column == title ? item.title : item.artist) + QStringLiteral("\n\n") +
+               tr("Note: %1").arg(visiblePart(item.details));
+    if ((column == title || column == artist) && !item.isDivider)
+        return visiblePart(column == title ? item.title : item.artist);
+    return QVariant();
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -210,6 +234,42 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     return QVariant();
 }
 
+namespace {
+
+// Whether a holds from aFrom on the same count entries as b from bFrom.
+bool _sameEntries(const QList<ListViewItem>& a, qsizetype aFrom, const QList<ListViewItem>& b,
+                  qsizetype bFrom, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (a[aFrom + i].item != b[bFrom + i].item)
+            return false;
+    }
+    return true;
+}
+
+// Whether a and b hold the same entries from `from` on for count rows, in any order. Sums and
+// mixes of the entries' addresses decide it without sorting; two different sets that agree on
+// all three would only be announced as a new order instead of a removal and an insertion, which
+// the views handle alike.
+bool _sameSetOfEntries(const QList<ListViewItem>& a, const QList<ListViewItem>& b, qsizetype from,
+                       qsizetype count)
+{
+    quint64 sumA = 0, sumB = 0, xorA = 0, xorB = 0, mixA = 0, mixB = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const auto x = quint64(quintptr(a[i].item.get()));
+        const auto y = quint64(quintptr(b[i].item.get()));
+        sumA += x;
+        sumB += y;
+        xorA ^= x;
+        xorB ^= y;
+        mixA += x * 0x9E3779B97F4A7C15ull ^ (x >> 29);
+        mixB += y * 0x9E3779B97F4A7C15ull ^ (y >> 29);
+    }
+    return sumA == sumB && xorA == xorB && mixA == mixB;
+}
+
+} // namespace
+
 void RowsModel::refresh()
 {
     if (columns_ != global_->settings.columns ||
@@ -237,53 +297,33 @@ void RowsModel::refresh()
     qsizetype tail = 0;
     while (tail < common - head && shown_[before - 1 - tail].item == now[after - 1 - tail].item)
         ++tail;
-    const qsizetype oldMiddle = before - head - tail;
-    const qsizetype newMiddle = after - head - tail;
-    const auto sameEntries = [&](qsizetype oldFrom, qsizetype newFrom, qsizetype count) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (shown_[oldFrom + i].item != now[newFrom + i].item)
-                return false;
-        }
-        return true;
-    };
-    // Whether the middle holds the same entries in another order. Sums and mixes of the entries'
-    // addresses decide it without sorting; two different sets that agree on all three would only
-    // be announced as a new order instead of a removal and an insertion, which the views handle
-    // alike.
-    const auto sameSetOfEntries = [&] {
-        quint64 sumA = 0, sumB = 0, xorA = 0, xorB = 0, mixA = 0, mixB = 0;
-        for (qsizetype i = 0; i < oldMiddle; ++i) {
-            const auto a = quint64(quintptr(shown_[head + i].item.get()));
-            const auto b = quint64(quintptr(now[head + i].item.get()));
-            sumA += a;
-            sumB += b;
-            xorA ^= a;
-            xorB ^= b;
-            mixA += a * 0x9E3779B97F4A7C15ull ^ (a >> 29);
-            mixB += b * 0x9E3779B97F4A7C15ull ^ (b >> 29);
-        }
-        return sumA == sumB && xorA == xorB && mixA == mixB;
-    };
+    announceMiddle(now, head, before - head - tail, after - head - tail);
+    shown_ = now; // shares the logic's list until one of them changes
+    colors_ = global_->showColors;
+}
 
+void RowsModel::announceMiddle(const QList<ListViewItem>& now, qsizetype head, qsizetype oldMiddle,
+                               qsizetype newMiddle)
+{
     if (oldMiddle == 0 && newMiddle == 0) {
-        announceChangedRows(now, 0, after);
+        announceChangedRows(now, 0, now.size());
     } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
-               sameEntries(head + 1, head, oldMiddle - 1) &&
+               _sameEntries(shown_, head + 1, now, head, oldMiddle - 1) &&
                shown_[head].item == now[head + oldMiddle - 1].item) {
         // One row moved down, behind the others of the middle.
         beginMoveRows({}, int(head), int(head), {}, int(head + oldMiddle));
         shown_.move(head, head + oldMiddle - 1);
         endMoveRows();
-        announceChangedRows(now, 0, after);
+        announceChangedRows(now, 0, now.size());
     } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
-               sameEntries(head, head + 1, oldMiddle - 1) &&
+               _sameEntries(shown_, head, now, head + 1, oldMiddle - 1) &&
                shown_[head + oldMiddle - 1].item == now[head].item) {
         // One row moved up, in front of the others.
         beginMoveRows({}, int(head + oldMiddle - 1), int(head + oldMiddle - 1), {}, int(head));
         shown_.move(head + oldMiddle - 1, head);
         endMoveRows();
-        announceChangedRows(now, 0, after);
-    } else if (oldMiddle == newMiddle && sameSetOfEntries()) {
+        announceChangedRows(now, 0, now.size());
+    } else if (oldMiddle == newMiddle && _sameSetOfEntries(shown_, now, head, oldMiddle)) {
         // The same rows in another order: a sort.
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         shown_ = now;
@@ -305,10 +345,8 @@ void RowsModel::refresh()
             }
             endInsertRows();
         }
-        announceChangedRows(now, 0, after);
+        announceChangedRows(now, 0, now.size());
     }
-    shown_ = now; // shares the logic's list until one of them changes
-    colors_ = global_->showColors;
 }
 
 void RowsModel::resetRows()

@@ -4,12 +4,18 @@
 #include "core/setlist/list_rows.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class HomePageManager;
 class GlobalDataManager;
+
+// The start of a text that a cell can show: its first 2,000 characters. No column is wide
+// enough for more, and measuring or painting a text of megabytes would freeze the window.
+QString visiblePart(const QString& text);
 
 // The rows of one list of the main window, read from the window's logic object. The model shows
 // the rows as they stood at its last refresh (a shared copy, so keeping it costs nothing until the
@@ -49,6 +55,14 @@ public:
 
 private:
     const QList<ListViewItem>& rows() const;
+    QString displayText(const ListViewItem& row, Column column) const;
+    // The background and the text colour of a cell.
+    std::pair<QColor, QColor> colors(const ListViewItem& row, Column column) const;
+    QVariant toolTip(const ListViewItem& row, Column column) const;
+    // Tells the views how the rows between the head and the tail that kept their entries
+    // changed (oldMiddle rows shown, newMiddle rows now), and takes the logic's rows row by row.
+    void announceMiddle(const QList<ListViewItem>& now, qsizetype head, qsizetype oldMiddle,
+                        qsizetype newMiddle);
     void announceChangedRows(const QList<ListViewItem>& now, qsizetype from, qsizetype to);
 
     std::shared_ptr<HomePageManager> manager_;

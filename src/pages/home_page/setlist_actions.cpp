@@ -2,21 +2,17 @@
 
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
-#include "pages/home_page/cell_delegate.h"
-#include "pages/home_page/command_bar.h"
-#include "pages/home_page/home_page.h"
-#include "pages/home_page/list_view.h"
-#include "pages/home_page/notice_bar.h"
-#include "pages/home_page/rows_model.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
+#include "pages/widgets.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QToolButton>
 
-SetlistActions::SetlistActions(QWidget* window) : QObject(window)
+SetlistActions::SetlistActions(QWidget* window, std::shared_ptr<HomePageManager> hpm,
+                               std::shared_ptr<GlobalDataManager> gdm, SetlistHistory* history)
+    : QObject(window), window_(window), hpm(std::move(hpm)), gdm(std::move(gdm)), history_(history)
 {
     const struct {
         const char* text;
@@ -48,50 +44,104 @@ SetlistActions::SetlistActions(QWidget* window) : QObject(window)
         window->addAction(action);
         actions_.append(action);
     }
+    const std::function<void()> flows[] = {[this] { clear(); }, [this] { load(); },
+                                           [this] { save(); }, [this] { saveAs(); },
+                                           [this] { print(); }};
+    for (Command command : commands) {
+        connect(action(command), &QAction::triggered, this, [this, flow = flows[int(command)]] {
+            if (!mayAct_ || mayAct_())
+                flow();
+        });
+    }
+
+    // Undo and redo of the setlist; a text field being typed in keeps its own.
+    // Redo answers Ctrl+Y as well as the platform's keys, which may hold it already: a key
+    // given twice would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    const struct {
+        QList<QKeySequence> keys;
+        void (SetlistHistory::*step)();
+    } historyKeys[] = {{QKeySequence::keyBindings(QKeySequence::Undo), &SetlistHistory::undo},
+                       {redoKeys, &SetlistHistory::redo}};
+    for (const auto& h : historyKeys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(h.keys);
+        action->setAutoRepeat(false);
+        window->addAction(action);
+        connect(action, &QAction::triggered, this, [this, step = h.step] {
+            if (!mayAct_ || mayAct_())
+                (history_->*step)();
+        });
+    }
 }
 
-// The flows of the commands and of the setlist's context menu; they belong to the window, which
-// redraws after each.
+// ---------------------------------------------------------------------------------------------
+// Edits of the rows
+
+void SetlistActions::addSelected()
+{
+    const qsizetype before = hpm->setlistRows.size();
+    const auto n = std::count_if(hpm->sourceRows.cbegin(), hpm->sourceRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Add 1 song") : tr("Add %1 songs").arg(n),
+                     [this] { hpm->addSelectedToList(); });
+    emit songsAdded(hpm->setlistRows.size() > before);
+}
+
+void SetlistActions::removeSelected()
+{
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    history_->record(n == 1 ? tr("Delete 1 row") : tr("Delete %1 rows").arg(n),
+                     [this] { hpm->removeSelectedFromList(); });
+    emit rowsChanged(true);
+}
+
+void SetlistActions::removeRow(int row)
+{
+    hpm->songUnselectAll();
+    hpm->songSelect(row);
+    history_->record(tr("Delete 1 row"), [this] { hpm->removeSelectedFromList(); });
+    emit rowsChanged(true);
+}
+
+void SetlistActions::moveRow(int from, int to)
+{
+    history_->record(tr("Move 1 row"), [&] { hpm->moveItem(from, to); });
+    emit changed();
+}
+
+bool SetlistActions::moveSelected(int by)
+{
+    const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
+                                 [](const ListViewItem& r) { return r.selected; });
+    bool moved = false;
+    history_->record(
+        n == 1 ? tr("Move 1 row") : tr("Move %1 rows").arg(n),
+        [&] { moved = hpm->moveSelected(by); }, SetlistHistory::Merge::keyMove);
+    return moved;
+}
+
+// The flows of the commands and of the setlist's context menu.
 
 // ---------------------------------------------------------------------------------------------
 // Context menus, dividers and instructions, notes and times
 
-void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
-                                    const QPoint& globalPos)
+void SetlistActions::showContextMenu(int index, const QPoint& globalPos)
 {
-    onSourceClick(index, modifiers);
-    showSourceContextMenu(globalPos);
-}
-
-void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
-{
-    QMenu* menu = newMenu();
-    menu->setObjectName(QStringLiteral("songListMenu"));
-    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
-                    [this] { addSelectedToList(); });
-    menu->popup(globalPos);
-}
-
-void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
-                                     const QPoint& globalPos)
-{
-    onSetlistClick(index, modifiers);
-    showSetlistContextMenu(index, globalPos);
-}
-
-void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
-{
-    QMenu* menu = newMenu();
+    QMenu* menu = newMenu(window_);
     menu->setObjectName(QStringLiteral("setlistMenu"));
     menu->addAction(theme::icon(QStringLiteral("undo")), history_->undoText(), this,
-                    [this] { undoEdit(); })
+                    [this] { history_->undo(); })
         ->setEnabled(history_->canUndo());
     menu->addAction(theme::icon(QStringLiteral("redo")), history_->redoText(), this,
-                    [this] { redoEdit(); })
+                    [this] { history_->redo(); })
         ->setEnabled(history_->canRedo());
     menu->addSeparator();
     menu->addAction(theme::icon(QStringLiteral("delete")), tr("Delete"), this,
-                    [this] { removeSelected(); });
+                    [this] { emit deleteRequested(); });
     menu->addSeparator();
     const SetlistItem& item = *hpm->setlistRows[index].item;
     if (!item.isSong() && !item.isMissing)
@@ -111,10 +161,10 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& globalPos)
     menu->popup(globalPos);
 }
 
-void MyHomePage::addNonSong(int index, bool isDivider)
+void SetlistActions::addNonSong(int index, bool isDivider)
 {
     const auto answer =
-        getNonSongContent(this, isDivider ? tr("Add Divider") : tr("Add Instruction"), QString(),
+        getNonSongContent(window_, isDivider ? tr("Add Divider") : tr("Add Instruction"), QString(),
                           QString(), isDivider);
     if (!answer)
         return;
@@ -125,17 +175,15 @@ void MyHomePage::addNonSong(int index, bool isDivider)
             hpm->setSectionTimes(index, answer->target, answer->breakLength);
         hpm->songUnselectAll();
     });
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
+    emit rowsChanged(true);
 }
 
-void MyHomePage::editNonSong(int index)
+void SetlistActions::editNonSong(int index)
 {
     const SetlistItem& item = *hpm->setlistRows[index].item;
     const bool entry = !item.isSong();
     const auto answer =
-        getNonSongContent(this, item.isDivider ? tr("Edit Divider") : tr("Edit Instruction"),
+        getNonSongContent(window_, item.isDivider ? tr("Edit Divider") : tr("Edit Instruction"),
                           entry ? item.title : QString(), entry ? item.details : QString(),
                           item.isDivider, item.target, item.breakLength);
     if (answer) {
@@ -144,20 +192,18 @@ void MyHomePage::editNonSong(int index)
             hpm->setSectionTimes(index, answer->target, answer->breakLength);
             hpm->songUnselectAll();
         });
-        calcSetlistWidths();
     } else {
         hpm->songUnselectAll();
     }
-    lastSetlistIndex = -1;
-    refresh();
+    emit rowsChanged(bool(answer));
 }
 
-void MyHomePage::editNote(int index)
+void SetlistActions::editNote(int index)
 {
     const SetlistItem& item = *hpm->setlistRows[index].item;
     if (!item.isSong() && !item.isMissing)
         return;
-    const auto answer = getNote(this, item.title, item.details);
+    const auto answer = getNote(window_, item.title, item.details);
     // The selection goes with the step, so that a redo shows what the edit left.
     if (answer)
         history_->record(tr("Edit Note"), [&] {
@@ -165,130 +211,109 @@ void MyHomePage::editNote(int index)
             hpm->songUnselectAll();
         });
     hpm->songUnselectAll();
-    lastSetlistIndex = -1;
-    refresh();
+    emit rowsChanged(false);
 }
 
-void MyHomePage::undoEdit()
+void SetlistActions::editPlan()
 {
-    history_->undo();
-}
-
-void MyHomePage::redoEdit()
-{
-    history_->redo();
-}
-
-void MyHomePage::editPlan()
-{
-    if (const auto answer = getPlan(this, hpm->plan)) {
+    if (const auto answer = getPlan(window_, hpm->plan)) {
         history_->record(tr("Change Start Time and Target"), [&] { hpm->setPlan(*answer); });
-        refresh();
+        emit changed();
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Command bar
 
-void MyHomePage::onClearButtonClick()
+void SetlistActions::clear()
 {
     if (!saveOrDiscardChanges())
         return;
     history_->record(tr("Clear Setlist"), [this] { hpm->clearSetlist(); });
     hpm->checkUsed();
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
+    emit rowsChanged(true);
 }
 
-void MyHomePage::onLoadButtonClick()
+void SetlistActions::load()
 {
     const QStringList names = hpm->getSetlistNames();
     if (names.isEmpty())
         return;
-    QMenu* menu = newMenu();
+    QMenu* menu = newMenu(window_);
     menu->setObjectName(QStringLiteral("loadMenu"));
     for (const QString& name : names)
         menu->addAction(theme::icon(QStringLiteral("list")), name, this,
                         [this, name] { loadSetlist(name); });
-    QToolButton* load = commandBar_->button(SetlistActions::Command::load);
-    menu->popup(load->mapToGlobal(QPoint(0, load->height())));
+    menu->popup(loadButton_->mapToGlobal(QPoint(0, loadButton_->height())));
 }
 
-void MyHomePage::loadSetlist(const QString& name)
+void SetlistActions::loadSetlist(const QString& name)
 {
     if (!saveOrDiscardChanges())
         return;
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
         return;
-    notice_->hide(); // it is shown as it is now
     history_->reset();
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
-    setlistView_->scrollToTop();
+    emit setlistLoaded(true); // it is shown as it is now, from its start
 }
 
-bool MyHomePage::reportLoadFailure(const QString& name, SetlistLoad result, const QString& why)
+bool SetlistActions::reportLoadFailure(const QString& name, SetlistLoad result, const QString& why)
 {
     switch (result) {
     case SetlistLoad::loaded:
         return true;
     case SetlistLoad::missing:
-        showMessage(this, tr("Setlist not found"),
+        showMessage(window_, tr("Setlist not found"),
                     tr("\u201C%1\u201D is no longer in the folder: another program removed or "
                        "renamed it.")
                         .arg(name));
         return false;
     case SetlistLoad::unreadable:
-        showMessage(this, tr("Not loaded"), tr("The setlist could not be read. %1").arg(why));
+        showMessage(window_, tr("Not loaded"), tr("The setlist could not be read. %1").arg(why));
         return false;
     }
     return false;
 }
 
-void MyHomePage::reportSaveFailure(FileResult result, const QString& why)
+void SetlistActions::reportSaveFailure(FileResult result, const QString& why)
 {
     switch (result) {
     case FileResult::done:
         return;
     case FileResult::unsafeName:
-        showMessage(this, tr("Name not allowed"), why);
+        showMessage(window_, tr("Name not allowed"), why);
         return;
     case FileResult::noFolder:
         if (gdm->sourcePath.isEmpty()) {
-            showMessage(this, tr("No song folder"),
+            showMessage(window_, tr("No song folder"),
                         tr("No song folder is active, so there is nowhere to save. Choose a song "
                            "folder in Settings first."));
             return;
         }
         [[fallthrough]];
     case FileResult::writeFailed:
-        showMessage(this, tr("Not saved"), tr("The setlist could not be saved. %1").arg(why));
+        showMessage(window_, tr("Not saved"), tr("The setlist could not be saved. %1").arg(why));
         return;
     }
 }
 
-FileResult MyHomePage::writeSetlist(const QString& name, QString* why)
+FileResult SetlistActions::writeSetlist(const QString& name, QString* why)
 {
     const FileResult result = hpm->saveSetlist(name, why);
-    if (result == FileResult::done) {
+    if (result == FileResult::done)
         history_->markSaved();
-        noteSetlistWritten();
-    }
-    viewWidths_.remove(hpm->setlistName); // its view shows the entries as saved now
-    refresh();
+    emit saveTried(result == FileResult::done);
     return result;
 }
 
-bool MyHomePage::settleOutsideChange()
+bool SetlistActions::settleOutsideChange()
 {
     const DiskChange change = hpm->setlistDiskChange();
     if (change == DiskChange::none)
         return true;
     const QString copy = hpm->copyName(hpm->setlistName);
-    switch (askChangedOnDisk(this, hpm->setlistName, change == DiskChange::removed, copy)) {
+    switch (askChangedOnDisk(window_, hpm->setlistName, change == DiskChange::removed, copy)) {
     case ChangedAnswer::keepMine:
         return true;
     case ChangedAnswer::reload:
@@ -305,26 +330,23 @@ bool MyHomePage::settleOutsideChange()
     return false;
 }
 
-bool MyHomePage::reloadSetlistFromDisk()
+bool SetlistActions::reloadSetlistFromDisk()
 {
     const QString name = hpm->setlistName;
-    if (hpm->hasUnsavedChanges() && !askThrowAwayChanges(this, name))
+    if (hpm->hasUnsavedChanges() && !askThrowAwayChanges(window_, name))
         return false;
     QString why;
     if (!reportLoadFailure(name, hpm->loadSetlist(name, &why), why))
         return false;
-    notice_->hide();
     history_->reset();
-    calcSetlistWidths();
-    lastSetlistIndex = -1;
-    refresh();
+    emit setlistLoaded(false);
     return true;
 }
 
-void MyHomePage::onSaveButtonClick()
+void SetlistActions::save()
 {
     if (hpm->setlistName.isEmpty()) {
-        onSaveAsButtonClick();
+        saveAs();
         return;
     }
     if (!settleOutsideChange())
@@ -333,16 +355,16 @@ void MyHomePage::onSaveButtonClick()
     reportSaveFailure(writeSetlist(QString(), &why), why);
 }
 
-void MyHomePage::onSaveAsButtonClick()
+void SetlistActions::saveAs()
 {
     QString typed = hpm->setlistName;
     for (;;) {
-        const std::optional<QString> name = getFileName(this, typed);
+        const std::optional<QString> name = getFileName(window_, typed);
         if (!name)
             return;
         typed = *name;
         // A file that another program stored after the folder was read counts as well.
-        if ((hpm->setlistExists(*name) || hpm->setlistOnDisk(*name)) && !getOKCancel(this))
+        if ((hpm->setlistExists(*name) || hpm->setlistOnDisk(*name)) && !getOKCancel(window_))
             return;
         // Over the open setlist's own file: as Save.
         if (*name == hpm->setlistName && !settleOutsideChange())
@@ -358,13 +380,13 @@ void MyHomePage::onSaveAsButtonClick()
     }
 }
 
-bool MyHomePage::saveOrDiscardChanges()
+bool SetlistActions::saveOrDiscardChanges()
 {
     if (!hpm->hasUnsavedChanges())
         return true;
-    switch (askUnsavedChanges(this, hpm->setlistName)) {
+    switch (askUnsavedChanges(window_, hpm->setlistName)) {
     case UnsavedAnswer::save:
-        onSaveButtonClick(); // Save as for a setlist without a name
+        save(); // Save as for a setlist without a name
         // A save that failed or was cancelled has told the user; the work stays.
         return !hpm->hasUnsavedChanges();
     case UnsavedAnswer::discard:
@@ -375,10 +397,10 @@ bool MyHomePage::saveOrDiscardChanges()
     return false;
 }
 
-void MyHomePage::onPrintButtonClick()
+void SetlistActions::print()
 {
     if (gdm->sourcePath.isEmpty()) {
-        showMessage(this, tr("No song folder"),
+        showMessage(window_, tr("No song folder"),
                     tr("The printout is written into the active song folder, and none is active. "
                        "Choose a song folder in Settings first."));
         return;
@@ -386,11 +408,12 @@ void MyHomePage::onPrintButtonClick()
     QString why;
     const FileResult result = hpm->createHTML(&why);
     if (result != FileResult::done) {
-        showMessage(this, tr("Not printed"), tr("The printout could not be written. %1").arg(why));
+        showMessage(window_, tr("Not printed"),
+                    tr("The printout could not be written. %1").arg(why));
         return;
     }
     if (!hpm->openHTMLFile()) {
-        showMessage(this, tr("Printout written"),
+        showMessage(window_, tr("Printout written"),
                     tr("The printout was written to %1, but no browser could be opened for it. "
                        "Open that file in a web browser to print it.")
                         .arg(htmlFilePath(gdm->sourcePath)));

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "core/setlist/home_page_logic.h"
+
 #include <QList>
 #include <QObject>
 
-class QAction;
-class QWidget;
+#include <functional>
+#include <memory>
 
-// The window's commands on the setlist, one QAction each: the command bar's buttons show them
-// (text, icon, tip), and their shortcuts work wherever the keyboard is in the window.
+class QAction;
+class QPoint;
+class QWidget;
+class SetlistHistory;
+
+// The window's commands on the setlist, one QAction each, and the flows behind them with their
+// dialogs: clear, load, save, save as, print, and the context menu's dividers, instructions,
+// notes and plan. The command bar's buttons show the actions (text, icon, tip), and their
+// shortcuts work wherever the keyboard is in the window. The flows change the logic object and
+// say what changed; the window redraws.
 class SetlistActions : public QObject {
     Q_OBJECT
 public:
@@ -15,11 +25,78 @@ public:
     static constexpr Command commands[] = {Command::clear, Command::load, Command::save,
                                            Command::saveAs, Command::print};
 
-    // The actions are added to window, so that their shortcuts reach it.
-    explicit SetlistActions(QWidget* window);
+    // The actions are added to window, so that their shortcuts reach it; the dialogs open over
+    // it.
+    SetlistActions(QWidget* window, std::shared_ptr<HomePageManager> hpm,
+                   std::shared_ptr<GlobalDataManager> gdm, SetlistHistory* history);
 
     QAction* action(Command command) const { return actions_[int(command)]; }
+    // The commands act only while this says yes (the lists are in view, not under the drawer
+    // or the settings).
+    void setMayAct(std::function<bool()> mayAct) { mayAct_ = std::move(mayAct); }
+    // The list of stored setlists opens under this button.
+    void setLoadMenuAt(QWidget* button) { loadButton_ = button; }
+
+    void clear();
+    void load();
+    void loadSetlist(const QString& name);
+    void save();
+    void saveAs();
+    void print();
+    // Before unsaved work would be dropped: asks whether to save it. True when the caller may go
+    // on (nothing unsaved, saved, or the user chose not to save).
+    bool saveOrDiscardChanges();
+    // Shows the open setlist as its files are now, after asking when that throws changes away.
+    // True when it was reloaded.
+    bool reloadSetlistFromDisk();
+
+    // Edits of the rows, each a step of the history.
+    void addSelected();
+    void removeSelected();
+    // Alt and a double-click: that row goes.
+    void removeRow(int row);
+    void moveRow(int from, int to);
+    // The keyboard's drag of the selected rows; false when they could not move.
+    bool moveSelected(int by);
+
+    // The setlist's context menu at row index, and its entries.
+    void showContextMenu(int index, const QPoint& globalPos);
+    void addNonSong(int index, bool isDivider);
+    void editNonSong(int index);
+    void editNote(int index);
+    void editPlan();
+
+signals:
+    // The setlist's figures or plan changed.
+    void changed();
+    // Rows of the setlist changed, and the selection's anchor is gone; remeasure: their texts
+    // too, so the columns are measured again.
+    void rowsChanged(bool remeasure);
+    // Songs were added at the end (grew: the setlist is longer).
+    void songsAdded(bool grew);
+    // A setlist was loaded (or read again) from its files; toTop: the list shows its start.
+    void setlistLoaded(bool toTop);
+    // The setlist was written (written) or not, after Save or Save as.
+    void saveTried(bool written);
+    // Delete in the context menu.
+    void deleteRequested();
 
 private:
+    void reportSaveFailure(FileResult result, const QString& why);
+    // Tells what kept the setlist name from loading; true when it loaded.
+    bool reportLoadFailure(const QString& name, SetlistLoad result, const QString& why);
+    // Writes the setlist under name (or its own); why says what failed.
+    FileResult writeSetlist(const QString& name, QString* why);
+    // Before the open setlist is written over its own file: when another program changed or
+    // removed that file since it was loaded or saved here, asks what to do and does it (reload,
+    // save a copy). True when the caller goes on and overwrites the file.
+    bool settleOutsideChange();
+
+    QWidget* window_;
+    std::shared_ptr<HomePageManager> hpm;
+    std::shared_ptr<GlobalDataManager> gdm;
+    SetlistHistory* history_;
+    QWidget* loadButton_ = nullptr;
+    std::function<bool()> mayAct_;
     QList<QAction*> actions_;
 };

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <vector>
 
 // The strip under the setlist that draws its shape: energy (a dark line with dots) and tempo (a
@@ -33,6 +35,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void paintSections(QPainter& p) const;
+    void paintSelection(QPainter& p) const;
+    void paintLines(QPainter& p) const;
+    void paintLegend(QPainter& p) const;
+
     SetShape shape_;
     QList<ListViewItem> rows_;
     std::vector<bool> selected_; // of each point
