@@ -412,47 +412,6 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All Songs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Songs shown: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 songs; running time: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>target %1: %2</source>
-        <extracomment>%1 is the setlist&apos;s target length, %2 how far the setlist is from it.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete 1 row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add 1 song</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add %1 songs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete %1 rows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move 1 row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 rows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Manage</source>
         <extracomment>A heading of the menu, over the entries that change what the window shows.</extracomment>
         <translation type="unfinished"></translation>
@@ -495,233 +454,7 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>files without an extension</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reading the song folder…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reading the song folder… %L1 of %L2 files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preferences damaged</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose which songs to show</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--- add songs with right-click, RETURN or doubleclick ---</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--- move songs by dragging number column, remove with DEL ---</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Click to set when the setlist starts and how long it should run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No song matches “%1”.
-
-Escape in the search field clears the search.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 file of the folder could not be read (details)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 files of the folder could not be read (details)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No song folder is chosen yet.
-
-Open the menu at the top left, choose Settings and add your song folder with &quot;Add new...&quot; (or give &quot;%1&quot; a path). Then choose the folder under Sources in the menu.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The song folder %1 cannot be found.
-
-Check its path in Settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No songs in %1.
-
-Songs are files ending in %2 directly in that folder.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.txt, .cho, .pro, .chopro, .chordpro or .crd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.txt, .cho, .pro or .chopro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn on &quot;Read ChordPro files in full&quot; in Settings to read them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It holds %L1 file(s) of other kinds (such as %2), which are not songs.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Files that could not be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add to list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note...</source>
-        <extracomment>Opens the note of the song entry: a remark on it (not a musical note).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Divider...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Instruction...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Time and Target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Divider</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Instruction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Divider</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Instruction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Note</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change Start Time and Target</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear Setlist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name not allowed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No song folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No song folder is active, so there is nowhere to save. Choose a song folder in Settings first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not saved</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The setlist could not be saved. %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The printout is written into the active song folder, and none is active. Choose a song folder in Settings first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not printed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The printout could not be written. %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Printout written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The printout was written to %1, but no browser could be opened for it. Open that file in a web browser to print it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Setlist not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>“%1” is no longer in the folder: another program removed or renamed it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not loaded</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The setlist could not be read. %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 was removed or renamed by another program. It stays here; Save writes it again.</source>
-        <extracomment>%1 is the setlist&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program and could not be read again. %2</source>
-        <extracomment>%1 is the setlist&apos;s name, %2 why its file could not be read.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program and is shown as it is now.</source>
-        <extracomment>%1 is the setlist&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program. Reload shows their version instead of your changes; Keep mine keeps yours, and Save then writes over theirs.</source>
-        <extracomment>%1 is the setlist&apos;s name. Reload and Keep mine are the buttons beside this text.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reload</source>
-        <extracomment>Buttons of the notice that another program changed the setlist.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keep mine</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preferences not saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -729,6 +462,17 @@ Songs are files ending in %2 directly in that folder.</source>
     <name>NoticeBar</name>
     <message>
         <source>Close this notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreferenceProblems</name>
+    <message>
+        <source>Preferences damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences not saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1070,6 +814,139 @@ setlist that does not exist.
         <source>Open the setlist as a page to print (Ctrl+P)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add 1 song</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add %1 songs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete 1 row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete %1 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move 1 row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move %1 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note...</source>
+        <extracomment>Opens the note of the song entry: a remark on it (not a musical note).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Divider...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Instruction...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time and Target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Divider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Instruction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Divider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Instruction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Start Time and Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Setlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setlist not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is no longer in the folder: another program removed or renamed it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setlist could not be read. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song folder is active, so there is nowhere to save. Choose a song folder in Settings first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setlist could not be saved. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The printout is written into the active song folder, and none is active. Choose a song folder in Settings first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not printed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The printout could not be written. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printout written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The printout was written to %1, but no browser could be opened for it. Open that file in a web browser to print it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SetlistFiles</name>
@@ -1099,6 +976,26 @@ setlist that does not exist.
     </message>
     <message>
         <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SetlistSide</name>
+    <message>
+        <source>--- move songs by dragging number column, remove with DEL ---</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to set when the setlist starts and how long it should run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 songs; running time: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>target %1: %2</source>
+        <extracomment>%1 is the setlist&apos;s target length, %2 how far the setlist is from it.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1335,6 +1232,121 @@ setlist that does not exist.
     </message>
     <message>
         <source>Energy %1, tempo %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SongFolder</name>
+    <message>
+        <source>Reading the song folder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the song folder… %L1 of %L2 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was removed or renamed by another program. It stays here; Save writes it again.</source>
+        <extracomment>%1 is the setlist&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program and could not be read again. %2</source>
+        <extracomment>%1 is the setlist&apos;s name, %2 why its file could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program and is shown as it is now.</source>
+        <extracomment>%1 is the setlist&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Reload shows their version instead of your changes; Keep mine keeps yours, and Save then writes over theirs.</source>
+        <extracomment>%1 is the setlist&apos;s name. Reload and Keep mine are the buttons beside this text.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <extracomment>Buttons of the notice that another program changed the setlist.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SongSide</name>
+    <message>
+        <source>Choose which songs to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--- add songs with right-click, RETURN or doubleclick ---</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Songs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Songs shown: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song matches “%1”.
+
+Escape in the search field clears the search.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file of the folder could not be read (details)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files of the folder could not be read (details)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song folder is chosen yet.
+
+Open the menu at the top left, choose Settings and add your song folder with &quot;Add new...&quot; (or give &quot;%1&quot; a path). Then choose the folder under Sources in the menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The song folder %1 cannot be found.
+
+Check its path in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No songs in %1.
+
+Songs are files ending in %2 directly in that folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.txt, .cho, .pro, .chopro, .chordpro or .crd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.txt, .cho, .pro or .chopro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn on &quot;Read ChordPro files in full&quot; in Settings to read them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It holds %L1 file(s) of other kinds (such as %2), which are not songs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files that could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>files without an extension</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
