@@ -15,6 +15,7 @@
 #include "pages/home_page/setlist_side.h"
 #include "pages/home_page/song_folder.h"
 #include "pages/home_page/song_side.h"
+#include "pages/home_page/title_bar.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 
@@ -55,7 +56,9 @@ MyHomePage::MyHomePage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildTitleBar());
+    titleBar_ = new TitleBar(this);
+    connect(titleBar_, &TitleBar::menuRequested, this, [this] { drawer_->open(); });
+    layout->addWidget(titleBar_);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -88,7 +91,7 @@ MyHomePage::MyHomePage(QWidget* parent)
     // Tab goes around the controls in the order they are read.
     using Command = SetlistActions::Command;
     CommandBar* bar = setlist_->commandBar();
-    QWidget* order[] = {menuButton_,
+    QWidget* order[] = {titleBar_->menuButton(),
                         songs_->selectorFace(),
                         songs_->searchField(),
                         songs_->view(),
@@ -100,7 +103,6 @@ MyHomePage::MyHomePage(QWidget* parent)
                         bar->button(Command::print)};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    menuButton_->setAccessibleName(tr("Menu"));
     songs_->view()->setAccessibleName(tr("Songs"));
     setlist_->view()->setAccessibleName(tr("Setlist"));
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -139,6 +141,7 @@ void MyHomePage::connectSongSide()
     connect(songs_, &SongSide::firstRowChosen, this,
             [this] { onKeyMoved(false, -1, 0, ListView::KeyMove::select); });
     connect(songs_, &SongSide::hintClicked, this, &MyHomePage::onSourceHintClick);
+    connect(songs_, &SongSide::addRequested, this, &MyHomePage::addSelectedToList);
 }
 
 void MyHomePage::connectSetlistSide()
@@ -245,42 +248,12 @@ QToolButton* MyHomePage::loadButton() const
     return setlist_->commandBar()->button(SetlistActions::Command::load);
 }
 
-QWidget* MyHomePage::buildTitleBar()
-{
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, 4, 0);
-    auto* menu = new QToolButton(bar);
-    menuButton_ = menu;
-    menu->setObjectName(QStringLiteral("drawerButton"));
-    menu->setIcon(theme::icon(QStringLiteral("menu")));
-    menu->setIconSize(QSize(24, 24));
-    menu->setFixedSize(48, 48);
-    menu->setAutoRaise(true);
-    menu->setFocusPolicy(Qt::TabFocus);
-    menu->setStyleSheet(
-        QStringLiteral("QToolButton:focus { border: 2px solid %1; border-radius: 24px; }")
-            .arg(theme::primary().name()));
-    menu->setToolTip(tr("Open the menu"));
-    connect(menu, &QToolButton::clicked, this, [this] { drawer_->open(); });
-    row->addWidget(menu);
-    title_ = new QLabel(bar);
-    title_->setObjectName(QStringLiteral("setlistTitle"));
-    title_->setFont(theme::roboto(16));
-    title_->setAlignment(Qt::AlignCenter);
-    title_->setTextFormat(Qt::PlainText);
-    row->addWidget(title_, 1);
-    row->addSpacing(48);
-    return bar;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
 void MyHomePage::refresh()
 {
-    title_->setText(hpm->getSetlistTitle());
+    titleBar_->setTitle(hpm->getSetlistTitle());
     // The platform shows the mark where "[*]" stands (see the translator in app.cpp).
     //: The window's title: %1 is the setlist's name. Keep [*]: the mark of unsaved changes goes
     //: there.
@@ -294,11 +267,6 @@ void MyHomePage::refresh()
 
     updateStatusLines();
     keepFocus();
-}
-
-void MyHomePage::updateStatusLines()
-{
-    songs_->updateStatusLines(*folder_);
 }
 
 void MyHomePage::selectSetlistRow(int row)
@@ -315,8 +283,8 @@ void MyHomePage::selectSetlistRow(int row)
 
 bool MyHomePage::isMainControl(const QWidget* w) const
 {
-    return w && (w == menuButton_ || w == songs_->selectorFace() || w == songs_->searchField() ||
-                 w == songs_->view() || w == setlist_->view() ||
+    return w && (w == titleBar_->menuButton() || w == songs_->selectorFace() ||
+                 w == songs_->searchField() || w == songs_->view() || w == setlist_->view() ||
                  setlist_->commandBar()->isAncestorOf(w) || setlist_->notice()->isAncestorOf(w));
 }
 
@@ -358,53 +326,21 @@ void MyHomePage::addFromSearch()
 // ---------------------------------------------------------------------------------------------
 // Pointer and keyboard
 
-void MyHomePage::onSourceClick(int i, Qt::KeyboardModifiers modifiers)
-{
-    pressRow(false, i, modifiers);
-}
-
-void MyHomePage::onSetlistClick(int i, Qt::KeyboardModifiers modifiers)
-{
-    pressRow(true, i, modifiers);
-}
-
 void MyHomePage::pressRow(bool setlist, int i, Qt::KeyboardModifiers modifiers)
 {
-    if (selection_.press(setlist, i, modifiers))
+    if (selection_.pressRow(setlist, i, modifiers))
         refresh();
-}
-
-void MyHomePage::onSetlistDoubleClick(int i, Qt::KeyboardModifiers modifiers)
-{
-    if (!(modifiers & Qt::AltModifier))
-        return;
-    actions_->removeRow(i);
-}
-
-void MyHomePage::addSelectedToList()
-{
-    actions_->addSelected();
-}
-
-void MyHomePage::removeSelected()
-{
-    actions_->removeSelected();
-}
-
-void MyHomePage::onDragAndDrop(int oldIndex, int newIndex)
-{
-    actions_->moveRow(oldIndex, newIndex);
 }
 
 void MyHomePage::onSourceHintClick()
 {
-    selection_.clear(false);
+    selection_.clearList(false);
     refresh();
 }
 
 void MyHomePage::onSetlistHintClick()
 {
-    selection_.clear(true);
+    selection_.clearList(true);
     refresh();
 }
 
@@ -419,8 +355,8 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
         addSelectedToList();
         break;
     case Qt::Key_Escape:
-        selection_.clear(true);
-        selection_.clear(false);
+        selection_.clearList(true);
+        selection_.clearList(false);
         refresh();
         break;
     case Qt::Key_Delete:
@@ -435,13 +371,13 @@ void MyHomePage::keyPressEvent(QKeyEvent* event)
 
 void MyHomePage::onKeyMoved(bool setlist, int from, int to, ListView::KeyMove how)
 {
-    if (selection_.keyMove(setlist, from, to, how))
+    if (selection_.moveByKey(setlist, from, to, how))
         refresh();
 }
 
 void MyHomePage::selectAllRows(bool setlist)
 {
-    if (selection_.selectAll(setlist))
+    if (selection_.selectWholeList(setlist))
         refresh();
 }
 
@@ -468,16 +404,7 @@ void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
                                     const QPoint& globalPos)
 {
     onSourceClick(index, modifiers);
-    showSourceContextMenu(globalPos);
-}
-
-void MyHomePage::showSourceContextMenu(const QPoint& globalPos)
-{
-    QMenu* menu = newMenu(this);
-    menu->setObjectName(QStringLiteral("songListMenu"));
-    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
-                    [this] { addSelectedToList(); });
-    menu->popup(globalPos);
+    songs_->showMenu(globalPos);
 }
 
 void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
@@ -489,16 +416,6 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
 
 // ---------------------------------------------------------------------------------------------
 // The setlist's commands: their flows are the actions'; the window redraws after them.
-
-void MyHomePage::undoEdit()
-{
-    history_->undo();
-}
-
-void MyHomePage::redoEdit()
-{
-    history_->redo();
-}
 
 void MyHomePage::connectCommands()
 {
@@ -586,7 +503,7 @@ void MyHomePage::buildDrawer()
 
 void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)
 {
-    folder_->read(name, std::move(then), byWatch);
+    folder_->readSource(name, std::move(then), byWatch);
     refresh();
 }
 
@@ -621,22 +538,12 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool 
     emit sourceLoaded();
 }
 
-bool MyHomePage::isLoading() const
-{
-    return folder_->isLoading();
-}
-
 bool MyHomePage::mayShowOutsideChanges() const
 {
     // A dialog, a menu or a drag holds rows by their places; the settings may be about to read
     // another folder.
     return !TwoButtonDialog::current() && !QApplication::activePopupWidget() &&
            QApplication::mouseButtons() == Qt::NoButton && !overlayOpen();
-}
-
-bool MyHomePage::folderSettled() const
-{
-    return folder_->settled();
 }
 
 void MyHomePage::switchSource(const QString& name)
@@ -670,20 +577,8 @@ bool MyHomePage::overlayOpen() const
 
 void MyHomePage::showSongs(const QStringList& fileNames)
 {
-    // All songs, without a search, hold every song.
-    clearSearch();
-    if (hpm->viewKind != ViewKind::allSongs)
-        onListSelected(std::nullopt);
-    hpm->sourceUnselectAll();
+    const int first = songs_->selectSongs(fileNames);
     hpm->songUnselectAll();
-    int first = -1;
-    for (int i = 0; i < hpm->sourceRows.size(); ++i) {
-        if (!fileNames.contains(hpm->sourceRows[i].item->fileName))
-            continue;
-        hpm->sourceSelect(i);
-        if (first < 0)
-            first = i;
-    }
     lastSourceIndex = first;
     lastSetlistIndex = -1;
     refresh();

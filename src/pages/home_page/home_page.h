@@ -4,7 +4,9 @@
 #include "pages/home_page/overlay_screens.h"
 #include "pages/home_page/row_selection.h"
 #include "pages/home_page/setlist_actions.h"
+#include "pages/home_page/setlist_history.h"
 #include "pages/home_page/setlist_side.h"
+#include "pages/home_page/song_folder.h"
 #include "pages/home_page/song_side.h"
 
 #include <QPointer>
@@ -18,13 +20,11 @@ class Drawer;
 class ListView;
 class NoticeBar;
 class PreferenceProblems;
-class QLabel;
+class TitleBar;
 class QToolButton;
 class RowsModel;
 class SearchField;
 class SelectorPopup;
-class SetlistHistory;
-class SongFolder;
 
 // The main window: the song list on the left, the setlist being built on the right. It is the
 // face of rooms that own their widgets and state: the song side (SongSide), the setlist side
@@ -83,12 +83,24 @@ public:
     void clearSearch() { songs_->clearSearch(); }
 
     // Pointer and keyboard.
-    void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
-    void onSetlistClick(int index, Qt::KeyboardModifiers modifiers);
-    void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers);
-    void addSelectedToList();
-    void removeSelected();
-    void onDragAndDrop(int oldIndex, int newIndex);
+    void onSourceClick(int index, Qt::KeyboardModifiers modifiers)
+    {
+        pressRow(false, index, modifiers);
+    }
+    void onSetlistClick(int index, Qt::KeyboardModifiers modifiers)
+    {
+        pressRow(true, index, modifiers);
+    }
+    // Alt and a double-click remove the row.
+    void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers)
+    {
+        if (modifiers & Qt::AltModifier)
+            actions_->removeRow(index);
+    }
+    // The edits of the setlist: the flows are the setlist actions'.
+    void addSelectedToList() { actions_->addSelected(); }
+    void removeSelected() { actions_->removeSelected(); }
+    void onDragAndDrop(int oldIndex, int newIndex) { actions_->moveRow(oldIndex, newIndex); }
     void onSourceHintClick();
     void onSetlistHintClick();
 
@@ -101,15 +113,15 @@ public:
     void editNote(int index) { actions_->editNote(index); }
     void editPlan() { actions_->editPlan(); }
     // Undo and redo of the setlist's edits.
-    void undoEdit();
-    void redoEdit();
+    void undoEdit() { history_->undo(); }
+    void redoEdit() { history_->redo(); }
     const SetlistHistory& history() const { return *history_; }
 
     // The command bar: the flows are the setlist actions'.
-    void onClearButtonClick() { actions_->clear(); }
-    void onLoadButtonClick() { actions_->load(); }
+    void onClearButtonClick() { actions_->clearList(); }
+    void onLoadButtonClick() { actions_->openLoadMenu(); }
     void loadSetlist(const QString& name) { actions_->loadSetlist(name); }
-    void onSaveButtonClick() { actions_->save(); }
+    void onSaveButtonClick() { actions_->saveToFile(); }
     void onSaveAsButtonClick() { actions_->saveAs(); }
     void onPrintButtonClick() { actions_->print(); }
     // Before unsaved work would be dropped: asks whether to save it. True when the caller may go
@@ -134,12 +146,12 @@ public:
     bool overlayOpen() const;
     SettingsPage* settingsPage() const { return screens_->settingsPage(); }
     // A song folder is being read.
-    bool isLoading() const;
+    bool isLoading() const { return folder_->isLoading(); }
 
     // Changes that other programs make in the folder: the notice over the setlist, and whether
     // nothing waits to be looked at, read or shown.
     NoticeBar* noticeBar() const { return setlist_->notice(); }
-    bool folderSettled() const;
+    bool folderSettled() const { return folder_->settled(); }
 
     ListView* sourceView() const { return songs_->view(); }
     ListView* setlistView() const { return setlist_->view(); }
@@ -158,7 +170,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* buildTitleBar();
     // The connections of the rooms and of the lists, and the window's own keys.
     void connectSongSide();
     void connectSetlistSide();
@@ -167,7 +178,6 @@ private:
     void connectScreens();
     void connectCommands();
     void addKeys();
-    void showSourceContextMenu(const QPoint& globalPos);
     // No dialog, menu, drag or screen holds the lists: the folder's changes may be shown.
     bool mayShowOutsideChanges() const;
     // Loads the named source on a worker thread; when it is read, fills the song list with all
@@ -177,7 +187,7 @@ private:
     void reloadSource(const QString& name, std::function<void()> then, bool byWatch = false);
     void onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool byWatch);
     // The empty list's text and the line under the song list: skipped files or the reading.
-    void updateStatusLines();
+    void updateStatusLines() { songs_->updateStatusLines(*folder_); }
     void pressRow(bool setlist, int index, Qt::KeyboardModifiers modifiers);
     void onKeyMoved(bool setlist, int from, int to, ListView::KeyMove how);
     void selectAllRows(bool setlist);
@@ -194,8 +204,7 @@ private:
     // A close request that came while a dialog was open, taken up once the dialogs are gone.
     void closeAfterDialogs();
 
-    QLabel* title_;
-    QToolButton* menuButton_;
+    TitleBar* titleBar_;
     Drawer* drawer_;
     SongFolder* folder_;
     bool postInitScheduled_ = false;

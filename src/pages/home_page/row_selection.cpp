@@ -21,100 +21,100 @@ Press pressClass(Qt::KeyboardModifiers m)
 
 } // namespace
 
-void RowSelection::select(bool setlist, int row)
+void RowSelection::selectRow(bool setlist, int row)
 {
     setlist ? hpm_.songSelect(row) : hpm_.sourceSelect(row);
 }
 
-void RowSelection::selectBetween(bool setlist, int from, int to)
+void RowSelection::selectRange(bool setlist, int from, int to)
 {
     setlist ? hpm_.songSelectBetween(from, to) : hpm_.sourceSelectBetween(from, to);
 }
 
-void RowSelection::unselectAll(bool setlist)
+void RowSelection::unselectList(bool setlist)
 {
     setlist ? hpm_.songUnselectAll() : hpm_.sourceUnselectAll();
 }
 
-bool RowSelection::press(bool setlist, int i, Qt::KeyboardModifiers modifiers)
+bool RowSelection::pressRow(bool setlist, int i, Qt::KeyboardModifiers modifiers)
 {
     const bool selected = (setlist ? hpm_.setlistRows : hpm_.sourceRows)[i].selected;
-    qint64& anchor = this->anchor(setlist);
+    qint64& anchor = this->anchorOf(setlist);
     switch (pressClass(modifiers)) {
     case Press::plain:
-        unselectAll(!setlist);
+        unselectList(!setlist);
         if (!selected) {
-            unselectAll(setlist);
-            select(setlist, i);
+            unselectList(setlist);
+            selectRow(setlist, i);
             anchor = i;
         }
         break;
     case Press::controlOnly:
-        unselectAll(!setlist);
+        unselectList(!setlist);
         if (selected) {
             setlist ? hpm_.songUnselect(i) : hpm_.sourceUnselect(i);
             anchor = -1;
         } else {
-            select(setlist, i);
+            selectRow(setlist, i);
             anchor = i;
         }
         break;
     case Press::shiftOnly:
         if (anchor < 0 && selected)
             return false;
-        unselectAll(!setlist);
-        unselectAll(setlist);
+        unselectList(!setlist);
+        unselectList(setlist);
         if (anchor < 0) {
-            select(setlist, i);
+            selectRow(setlist, i);
             anchor = i;
         } else {
-            selectBetween(setlist, int(anchor), i);
+            selectRange(setlist, int(anchor), i);
         }
         break;
     case Press::other:
         return false;
     }
-    this->anchor(!setlist) = -1;
+    this->anchorOf(!setlist) = -1;
     return true;
 }
 
-bool RowSelection::keyMove(bool setlist, int from, int to, ListView::KeyMove how)
+bool RowSelection::moveByKey(bool setlist, int from, int to, ListView::KeyMove how)
 {
-    qint64& anchor = this->anchor(setlist);
+    qint64& anchor = this->anchorOf(setlist);
     switch (how) {
     case ListView::KeyMove::select: // as a plain click on a row that is not selected
-        unselectAll(!setlist);
-        unselectAll(setlist);
-        select(setlist, to);
+        unselectList(!setlist);
+        unselectList(setlist);
+        selectRow(setlist, to);
         anchor = to;
         break;
     case ListView::KeyMove::extend: // as a Shift-click, from the anchor or the row left
-        unselectAll(!setlist);
-        unselectAll(setlist);
+        unselectList(!setlist);
+        unselectList(setlist);
         if (anchor < 0)
             anchor = from < 0 ? to : from;
-        selectBetween(setlist, int(anchor), to);
+        selectRange(setlist, int(anchor), to);
         break;
     case ListView::KeyMove::currentOnly:
         return false;
     }
-    this->anchor(!setlist) = -1;
+    this->anchorOf(!setlist) = -1;
     return true;
 }
 
-bool RowSelection::selectAll(bool setlist)
+bool RowSelection::selectWholeList(bool setlist)
 {
     const qsizetype n = (setlist ? hpm_.setlistRows : hpm_.sourceRows).size();
     if (n == 0)
         return false;
-    unselectAll(!setlist);
-    selectBetween(setlist, 0, int(n - 1));
+    unselectList(!setlist);
+    selectRange(setlist, 0, int(n - 1));
     sourceAnchor = setlistAnchor = -1;
     return true;
 }
 
-void RowSelection::clear(bool setlist)
+void RowSelection::clearList(bool setlist)
 {
-    unselectAll(setlist);
-    anchor(setlist) = -1;
+    unselectList(setlist);
+    anchorOf(setlist) = -1;
 }

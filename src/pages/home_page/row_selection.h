@@ -19,18 +19,18 @@ public:
     qint64 setlistAnchor = -1;
 
     // A click on row with the modifier keys held.
-    bool press(bool setlist, int row, Qt::KeyboardModifiers modifiers);
+    bool pressRow(bool setlist, int row, Qt::KeyboardModifiers modifiers);
     // The keyboard moved the current row from one row to another.
-    bool keyMove(bool setlist, int from, int to, ListView::KeyMove how);
-    bool selectAll(bool setlist);
+    bool moveByKey(bool setlist, int from, int to, ListView::KeyMove how);
+    bool selectWholeList(bool setlist);
     // Nothing selected in that list, and no anchor.
-    void clear(bool setlist);
+    void clearList(bool setlist);
 
 private:
-    qint64& anchor(bool setlist) { return setlist ? setlistAnchor : sourceAnchor; }
-    void select(bool setlist, int row);
-    void selectBetween(bool setlist, int from, int to);
-    void unselectAll(bool setlist);
+    qint64& anchorOf(bool setlist) { return setlist ? setlistAnchor : sourceAnchor; }
+    void selectRow(bool setlist, int row);
+    void selectRange(bool setlist, int from, int to);
+    void unselectList(bool setlist);
 
     HomePageManager& hpm_;
 };

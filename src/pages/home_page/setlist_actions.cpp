@@ -44,8 +44,8 @@ SetlistActions::SetlistActions(QWidget* window, std::shared_ptr<HomePageManager>
         window->addAction(action);
         actions_.append(action);
     }
-    const std::function<void()> flows[] = {[this] { clear(); }, [this] { load(); },
-                                           [this] { save(); }, [this] { saveAs(); },
+    const std::function<void()> flows[] = {[this] { clearList(); }, [this] { openLoadMenu(); },
+                                           [this] { saveToFile(); }, [this] { saveAs(); },
                                            [this] { print(); }};
     for (Command command : commands) {
         connect(action(command), &QAction::triggered, this, [this, flow = flows[int(command)]] {
@@ -225,7 +225,7 @@ void SetlistActions::editPlan()
 // ---------------------------------------------------------------------------------------------
 // Command bar
 
-void SetlistActions::clear()
+void SetlistActions::clearList()
 {
     if (!saveOrDiscardChanges())
         return;
@@ -234,7 +234,7 @@ void SetlistActions::clear()
     emit rowsChanged(true);
 }
 
-void SetlistActions::load()
+void SetlistActions::openLoadMenu()
 {
     const QStringList names = hpm->getSetlistNames();
     if (names.isEmpty())
@@ -343,7 +343,7 @@ bool SetlistActions::reloadSetlistFromDisk()
     return true;
 }
 
-void SetlistActions::save()
+void SetlistActions::saveToFile()
 {
     if (hpm->setlistName.isEmpty()) {
         saveAs();
@@ -386,7 +386,7 @@ bool SetlistActions::saveOrDiscardChanges()
         return true;
     switch (askUnsavedChanges(window_, hpm->setlistName)) {
     case UnsavedAnswer::save:
-        save(); // Save as for a setlist without a name
+        saveToFile(); // Save as for a setlist without a name
         // A save that failed or was cancelled has told the user; the work stays.
         return !hpm->hasUnsavedChanges();
     case UnsavedAnswer::discard:

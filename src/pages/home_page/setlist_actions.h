@@ -37,10 +37,10 @@ public:
     // The list of stored setlists opens under this button.
     void setLoadMenuAt(QWidget* button) { loadButton_ = button; }
 
-    void clear();
-    void load();
+    void clearList();
+    void openLoadMenu();
     void loadSetlist(const QString& name);
-    void save();
+    void saveToFile();
     void saveAs();
     void print();
     // Before unsaved work would be dropped: asks whether to save it. True when the caller may go

@@ -49,7 +49,7 @@ bool SongFolder::mayShowChanges() const
     return !mayShow_ || mayShow_();
 }
 
-void SongFolder::read(const QString& name, std::function<void()> then, bool byWatch)
+void SongFolder::readSource(const QString& name, std::function<void()> then, bool byWatch)
 {
     // Read on a worker thread; a reload started meanwhile takes this one's place.
     loadingName_ = name;

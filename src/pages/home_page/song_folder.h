@@ -32,7 +32,7 @@ public:
 
     // Reads the named source; then runs once it is shown. A reading started meanwhile takes this
     // one's place. byWatch: the reading the watch asked for.
-    void read(const QString& name, std::function<void()> then, bool byWatch = false);
+    void readSource(const QString& name, std::function<void()> then, bool byWatch = false);
     bool isLoading() const;
     // Of the reading under way: its text for the window, and its time so far.
     QString loadingText() const;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -284,6 +285,33 @@ void SongSide::showList(const std::optional<QString>& value)
     }
     emit rowsReplaced();
     view_->scrollToTop();
+}
+
+void SongSide::showMenu(const QPoint& globalPos)
+{
+    QMenu* menu = newMenu(window());
+    menu->setObjectName(QStringLiteral("songListMenu"));
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
+                    [this] { emit addRequested(); });
+    menu->popup(globalPos);
+}
+
+int SongSide::selectSongs(const QStringList& fileNames)
+{
+    // All songs, without a search, hold every song.
+    clearSearch();
+    if (hpm->viewKind != ViewKind::allSongs)
+        showList(std::nullopt);
+    hpm->sourceUnselectAll();
+    int first = -1;
+    for (int i = 0; i < hpm->sourceRows.size(); ++i) {
+        if (!fileNames.contains(hpm->sourceRows[i].item->fileName))
+            continue;
+        hpm->sourceSelect(i);
+        if (first < 0)
+            first = i;
+    }
+    return first;
 }
 
 void SongSide::clearSearch()

@@ -55,6 +55,12 @@ public:
     // Makes the selector's menu for the library as it is now, unless it is made already.
     void prepareSelector();
 
+    // The song list's context menu.
+    void showMenu(const QPoint& globalPos);
+    // Shows all songs without a search, and selects these (file names) alone; the first
+    // selected row, or -1.
+    int selectSongs(const QStringList& fileNames);
+
     void clearSearch();
     // The song list shows the songs that match text.
     void search(const QString& text);
@@ -89,6 +95,8 @@ signals:
     // Down in the search field, with no song selected: the first row becomes the selection.
     void firstRowChosen();
     void hintClicked();
+    // Add to list, in the context menu.
+    void addRequested();
 
 private:
     QHBoxLayout* buildTop();
