@@ -285,13 +285,16 @@ int _write(const QByteArray& bytes)
 
 int _songs(const QString& folder, bool fullChordPro)
 {
-    DataLayer library;
-    library.readOptions.fullChordPro = fullChordPro;
-    if (!_load(library, folder))
+    // The process ends once the JSON is written: the library is left to the system, which takes
+    // it back at once, where freeing a big library's items one by one costs a good part of a
+    // load.
+    auto* library = new DataLayer;
+    library->readOptions.fullChordPro = fullChordPro;
+    if (!_load(*library, folder))
         return 2;
     errno = 0;
     bool written = true;
-    _libraryJson(library.source, [&written](QByteArray& chunk) {
+    _libraryJson(library->source, [&written](QByteArray& chunk) {
         written = written && _put(chunk);
         chunk.resize(0); // keeps its room for the next megabyte
     });
