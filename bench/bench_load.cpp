@@ -27,7 +27,9 @@
 //   window      quillory --quit-after-load: from starting the process to the end of the first
 //               paint of the filled song list, which the program reports on its standard output
 //               (on the display when there is one, offscreen otherwise)
-// Peak memory is each process's own maximum resident size.
+// Peak memory is the whole process's peak resident set: the maximum resident size that wait4()
+// reports for the finished child, which is what /usr/bin/time -f %M prints for it (none of these
+// programs starts processes of its own).
 #include "core/library/data_layer.h"
 #include "library_maker.h"
 
@@ -118,7 +120,7 @@ struct Run {
     double peakMB;
 };
 
-// Runs a program to its end with its output thrown away; its time and its own peak memory. With
+// Runs a program to its end with its output thrown away; its time and its peak resident set. With
 // untilLine, the time runs until the program writes its first line (the window writes one when
 // its filled song list is painted), and the program still runs to its end for its peak memory.
 Run runProcess(const QStringList& command, const QList<QByteArray>& extraEnv = {},
@@ -192,6 +194,85 @@ QString argValue(const QStringList& args, const QString& name, const QString& fa
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
+// The figures of one folder size, one entry per round.
+struct SizeRuns {
+    std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak, loadMs, checkMs,
+        checkRatio, missMs, missRatio;
+};
+
+// Runs the processes of one folder in turn, rounds times.
+// missFolder, when not "", is the folder with near misses whose check is timed too.
+SizeRuns runSize(const QString& self, const QString& folder, const QString& ini, const QString& cli,
+                 const QString& window, bool display, int rounds, const QString& missFolder)
+{
+    const QStringList bare{self, "--bare-read", folder};
+    runProcess(bare); // warm the files
+    if (!missFolder.isEmpty())
+        runProcess({self, "--bare-read", missFolder});
+    SizeRuns r;
+    for (int round = 0; round < rounds; ++round) {
+        const Run base = runProcess(bare);
+        r.read.push_back(base.ms);
+        if (!cli.isEmpty()) {
+            const Run run = runProcess({cli, "songs", folder});
+            r.cliMs.push_back(run.ms);
+            r.cliRatio.push_back(run.ms / base.ms);
+            r.cliPeak.push_back(run.peakMB);
+            const Run load = runProcess({self, "--load", folder});
+            r.loadMs.push_back(load.ms);
+            // The check ends with 1 when it has something to report.
+            const Run check = runProcess({cli, "check", folder}, {}, false, 1);
+            r.checkMs.push_back(check.ms);
+            r.checkRatio.push_back(check.ms / load.ms);
+            if (!missFolder.isEmpty()) {
+                const Run songsRun = runProcess({cli, "songs", missFolder});
+                const Run missRun = runProcess({cli, "check", missFolder}, {}, false, 1);
+                r.missMs.push_back(missRun.ms);
+                r.missRatio.push_back(missRun.ms / songsRun.ms);
+            }
+        }
+        if (!window.isEmpty()) {
+            const Run run = runProcess({window, "--settings", ini, "--quit-after-load"},
+                                       display ? QList<QByteArray>{}
+                                               : QList<QByteArray>{"QT_QPA_PLATFORM=offscreen"},
+                                       true);
+            r.appMs.push_back(run.ms);
+            r.appRatio.push_back(run.ms / base.ms);
+            r.appPeak.push_back(run.peakMB);
+        }
+    }
+    return r;
+}
+
+void printSize(const SizeRuns& r, int songs, int setlists, qint64 bytes, int nearMisses,
+               double& perSongFirst)
+{
+    std::printf("\n%d songs, %d setlists, %.0f MB\n", songs, setlists, bytes / 1e6);
+    std::printf("  bare read                  %8.1f ms\n", median(r.read));
+    if (!r.cliMs.empty()) {
+        const double perSong = median(r.cliMs) * 1000 / songs;
+        if (perSongFirst == 0)
+            perSongFirst = perSong;
+        std::printf("  cli songs                  %8.1f ms  ratio %5.2f  %5.1f us/song"
+                    "  (%+.0f%% per song against the first size)  peak %5.1f MB\n",
+                    median(r.cliMs), median(r.cliRatio), perSong,
+                    (perSong / perSongFirst - 1) * 100, median(r.cliPeak));
+    }
+    if (!r.checkMs.empty()) {
+        std::printf("  load                       %8.1f ms  ratio %5.2f\n", median(r.loadMs),
+                    median(r.loadMs) / median(r.read));
+        std::printf("  cli check                  %8.1f ms  %5.2f times the load\n",
+                    median(r.checkMs), median(r.checkRatio));
+    }
+    if (!r.missMs.empty())
+        std::printf("  cli check, %d near misses %8.1f ms  ratio to cli songs %5.2f\n", nearMisses,
+                    median(r.missMs), median(r.missRatio));
+    if (!r.appMs.empty())
+        std::printf("  window to filled list      %8.1f ms  ratio %5.2f  peak %5.1f MB"
+                    " (whole process, as /usr/bin/time %%M)\n",
+                    median(r.appMs), median(r.appRatio), median(r.appPeak));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -218,7 +299,8 @@ int main(int argc, char* argv[])
     const bool display = qEnvironmentVariableIsSet("DISPLAY");
 
     std::printf("Whole processes, warm files, median of %d rounds run in turn; ratios to the bare\n"
-                "read of the same round. Window: %s.\n",
+                "read of the same round; peaks are each process's peak resident set (whole\n"
+                "process, as /usr/bin/time %%M). Window: %s.\n",
                 rounds, display ? "on the display" : "offscreen");
     double perSongFirst = 0;
     for (const QString& size : sizes) {
@@ -229,70 +311,14 @@ int main(int argc, char* argv[])
         const qint64 bytes = benchlib::makeFolder(folder, songs, setlists);
         const QString ini = dir.filePath("bench.ini");
         benchlib::writeSettings(ini, folder);
-        const QStringList bare{args[0], "--bare-read", folder};
-        runProcess(bare); // warm the files
-        const QString missFolder = dir.filePath("near misses");
+        QString missFolder;
         if (!cli.isEmpty() && nearMisses > 0 && size == sizes.first()) {
+            missFolder = dir.filePath("near misses");
             benchlib::makeFolder(missFolder, songs, setlists, nearMisses);
-            runProcess({args[0], "--bare-read", missFolder});
         }
-        std::vector<double> missMs, missRatio;
-        std::vector<double> read, cliRatio, cliMs, appRatio, appMs, cliPeak, appPeak, loadMs,
-            checkMs, checkRatio;
-        for (int r = 0; r < rounds; ++r) {
-            const Run base = runProcess(bare);
-            read.push_back(base.ms);
-            if (!cli.isEmpty()) {
-                const Run run = runProcess({cli, "songs", folder});
-                cliMs.push_back(run.ms);
-                cliRatio.push_back(run.ms / base.ms);
-                cliPeak.push_back(run.peakMB);
-                const Run load = runProcess({args[0], "--load", folder});
-                loadMs.push_back(load.ms);
-                // The check ends with 1 when it has something to report.
-                const Run check = runProcess({cli, "check", folder}, {}, false, 1);
-                checkMs.push_back(check.ms);
-                checkRatio.push_back(check.ms / load.ms);
-                if (QFile::exists(missFolder)) {
-                    const Run songsRun = runProcess({cli, "songs", missFolder});
-                    const Run missRun = runProcess({cli, "check", missFolder}, {}, false, 1);
-                    missMs.push_back(missRun.ms);
-                    missRatio.push_back(missRun.ms / songsRun.ms);
-                }
-            }
-            if (!window.isEmpty()) {
-                const Run run = runProcess({window, "--settings", ini, "--quit-after-load"},
-                                           display ? QList<QByteArray>{}
-                                                   : QList<QByteArray>{"QT_QPA_PLATFORM=offscreen"},
-                                           true);
-                appMs.push_back(run.ms);
-                appRatio.push_back(run.ms / base.ms);
-                appPeak.push_back(run.peakMB);
-            }
-        }
-        std::printf("\n%d songs, %d setlists, %.0f MB\n", songs, setlists, bytes / 1e6);
-        std::printf("  bare read                  %8.1f ms\n", median(read));
-        if (!cliMs.empty()) {
-            const double perSong = median(cliMs) * 1000 / songs;
-            if (perSongFirst == 0)
-                perSongFirst = perSong;
-            std::printf("  cli songs                  %8.1f ms  ratio %5.2f  %5.1f us/song"
-                        "  (%+.0f%% per song against the first size)  peak %5.1f MB\n",
-                        median(cliMs), median(cliRatio), perSong,
-                        (perSong / perSongFirst - 1) * 100, median(cliPeak));
-        }
-        if (!checkMs.empty()) {
-            std::printf("  load                       %8.1f ms  ratio %5.2f\n", median(loadMs),
-                        median(loadMs) / median(read));
-            std::printf("  cli check                  %8.1f ms  %5.2f times the load\n",
-                        median(checkMs), median(checkRatio));
-        }
-        if (!missMs.empty())
-            std::printf("  cli check, %d near misses %8.1f ms  ratio to cli songs %5.2f\n",
-                        nearMisses, median(missMs), median(missRatio));
-        if (!appMs.empty())
-            std::printf("  window to filled list      %8.1f ms  ratio %5.2f  peak %5.1f MB\n",
-                        median(appMs), median(appRatio), median(appPeak));
+        const SizeRuns runs =
+            runSize(args[0], folder, ini, cli, window, display, rounds, missFolder);
+        printSize(runs, songs, setlists, bytes, nearMisses, perSongFirst);
     }
     return 0;
 }

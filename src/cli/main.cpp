@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -90,87 +91,99 @@ void _appendMember(QByteArray& out, const char* key, qint64 value)
 }
 
 // The library as JSON, handed to flush a megabyte at a time: the whole text of a large library
-// would be tens of megabytes.
-void _libraryJson(const Source& source, const std::function<void(QByteArray&)>& flush)
-{
-    constexpr qsizetype chunk = 1 << 20;
+// would be tens of megabytes. The songs and books come first, and may be written while the
+// setlists are still read.
+struct LibraryJson {
+    static constexpr qsizetype chunk = 1 << 20;
+    std::function<void(QByteArray&)> flush;
     QByteArray out;
-    out.reserve(chunk + (64 << 10));
-    const auto maybeFlush = [&] {
+
+    void maybeFlush()
+    {
         if (out.size() >= chunk)
             flush(out);
-    };
-    out += "{\"songs\": [";
-    bool first = true;
-    for (const SetlistItemPtr& s : source.allSongs.items) {
-        out += first ? "\n  {" : ",\n  {";
-        first = false;
-        _appendMember(out, "fileName", s->fileName);
-        out += ", ";
-        _appendMember(out, "title", s->title);
-        out += ", ";
-        _appendMember(out, "artist", s->artist);
-        out += ", ";
-        _appendMember(out, "duration", s->duration);
-        out += ", ";
-        _appendMember(out, "tempo", s->tempo);
-        out += ", ";
-        _appendMember(out, "energy", s->energy);
-        out += ", ";
-        _appendMember(out, "color", s->color);
-        out += ", ";
-        _appendMember(out, "key", s->key);
-        out += ", ";
-        _appendMember(out, "capo", s->capo);
-        out += ", ";
-        _appendMember(out, "time", s->time);
-        out += '}';
-        maybeFlush();
     }
-    out += "],\n\"books\": [";
-    first = true;
-    for (const Setlist& book : source.books) {
-        out += first ? "\n  {" : ",\n  {";
-        first = false;
-        _appendMember(out, "name", book.name);
-        out += ", \"songs\": [";
-        for (qsizetype i = 0; i < book.items.size(); ++i) {
-            if (i)
-                out += ", ";
-            _appendJsonString(out, book.items[i]->fileName);
-            maybeFlush();
-        }
-        out += "]}";
-    }
-    out += "],\n\"setlists\": [";
-    first = true;
-    for (const Setlist& setlist : source.setlists) {
-        out += first ? "\n  {" : ",\n  {";
-        first = false;
-        _appendMember(out, "name", setlist.name);
-        out += ", \"items\": [";
-        for (qsizetype i = 0; i < setlist.items.size(); ++i) {
-            const SetlistItem& e = *setlist.items[i];
-            out += i ? ",\n    {" : "\n    {";
-            if (e.isSong()) {
-                _appendMember(out, "song", e.fileName);
-            } else {
-                _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
-                out += ", ";
-                // A line that names no song keeps its note as a song entry does; here it shows
-                // as the instruction it counts as, its note in the form of an instruction's
-                // details.
-                _appendMember(out, "details",
-                              e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details);
-            }
+
+    void songsAndBooks(const Source& source)
+    {
+        out.reserve(chunk + (64 << 10));
+        out += "{\"songs\": [";
+        bool first = true;
+        for (const SetlistItemPtr& s : source.allSongs.items) {
+            out += first ? "\n  {" : ",\n  {";
+            first = false;
+            _appendMember(out, "fileName", s->fileName);
+            out += ", ";
+            _appendMember(out, "title", s->title);
+            out += ", ";
+            _appendMember(out, "artist", s->artist);
+            out += ", ";
+            _appendMember(out, "duration", s->duration);
+            out += ", ";
+            _appendMember(out, "tempo", s->tempo);
+            out += ", ";
+            _appendMember(out, "energy", s->energy);
+            out += ", ";
+            _appendMember(out, "color", s->color);
+            out += ", ";
+            _appendMember(out, "key", s->key);
+            out += ", ";
+            _appendMember(out, "capo", s->capo);
+            out += ", ";
+            _appendMember(out, "time", s->time);
             out += '}';
             maybeFlush();
         }
-        out += "]}";
+        out += "],\n\"books\": [";
+        first = true;
+        for (const Setlist& book : source.books) {
+            out += first ? "\n  {" : ",\n  {";
+            first = false;
+            _appendMember(out, "name", book.name);
+            out += ", \"songs\": [";
+            for (qsizetype i = 0; i < book.items.size(); ++i) {
+                if (i)
+                    out += ", ";
+                _appendJsonString(out, book.items[i]->fileName);
+                maybeFlush();
+            }
+            out += "]}";
+        }
     }
-    out += "]}\n";
-    flush(out);
-}
+
+    void setlists(const Source& source)
+    {
+        out += "],\n\"setlists\": [";
+        bool first = true;
+        for (const Setlist& setlist : source.setlists) {
+            out += first ? "\n  {" : ",\n  {";
+            first = false;
+            _appendMember(out, "name", setlist.name);
+            out += ", \"items\": [";
+            for (qsizetype i = 0; i < setlist.items.size(); ++i) {
+                const SetlistItem& e = *setlist.items[i];
+                out += i ? ",\n    {" : "\n    {";
+                if (e.isSong()) {
+                    _appendMember(out, "song", e.fileName);
+                } else {
+                    _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
+                    out += ", ";
+                    // A line that names no song keeps its note as a song entry does; here it shows
+                    // as the instruction it counts as, its note in the form of an instruction's
+                    // details.
+                    _appendMember(out, "details",
+                                  e.isMissing && !e.details.isEmpty() ? e.details + u'\n'
+                                                                      : e.details);
+                }
+                out += '}';
+                maybeFlush();
+            }
+            out += "]}";
+        }
+        out += "]}\n";
+        flush(out);
+    }
+};
 
 // The context of the texts of this program.
 struct QuilloryCli {
@@ -245,9 +258,9 @@ void _reportSkipped(const DataLayer& library)
     }
 }
 
-bool _load(DataLayer& library, const QString& folder)
+bool _load(DataLayer& library, const QString& folder, LoadControl* control = nullptr)
 {
-    if (library.loadSource(folder) != LoadResult::loaded) {
+    if (library.loadSource(folder, control) != LoadResult::loaded) {
         std::fprintf(stderr, "%s\n",
                      QuilloryCli::tr("folder not found: %1").arg(folder).toUtf8().constData());
         return false;
@@ -285,16 +298,30 @@ int _write(const QByteArray& bytes)
 
 int _songs(const QString& folder, bool fullChordPro)
 {
-    DataLayer library;
-    library.readOptions.fullChordPro = fullChordPro;
-    if (!_load(library, folder))
-        return 2;
     errno = 0;
     bool written = true;
-    _libraryJson(library.source, [&written](QByteArray& chunk) {
-        written = written && _put(chunk);
-        chunk.resize(0); // keeps its room for the next megabyte
-    });
+    LibraryJson json{[&written](QByteArray& chunk) {
+                         written = written && _put(chunk);
+                         chunk.resize(0); // keeps its room for the next megabyte
+                     },
+                     QByteArray()};
+    // The songs and books are written on a thread of their own while the setlists are read.
+    std::thread songsWriter;
+    LoadControl control;
+    control.songsComplete = [&](const Source& source) {
+        songsWriter = std::thread([&json, &source] { json.songsAndBooks(source); });
+    };
+    // The process ends once the JSON is written: the library is left to the system, which takes
+    // it back at once, where freeing a big library's items one by one costs a good part of a
+    // load.
+    auto* library = new DataLayer;
+    library->readOptions.fullChordPro = fullChordPro;
+    const bool loaded = _load(*library, folder, &control);
+    if (songsWriter.joinable())
+        songsWriter.join();
+    if (!loaded)
+        return 2;
+    json.setlists(library->source);
     return _finishOutput(written);
 }
 

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 using namespace songfile;
 
@@ -30,6 +32,8 @@ private slots:
     void malformedUtf8();
     void fileNameParts_data();
     void fileNameParts();
+    void textOrder_data();
+    void textOrder();
 };
 
 void TestSongText::titleLines_data()
@@ -393,6 +397,43 @@ void TestSongText::fileNameParts()
     QFETCH(QString, base);
     QCOMPARE(extension(fileName), ext);
     QCOMPARE(baseName(fileName), base);
+}
+
+// The order of texts by UTF-16 code units, equal texts by position: the order of the song list
+// and of the folder listing. Texts that share long beginnings, hold U+0000 or differ only in
+// length are where packed comparison keys go wrong.
+void TestSongText::textOrder_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    const QString nul(QChar(0));
+    const QString longSame = QString(40, u'x');
+    QTest::newRow("empty list") << QStringList{};
+    QTest::newRow("plain") << QStringList{"b", "a", "c", "", "ab", "a"};
+    QTest::newRow("shared beginnings of 8 and more units") << QStringList{
+        "morning heart 7",  "morning heart 12", "morning heart",    "morning ",
+        "morning heart 7 ", "morning",          "morning heart 12", "morning hearts"};
+    QTest::newRow("U+0000 against the end of a text") << QStringList{
+        "ab" + nul, "ab", "ab" + nul + nul, "abcdefgh" + nul, "abcdefgh", "abcdefgh" + nul + "x",
+        "abcdefghi"};
+    QTest::newRow("long equal texts keep their positions")
+        << QStringList{longSame + "b", longSame,          longSame + "a", longSame,
+                       longSame + "a", longSame.left(39), longSame};
+    QTest::newRow("code units, not characters")
+        << QStringList{QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\uFFFD"), "Z", "a",
+                       QString::fromUtf16(u"\u00E9")};
+}
+
+void TestSongText::textOrder()
+{
+    QFETCH(QStringList, texts);
+    // What a stable sort by QString's operator< gives.
+    std::vector<int> expected(size_t(texts.size()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return texts[a] < texts[b]; });
+    const std::vector<int> order =
+        orderByText(texts.size(), [&](qsizetype i) { return QStringView(texts[i]); });
+    QCOMPARE(order, expected);
 }
 
 QTEST_APPLESS_MAIN(TestSongText)

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -131,6 +132,10 @@ struct LoadControl {
     std::atomic<bool> cancelled{false};
     std::atomic<qint64> filesRead{0};
     std::atomic<qint64> filesFound{0}; // grows as the folder and its Setlists are listed
+    // Called on the loading thread once the songs and books are complete, before the setlists
+    // are read: they do not change after that, so another thread may read them meanwhile (the
+    // output of a command can begin while the setlists are still read).
+    std::function<void(const Source&)> songsComplete;
 };
 
 class DataLayer {

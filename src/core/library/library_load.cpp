@@ -273,6 +273,8 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
     songIndex_ = std::make_shared<const SongIndex>(songs, std::move(titlePosition));
     indexedSongs_ = songs;
+    if (control && control->songsComplete)
+        control->songsComplete(source);
 
     // Setlists, matched against the complete song list.
     const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));

@@ -533,3 +533,84 @@ QString baseName(const QString& fileName)
 }
 
 } // namespace songfile
+
+namespace {
+
+// A text's place in orderTexts: eight code units of it from the offset of the pass packed into
+// two integers (zeros past its end), with where the text lies.
+struct OrderKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    const char16_t* text = nullptr;
+    int size = 0;
+    int index = 0;
+};
+
+void _pack(OrderKey& k, qsizetype offset)
+{
+    k.high = 0;
+    k.low = 0;
+    const qsizetype end = std::min<qsizetype>(k.size, offset + 8);
+    for (qsizetype u = offset; u < end; ++u)
+        (u - offset < 4 ? k.high : k.low) |= quint64(k.text[u]) << (16 * (3 - (u - offset) % 4));
+}
+
+} // namespace
+
+std::vector<int> songfile::orderTexts(const std::vector<QStringView>& texts)
+{
+    // Sorted by eight code units at a time: each run of texts that agree on the units so far
+    // (and go on past them) is sorted again by the next eight. A comparison then reads the keys
+    // only, never the texts, which lie all over memory; texts that share long beginnings, as
+    // the titles of a big library do, cost a pass more rather than a text comparison each.
+    std::vector<OrderKey> keys(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        OrderKey& k = keys[i];
+        k.text = reinterpret_cast<const char16_t*>(texts[i].utf16());
+        k.size = int(texts[i].size());
+        k.index = int(i);
+    }
+    struct Run {
+        size_t begin, end;
+        qsizetype offset;
+    };
+    std::vector<Run> runs{{0, keys.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const qsizetype offset = run.offset;
+        // How much of a text is left from the offset, counting anything past eight units as
+        // nine: equal keys then mean equal texts unless both are longer (a zero unit and the
+        // end of a text pack alike, so the shorter text, which comes first, tells them apart).
+        const auto left = [offset](const OrderKey& k) {
+            return std::min<qsizetype>(k.size - offset, 9);
+        };
+        const auto begin = keys.begin() + qsizetype(run.begin);
+        const auto end = keys.begin() + qsizetype(run.end);
+        for (auto k = begin; k != end; ++k)
+            _pack(*k, offset);
+        std::sort(begin, end, [&](const OrderKey& a, const OrderKey& b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            if (const qsizetype la = left(a), lb = left(b); la != lb)
+                return la < lb;
+            return a.index < b.index;
+        });
+        for (auto first = begin; first != end;) {
+            auto last = first + 1;
+            while (last != end && last->high == first->high && last->low == first->low &&
+                   left(*last) == left(*first))
+                ++last;
+            if (left(*first) > 8 && last - first > 1)
+                runs.push_back(
+                    {size_t(first - keys.begin()), size_t(last - keys.begin()), offset + 8});
+            first = last;
+        }
+    }
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return order;
+}

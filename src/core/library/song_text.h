@@ -83,41 +83,17 @@ qint64 parseDuration(QStringView value, bool withHours = false);
 // Whether a text holds a character that ends a line in ECMAScript (CR, LF, U+2028, U+2029).
 bool hasLineTerminator(QStringView text);
 
-// The positions 0 to n - 1 in the order of their texts (UTF-16 code units), equal texts in the
-// order of their positions, which is what a stable sort gives. The first eight code units of each
-// text are packed into two integers first, so most comparisons never follow a text.
+// The positions of the texts in the order of the texts (UTF-16 code units), equal texts in the
+// order of their positions, which is what a stable sort gives.
+std::vector<int> orderTexts(const std::vector<QStringView>& texts);
+// The positions 0 to n - 1 in the order of their texts, as orderTexts gives them.
 template <typename TextAt> std::vector<int> orderByText(qsizetype n, TextAt&& textAt)
 {
-    struct Key {
-        quint64 high = 0;
-        quint64 low = 0;
-        int index = 0;
-    };
-    std::vector<Key> keys(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const QStringView text = textAt(i);
-        Key& k = keys[size_t(i)];
-        k.index = int(i);
-        for (qsizetype u = 0; u < 8 && u < text.size(); ++u)
-            (u < 4 ? k.high : k.low) |= quint64(text[u].unicode()) << (16 * (3 - u % 4));
-    }
-    const auto view = [&](int i) {
-        const QStringView t = textAt(i);
-        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size()));
-    };
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        if (const int c = view(a.index).compare(view(b.index)); c != 0)
-            return c < 0;
-        return a.index < b.index;
-    });
-    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<QStringView> texts;
+    texts.reserve(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
-        order[size_t(i)] = keys[size_t(i)].index;
-    return order;
+        texts.push_back(textAt(i));
+    return orderTexts(texts);
 }
 
 // The file name without its extension ("a.b.pro" gives "a.b"; ".cho" has none).
