@@ -45,3 +45,27 @@ inline QStringList titlesOf(const QList<ListViewItem>& rows)
         t << r.item->title;
     return t;
 }
+
+// Setlist rows from a compact description: "s:Title:duration:energy", "d:Title", "i:Title".
+inline void fillSetlist(LogicFixture& f, const QStringList& entries)
+{
+    f.manager->setlistRows.clear();
+    for (const QString& e : entries) {
+        const QStringList p = e.split(':');
+        if (p[0] == "s")
+            f.manager->setlistRows.append(ListViewItem(
+                SetlistItem::song(p[1] + ".cho", p[1], QString(), QString(),
+                                  p.value(2).toLongLong(), p.value(3).toLongLong(), 0)));
+        else
+            f.manager->setlistRows.append(
+                ListViewItem(SetlistItem::nonSong(p[1], QString(), p[0] == "d")));
+    }
+}
+
+inline QList<bool> selectedFlags(const QList<ListViewItem>& rows)
+{
+    QList<bool> s;
+    for (const auto& r : rows)
+        s << r.selected;
+    return s;
+}

@@ -208,6 +208,52 @@ Settings::Values Settings::values() const
             winY,      winWidth,    winHeight};
 }
 
+namespace {
+
+// The values of a store that could be opened, each with its default where it is missing or out
+// of range.
+void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
+{
+    v.timeBetween = _readInt(s, "timeBetween", defaults.timeBetween);
+    v.startWithColors = _readFlag(s, "startWithColors", defaults.startWithColors);
+    v.resetNumbersPerSection =
+        _readFlag(s, "resetNumbersPerSection", defaults.resetNumbersPerSection);
+    // Keys that older stores lack: absent, they are off.
+    v.columns.key = _readFlag(s, "columnKey", defaults.columns.key);
+    v.columns.capo = _readFlag(s, "columnCapo", defaults.columns.capo);
+    v.columns.time = _readFlag(s, "columnTime", defaults.columns.time);
+    v.fullChordPro = _readFlag(s, "readChordProInFull", defaults.fullChordPro);
+    v.printing.notes = _readFlag(s, "printNotes", defaults.printing.notes);
+    v.printing.targets = _readFlag(s, "printTargets", defaults.printing.targets);
+    v.printing.clock = _readFlag(s, "printClock", defaults.printing.clock);
+    v.printing.shape = _readFlag(s, "printShape", defaults.printing.shape);
+    v.showShape = _readFlag(s, "showShape", defaults.showShape);
+    v.colorScheme = s.value("colorScheme", defaults.colorScheme).toString();
+    if (v.colorScheme != QLatin1String("light") && v.colorScheme != QLatin1String("dark"))
+        v.colorScheme = defaults.colorScheme;
+    v.currentSource =
+        s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
+    std::optional<QStringList> stored;
+    if (s.contains("sources"))
+        stored = s.value("sources").toStringList();
+    v.sources = _readSourcesList(stored);
+    v.winX = _readReal(s, "winX", defaults.winX);
+    v.winY = _readReal(s, "winY", defaults.winY);
+    v.winWidth = _readReal(s, "winWidth", defaults.winWidth);
+    v.winHeight = _readReal(s, "winHeight", defaults.winHeight);
+
+    if (v.winX < 0)
+        v.winX = 10;
+    if (v.winY < 0)
+        v.winY = 10;
+    if (v.winWidth < 800)
+        v.winWidth = 800;
+    if (v.winHeight < 600)
+        v.winHeight = 600;
+}
+
+} // namespace
+
 bool Settings::load()
 {
     const Settings defaults;
@@ -261,42 +307,7 @@ bool Settings::load()
         setAside_ = store->fileName();
     }
     const QSettings& s = *store;
-    timeBetween = _readInt(s, "timeBetween", defaults.timeBetween);
-    startWithColors = _readFlag(s, "startWithColors", defaults.startWithColors);
-    resetNumbersPerSection =
-        _readFlag(s, "resetNumbersPerSection", defaults.resetNumbersPerSection);
-    // Keys that older stores lack: absent, they are off.
-    columns.key = _readFlag(s, "columnKey", defaults.columns.key);
-    columns.capo = _readFlag(s, "columnCapo", defaults.columns.capo);
-    columns.time = _readFlag(s, "columnTime", defaults.columns.time);
-    fullChordPro = _readFlag(s, "readChordProInFull", defaults.fullChordPro);
-    printing.notes = _readFlag(s, "printNotes", defaults.printing.notes);
-    printing.targets = _readFlag(s, "printTargets", defaults.printing.targets);
-    printing.clock = _readFlag(s, "printClock", defaults.printing.clock);
-    printing.shape = _readFlag(s, "printShape", defaults.printing.shape);
-    showShape = _readFlag(s, "showShape", defaults.showShape);
-    colorScheme = s.value("colorScheme", defaults.colorScheme).toString();
-    if (colorScheme != QLatin1String("light") && colorScheme != QLatin1String("dark"))
-        colorScheme = defaults.colorScheme;
-    currentSource =
-        s.contains("currentSource") ? s.value("currentSource").toString() : defaults.currentSource;
-    std::optional<QStringList> stored;
-    if (s.contains("sources"))
-        stored = s.value("sources").toStringList();
-    sources = _readSourcesList(stored);
-    winX = _readReal(s, "winX", defaults.winX);
-    winY = _readReal(s, "winY", defaults.winY);
-    winWidth = _readReal(s, "winWidth", defaults.winWidth);
-    winHeight = _readReal(s, "winHeight", defaults.winHeight);
-
-    if (winX < 0)
-        winX = 10;
-    if (winY < 0)
-        winY = 10;
-    if (winWidth < 800)
-        winWidth = 800;
-    if (winHeight < 600)
-        winHeight = 600;
+    _readValues(*this, s, defaults);
     static const char* const keys[] = {"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                        "currentSource", "sources",         "winX",
                                        "winY",          "winWidth",        "winHeight"};

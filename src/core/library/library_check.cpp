@@ -79,16 +79,15 @@ QString nearestFileName(QStringView text, const QList<SetlistItemPtr>& songs)
     return NameIndex(songs).nearest(text);
 }
 
-Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const LoadControl* control)
+namespace {
+
+// The nearest file name of each line that names no song, by the line's text: the same misspelt
+// line in many setlists is looked up once, and the lines on all cores. Nothing after a cancel.
+std::optional<QHash<QString, QString>> _nearestNames(const QList<SetlistItemPtr>& songs,
+                                                     const LoadNotes& notes,
+                                                     const LoadControl* control)
 {
     const auto cancelled = [control] { return control && control->cancelled; };
-    Report report;
-    const QList<SetlistItemPtr>& songs = library.source.allSongs.items;
-    report.songs = songs.size();
-    report.setlists = library.source.setlists.size();
-
-    // The nearest file name of each line that names no song: the same misspelt line in many
-    // setlists is looked up once, and the lines on all cores.
     QHash<QString, QString> nearest;
     for (const SetlistNotes& file : notes.setlists) {
         for (const LineNote& line : file.lines) {
@@ -96,23 +95,28 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
                 nearest.insert(line.text, QString());
         }
     }
-    if (!nearest.isEmpty()) {
-        const NameIndex names(songs);
-        const QStringList texts = nearest.keys();
-        std::vector<QString> found(size_t(texts.size()));
-        // Each line costs a walk over every file name: the walk looks at the cancel as it goes,
-        // and the lines left after a cancel are passed over.
-        parallelFor(texts.size(), [&](qsizetype i, qsizetype) {
-            if (!cancelled())
-                found[size_t(i)] = names.nearest(texts[i], control ? &control->cancelled : nullptr);
-        });
-        if (cancelled())
-            return report;
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            nearest[texts[i]] = found[size_t(i)];
-    }
+    if (nearest.isEmpty())
+        return nearest;
+    const NameIndex names(songs);
+    const QStringList texts = nearest.keys();
+    std::vector<QString> found(size_t(texts.size()));
+    // The search looks at the cancel as it goes, and the lines left after a cancel are passed
+    // over.
+    parallelFor(texts.size(), [&](qsizetype i, qsizetype) {
+        if (!cancelled())
+            found[size_t(i)] = names.nearest(texts[i], control ? &control->cancelled : nullptr);
+    });
+    if (cancelled())
+        return std::nullopt;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        nearest[texts[i]] = found[size_t(i)];
+    return nearest;
+}
 
-    // Setlist lines, by setlist file and line.
+// Setlist lines, by setlist file and line: those that name no song, then those that name their
+// song by a shared beginning.
+void _lineFindings(Report& report, const LoadNotes& notes, const QHash<QString, QString>& nearest)
+{
     QList<Finding> byPrefix;
     for (const SetlistNotes& file : notes.setlists) {
         for (const LineNote& line : file.lines) {
@@ -136,12 +140,17 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
         }
     }
     report.findings.append(byPrefix);
+}
 
-    // Songs, each group in file name order. Only the few songs found are sorted: a library has
-    // tens of thousands.
-    const auto byName = [](const SetlistItem* a, const SetlistItem* b) {
-        return a->fileName < b->fileName;
-    };
+bool _byName(const SetlistItem* a, const SetlistItem* b)
+{
+    return a->fileName < b->fileName;
+}
+
+// Songs without a title, a duration or energy, each group in file name order. Only the few songs
+// found are sorted: a library has tens of thousands.
+void _songFindings(Report& report, const QList<SetlistItemPtr>& songs, const LoadNotes& notes)
+{
     std::vector<const SetlistItem*> noDuration, noEnergy;
     for (const SetlistItemPtr& song : songs) {
         if (song->duration <= 0)
@@ -149,8 +158,8 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
         if (song->energy <= 0)
             noEnergy.push_back(song.get());
     }
-    std::sort(noDuration.begin(), noDuration.end(), byName);
-    std::sort(noEnergy.begin(), noEnergy.end(), byName);
+    std::sort(noDuration.begin(), noDuration.end(), _byName);
+    std::sort(noEnergy.begin(), noEnergy.end(), _byName);
     for (const QString& name : notes.untitled)
         report.findings.append(Finding{Kind::noTitle, {}, name, 0, -1, {}, {}, 0});
     for (const SetlistItem* song : noDuration)
@@ -159,83 +168,89 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
     for (const SetlistItem* song : noEnergy)
         report.findings.append(
             Finding{Kind::noEnergy, {}, song->fileName, 0, -1, song->title, {}, 0});
+}
 
-    // Titles that read the same (ignoring case and runs of blanks), in title order: the first
-    // song of each title is remembered, and a second one opens a group there.
-    {
-        QHash<QString, qsizetype> first;
-        first.reserve(songs.size());
-        std::map<qsizetype, std::vector<const SetlistItem*>> groups; // by the first's place
-        for (qsizetype i = 0; i < songs.size(); ++i) {
-            const QString key = _titleKey(songs[i]->title);
-            const auto found = first.constFind(key);
-            if (found == first.cend()) {
-                first.insert(key, i);
-                continue;
-            }
-            std::vector<const SetlistItem*>& group = groups[*found];
-            if (group.empty())
-                group.push_back(songs[*found].get());
-            group.push_back(songs[i].get());
+// Titles that read the same (ignoring case and runs of blanks), in title order: the first song
+// of each title is remembered, and a second one opens a group there.
+void _sameTitleFindings(Report& report, const QList<SetlistItemPtr>& songs)
+{
+    QHash<QString, qsizetype> first;
+    first.reserve(songs.size());
+    std::map<qsizetype, std::vector<const SetlistItem*>> groups; // by the first's place
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const QString key = _titleKey(songs[i]->title);
+        const auto found = first.constFind(key);
+        if (found == first.cend()) {
+            first.insert(key, i);
+            continue;
         }
-        for (auto& [place, group] : groups) {
-            std::sort(group.begin(), group.end(), byName);
-            QStringList files;
-            for (const SetlistItem* song : group)
-                files.append(song->fileName);
-            report.findings.append(Finding{
-                Kind::sameTitle, {}, files.constFirst(), 0, -1, songs[place]->title, files, 0});
-        }
+        std::vector<const SetlistItem*>& group = groups[*found];
+        if (group.empty())
+            group.push_back(songs[*found].get());
+        group.push_back(songs[i].get());
     }
-
-    // Books spelt in more than one way, in the order of their first spelling.
-    {
-        std::map<QString, QStringList> spellings;
-        for (const Setlist& book : library.source.books)
-            spellings[_bookKey(book.name)].append(book.name);
-        QList<QStringList> groups;
-        for (auto& [key, names] : spellings) {
-            if (names.size() < 2)
-                continue;
-            names.sort();
-            groups.append(names);
-        }
-        std::sort(groups.begin(), groups.end(), [](const QStringList& a, const QStringList& b) {
-            return a.constFirst().compare(b.constFirst(), Qt::CaseInsensitive) < 0;
-        });
-        for (const QStringList& names : groups)
-            report.findings.append(Finding{Kind::bookSpellings, {}, {}, 0, -1, {}, names, 0});
+    for (auto& [place, group] : groups) {
+        std::sort(group.begin(), group.end(), _byName);
+        QStringList files;
+        for (const SetlistItem* song : group)
+            files.append(song->fileName);
+        report.findings.append(
+            Finding{Kind::sameTitle, {}, files.constFirst(), 0, -1, songs[place]->title, files, 0});
     }
+}
 
-    // Copies that sync tools left, songs and setlists, by path.
-    {
-        const QString setlists = QStringLiteral("Setlists/");
-        QList<Finding> copies;
-        for (const SetlistItemPtr& song : songs) {
-            if (const QString original = conflictCopyOf(song->fileName); !original.isEmpty())
-                copies.append(Finding{
-                    Kind::conflictCopy, {}, song->fileName, 0, -1, {}, QStringList{original}, 0});
-        }
-        for (const QString& file : notes.setlistFiles) {
-            const QString original = conflictCopyOf(file);
-            if (original.isEmpty())
-                continue;
-            const QString setlist = songfile::baseName(file);
-            copies.append(Finding{Kind::conflictCopy,
-                                  library.setlistExists(setlist) ? setlist : QString(),
-                                  setlists + file,
-                                  0,
-                                  -1,
-                                  {},
-                                  QStringList{setlists + original},
-                                  0});
-        }
-        std::sort(copies.begin(), copies.end(),
-                  [](const Finding& a, const Finding& b) { return a.file < b.file; });
-        report.findings.append(copies);
+// Books spelt in more than one way, in the order of their first spelling.
+void _bookFindings(Report& report, const DataLayer& library)
+{
+    std::map<QString, QStringList> spellings;
+    for (const Setlist& book : library.source.books)
+        spellings[_bookKey(book.name)].append(book.name);
+    QList<QStringList> groups;
+    for (auto& [key, names] : spellings) {
+        if (names.size() < 2)
+            continue;
+        names.sort();
+        groups.append(names);
     }
+    std::sort(groups.begin(), groups.end(), [](const QStringList& a, const QStringList& b) {
+        return a.constFirst().compare(b.constFirst(), Qt::CaseInsensitive) < 0;
+    });
+    for (const QStringList& names : groups)
+        report.findings.append(Finding{Kind::bookSpellings, {}, {}, 0, -1, {}, names, 0});
+}
 
-    // Links out of the folder, then what could not be read, each by path.
+// Copies that sync tools left, songs and setlists, by path.
+void _copyFindings(Report& report, const DataLayer& library, const LoadNotes& notes)
+{
+    const QString setlists = QStringLiteral("Setlists/");
+    QList<Finding> copies;
+    for (const SetlistItemPtr& song : library.source.allSongs.items) {
+        if (const QString original = conflictCopyOf(song->fileName); !original.isEmpty())
+            copies.append(Finding{
+                Kind::conflictCopy, {}, song->fileName, 0, -1, {}, QStringList{original}, 0});
+    }
+    for (const QString& file : notes.setlistFiles) {
+        const QString original = conflictCopyOf(file);
+        if (original.isEmpty())
+            continue;
+        const QString setlist = songfile::baseName(file);
+        copies.append(Finding{Kind::conflictCopy,
+                              library.setlistExists(setlist) ? setlist : QString(),
+                              setlists + file,
+                              0,
+                              -1,
+                              {},
+                              QStringList{setlists + original},
+                              0});
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const Finding& a, const Finding& b) { return a.file < b.file; });
+    report.findings.append(copies);
+}
+
+// Links out of the folder, then what could not be read, each by path.
+void _skippedFindings(Report& report, const DataLayer& library)
+{
     QList<SkippedEntry> skipped = library.skipped;
     std::stable_sort(skipped.begin(), skipped.end(),
                      [](const SkippedEntry& a, const SkippedEntry& b) { return a.path < b.path; });
@@ -248,6 +263,25 @@ Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const Load
         if (s.linkTarget.isEmpty())
             report.findings.append(Finding{Kind::unreadable, {}, s.path, 0, -1, s.reason, {}, 0});
     }
+}
+
+} // namespace
+
+Report checkLibrary(const DataLayer& library, const LoadNotes& notes, const LoadControl* control)
+{
+    Report report;
+    const QList<SetlistItemPtr>& songs = library.source.allSongs.items;
+    report.songs = songs.size();
+    report.setlists = library.source.setlists.size();
+    const std::optional<QHash<QString, QString>> nearest = _nearestNames(songs, notes, control);
+    if (!nearest)
+        return report;
+    _lineFindings(report, notes, *nearest);
+    _songFindings(report, songs, notes);
+    _sameTitleFindings(report, songs);
+    _bookFindings(report, library);
+    _copyFindings(report, library, notes);
+    _skippedFindings(report, library);
     return report;
 }
 

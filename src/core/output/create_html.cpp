@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -184,25 +185,26 @@ QString _tempoRange(const SetShape& shape)
         .arg(shape.maxTempo);
 }
 
-// The chart of one section as an inline SVG image. Energy is a solid black line with filled dots
-// on the scale 0 to maxEnergy, tempo a dashed dark grey line with hollow squares on the range of
-// the setlist's tempos (a flat line in the middle when they are all the same), so that it reads
-// in black and white. The scales are those of the whole setlist: sections compare.
-QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
-                  const QList<ListViewItem>& rows)
-{
-    const int n = section.end - section.first;
+// Where the points of a section's chart lie: across, and up for its energy and tempo (none
+// where a song has none).
+struct ShapePlot {
     std::vector<double> xs;
     std::vector<std::optional<double>> energies;
     std::vector<std::optional<double>> tempos;
+};
+
+ShapePlot _shapePlot(const SetShape& shape, const ShapeSection& section)
+{
+    ShapePlot plot;
+    const int n = section.end - section.first;
     const double height = plotBottom - plotTop;
     for (int i = 0; i < n; ++i) {
         const ShapePoint& p = shape.points[size_t(section.first + i)];
-        xs.push_back(plotLeft + (i + 0.5) * (plotRight - plotLeft) / n);
-        energies.push_back(p.energy > 0
-                               ? std::optional<double>(plotBottom - height * double(p.energy) /
-                                                                        double(shape.maxEnergy))
-                               : std::nullopt);
+        plot.xs.push_back(plotLeft + (i + 0.5) * (plotRight - plotLeft) / n);
+        plot.energies.push_back(
+            p.energy > 0 ? std::optional<double>(plotBottom - height * double(p.energy) /
+                                                                  double(shape.maxEnergy))
+                         : std::nullopt);
         std::optional<double> tempo;
         if (p.tempo > 0 && shape.maxTempo > shape.minTempo) {
             tempo = plotBottom - height * double(p.tempo - shape.minTempo) /
@@ -210,9 +212,13 @@ QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
         } else if (p.tempo > 0) {
             tempo = (plotTop + plotBottom) / 2;
         }
-        tempos.push_back(tempo);
+        plot.tempos.push_back(tempo);
     }
+    return plot;
+}
 
+QString _shapeTitle(const ShapeSection& section)
+{
     QString title;
     if (section.dividerRow < 0) {
         title = _escape(
@@ -224,7 +230,43 @@ QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
         title = _escape(QCoreApplication::translate("Printout", "Shape of %1"))
                     .arg(_escape(section.title));
     }
+    return title;
+}
 
+// The key at the top of the chart, the energy line with its scale and the tempo line with its
+// range, and the end of the image.
+QString _shapeLegend(const SetShape& shape)
+{
+    return QLatin1String("<line x1=\"10\" y1=\"8\" x2=\"30\" y2=\"8\" ") +
+           QLatin1String(energyLine) +
+           QLatin1String("/>\n"
+                         "<circle cx=\"20\" cy=\"8\" r=\"2.5\" fill=\"#000000\"/>\n"
+                         "<text x=\"34\" y=\"11\">") +
+           _escape(QCoreApplication::translate("Printout", "Energy 0\u2013%1"))
+               .arg(shape.maxEnergy) +
+           QLatin1String("</text>\n"
+                         "<line x1=\"130\" y1=\"8\" x2=\"150\" y2=\"8\" ") +
+           QLatin1String(tempoLine) +
+           QLatin1String("/>\n"
+                         "<rect x=\"137.5\" y=\"5.5\" width=\"5\" height=\"5\" "
+                         "fill=\"#FFFFFF\" stroke=\"#555555\"/>\n"
+                         "<text x=\"154\" y=\"11\">") +
+           _tempoRange(shape) + QLatin1String("</text>\n</svg>");
+}
+
+// The chart of one section as an inline SVG image. Energy is a solid black line with filled dots
+// on the scale 0 to maxEnergy, tempo a dashed dark grey line with hollow squares on the range of
+// the setlist's tempos (a flat line in the middle when they are all the same), so that it reads
+// in black and white. The scales are those of the whole setlist: sections compare.
+QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
+                  const QList<ListViewItem>& rows)
+{
+    const int n = section.end - section.first;
+    const ShapePlot plot = _shapePlot(shape, section);
+    const std::vector<double>& xs = plot.xs;
+    const std::vector<std::optional<double>>& energies = plot.energies;
+    const std::vector<std::optional<double>>& tempos = plot.tempos;
+    const QString title = _shapeTitle(section);
     QString svg = QLatin1String("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" ") +
                   QLatin1String(shapeBox) +
                   QLatin1String(" font-family=\"Arial, Helvetica, sans-serif\" font-size=\"9\">\n"
@@ -260,75 +302,47 @@ QString _shapeSvg(const SetShape& shape, const ShapeSection& section,
                    QLatin1String("</text>\n");
         }
     }
-    svg +=
-        QLatin1String("<line x1=\"10\" y1=\"8\" x2=\"30\" y2=\"8\" ") + QLatin1String(energyLine) +
-        QLatin1String("/>\n"
-                      "<circle cx=\"20\" cy=\"8\" r=\"2.5\" fill=\"#000000\"/>\n"
-                      "<text x=\"34\" y=\"11\">") +
-        _escape(QCoreApplication::translate("Printout", "Energy 0\u2013%1")).arg(shape.maxEnergy) +
-        QLatin1String("</text>\n"
-                      "<line x1=\"130\" y1=\"8\" x2=\"150\" y2=\"8\" ") +
-        QLatin1String(tempoLine) +
-        QLatin1String("/>\n"
-                      "<rect x=\"137.5\" y=\"5.5\" width=\"5\" height=\"5\" "
-                      "fill=\"#FFFFFF\" stroke=\"#555555\"/>\n"
-                      "<text x=\"154\" y=\"11\">") +
-        _tempoRange(shape) + QLatin1String("</text>\n</svg>");
+    svg += _shapeLegend(shape);
     return svg;
 }
 
-} // namespace
-
-QString createHTML(const QString& name, const QList<ListViewItem>& rows,
-                   const PrintOptions& options)
+// Which rows get a chart of their section's shape after them: the last row of each section that
+// has an energy or a tempo to draw, with the section's place in the shape; -1 for other rows.
+std::vector<int> _shapesAfter(const SetShape& shape, qsizetype rowCount)
 {
-    const bool showColors = options.showColors;
-    const qint64 timeBetween = options.timeBetween;
-    const PlanPrinting& planning = options.planning;
-    const QString title = _escape(name);
-    const QLatin1StringView cent("<td class=\"cent\">");
-    const QLatin1StringView end("</td>\n");
+    std::vector<int> shapeAfter(size_t(rowCount), -1);
+    for (size_t s = 0; s < shape.sections.size(); ++s) {
+        const ShapeSection& section = shape.sections[s];
+        bool drawn = false;
+        for (int p = section.first; p < section.end; ++p)
+            drawn =
+                drawn || shape.points[size_t(p)].energy > 0 || shape.points[size_t(p)].tempo > 0;
+        if (!drawn)
+            continue;
+        const qsizetype last =
+            s + 1 < shape.sections.size() ? shape.sections[s + 1].dividerRow - 1 : rowCount - 1;
+        shapeAfter[size_t(last)] = int(s);
+    }
+    return shapeAfter;
+}
 
-    // The additions for planning that have something to print. Clock times need a start time and a
-    // song (the setlist ends when its last song does).
-    bool anySong = false;
-    bool anyNote = false;
-    for (const ListViewItem& row : rows) {
-        anySong = anySong || row.item->isSong();
-        anyNote = anyNote || (row.item->isSong() && !row.item->details.isEmpty());
-    }
-    const bool notes = planning.notes && anyNote;
-    const bool clock = planning.clock && options.plan.start >= 0 && anySong;
-    // The shape of each section that has an energy or a tempo to draw, after its last row.
-    SetShape shape;
-    std::vector<int> shapeAfter(size_t(rows.size()), -1);
-    bool anyShape = false;
-    if (planning.shape) {
-        shape = setShape(rows);
-        for (size_t s = 0; s < shape.sections.size(); ++s) {
-            const ShapeSection& section = shape.sections[s];
-            bool drawn = false;
-            for (int p = section.first; p < section.end; ++p)
-                drawn = drawn || shape.points[size_t(p)].energy > 0 ||
-                        shape.points[size_t(p)].tempo > 0;
-            if (!drawn)
-                continue;
-            const qsizetype last = s + 1 < shape.sections.size()
-                                       ? shape.sections[s + 1].dividerRow - 1
-                                       : rows.size() - 1;
-            shapeAfter[size_t(last)] = int(s);
-            anyShape = true;
-        }
-    }
-    const QLatin1StringView clockLead(clock ? "<td></td>\n" : "");
-    const int songCells = 6 + options.columns.count() + (clock ? 1 : 0);
+const QLatin1StringView cent("<td class=\"cent\">");
+const QLatin1StringView end("</td>\n");
+
+// What every row of one printout shares.
+struct RowPrinting {
+    const PrintOptions& options;
+    bool notes = false; // notes under the songs that have one
+    bool clock = false; // a first column of clock times
+    int songCells = 0;
+    QLatin1StringView clockLead{""};
     // The texts of divider rows, looked up once for all of them.
-    const QString sectionSongs = _escape(QCoreApplication::translate("Printout", "%1 songs"));
-    //: The length that a section of the setlist should have, as in "45:00 target".
-    const QString sectionTarget = _escape(QCoreApplication::translate("Printout", "%1 target"));
+    QString sectionSongs{};
+    QString sectionTarget{};
+};
 
-    QString html;
-    html.reserve(4096 + rows.size() * 200);
+void _appendHead(QString& html, const QString& title, bool notes, bool anyShape)
+{
     html += QLatin1String("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
                           "<html>\n"
                           "<head><title>");
@@ -347,96 +361,93 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
                           "<h1>");
     html += title;
     html += QLatin1String("</h1>\n<table>\n");
+}
 
-    qint64 songs = 0;
-    qint64 durations = 0;
-    qint64 running = 0;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const ListViewItem& row = rows[r];
-        const SetlistItem& item = *row.item;
-        const QString clockCell =
-            clock ? cent + (row.clock ? gig::formatClock(*row.clock) : QString()) + end : QString();
-        if (item.isDivider) {
-            html +=
-                QLatin1String("<tr class=divi>\n") + clockCell + QLatin1String("<td></td>\n<td>");
-            html += _escape(item.title) + end;
-            html += QLatin1String("<td>") + sectionSongs.arg(row.sectionSongs) + end;
-            for (int c = 0; c < options.columns.count(); ++c)
-                html += QLatin1String("<td></td>\n");
-            html += cent + formatDuration(row.sectionTime) + end;
-            if (planning.targets && item.target > 0) {
-                html += cent + sectionTarget.arg(formatDuration(item.target)) +
-                        QLatin1String("<br>") +
-                        _escape(gig::fitText(row.sectionTime, item.target)) + end;
-            } else {
-                html += QLatin1String("<td></td>\n");
-            }
-            html += cent;
-            if (row.avgEnergy > 0)
-                html += QString::number(row.avgEnergy, 'f', 2);
-            html += end;
-            html += QLatin1String("</tr>");
-        } else if (item.isInstruction) {
-            html +=
-                QLatin1String("<tr class=inst>\n") + clockLead + QLatin1String("<td></td>\n<td>");
-            html += _escape(item.title) + end;
-            html += QLatin1String("<td></td><td></td><td></td>");
-            for (int c = 0; c < options.columns.count(); ++c)
-                html += QLatin1String("<td></td>");
-            html += QLatin1String("\n</tr>");
-        } else {
-            ++songs;
-            durations = addSaturating(durations, item.duration);
-            running = addSaturating(running, addSaturating(item.duration, timeBetween));
-            html += QLatin1String("<tr class=") + _rowClass(item.color, showColors) +
-                    QLatin1String(">\n");
-            html += clockCell;
-            html += cent + (row.number ? QString::number(*row.number) : QString()) + end;
-            html += QLatin1String("<td>") + _escape(item.title) + end;
-            html += QLatin1String("<td>") + _escape(item.artist) + end;
-            if (options.columns.key)
-                html += cent + _escape(item.key) + end;
-            if (options.columns.capo)
-                html += cent + (item.capo > 0 ? QString::number(item.capo) : QString()) + end;
-            if (options.columns.time)
-                html += cent + _escape(item.time) + end;
-            html += cent + formatDuration(item.duration) + end;
-            html += cent + (item.tempo > 0 ? QString::number(item.tempo) : QString()) + end;
-            html += cent + (item.energy > 0 ? QString::number(item.energy) : QString()) + end;
-            html += QLatin1String("</tr>");
-            if (notes && !item.details.isEmpty()) {
-                // Under the title: blank cells for the clock and the number.
-                html += QLatin1String("<tr class=note>\n") + clockLead +
-                        QLatin1String("<td></td>\n<td colspan=\"") +
-                        QString::number(songCells - (clock ? 2 : 1)) + QLatin1String("\">");
-                const QStringList lines = item.details.split(u'\n');
-                for (qsizetype l = 0; l < lines.size(); ++l) {
-                    if (l > 0)
-                        html += QLatin1String("<br>");
-                    html += _escape(lines[l]);
-                }
-                html += end + QLatin1String("</tr>");
-            }
-        }
-        if (const int s = shapeAfter[size_t(r)]; s >= 0) {
-            html += QLatin1String("<tr class=shape>\n<td colspan=\"") + QString::number(songCells) +
-                    QLatin1String("\">") + _shapeSvg(shape, shape.sections[size_t(s)], rows) + end +
-                    QLatin1String("</tr>");
-        }
+void _appendDivider(QString& html, const ListViewItem& row, const QString& clockCell,
+                    const RowPrinting& p)
+{
+    const SetlistItem& item = *row.item;
+    html += QLatin1String("<tr class=divi>\n") + clockCell + QLatin1String("<td></td>\n<td>");
+    html += _escape(item.title) + end;
+    html += QLatin1String("<td>") + p.sectionSongs.arg(row.sectionSongs) + end;
+    for (int c = 0; c < p.options.columns.count(); ++c)
+        html += QLatin1String("<td></td>\n");
+    html += cent + formatDuration(row.sectionTime) + end;
+    if (p.options.planning.targets && item.target > 0) {
+        html += cent + p.sectionTarget.arg(formatDuration(item.target)) + QLatin1String("<br>") +
+                _escape(gig::fitText(row.sectionTime, item.target)) + end;
+    } else {
+        html += QLatin1String("<td></td>\n");
     }
+    html += cent;
+    if (row.avgEnergy > 0)
+        html += QString::number(row.avgEnergy, 'f', 2);
+    html += end;
+    html += QLatin1String("</tr>");
+}
 
+void _appendInstruction(QString& html, const SetlistItem& item, const RowPrinting& p)
+{
+    html += QLatin1String("<tr class=inst>\n") + p.clockLead + QLatin1String("<td></td>\n<td>");
+    html += _escape(item.title) + end;
+    html += QLatin1String("<td></td><td></td><td></td>");
+    for (int c = 0; c < p.options.columns.count(); ++c)
+        html += QLatin1String("<td></td>");
+    html += QLatin1String("\n</tr>");
+}
+
+void _appendSong(QString& html, const ListViewItem& row, const QString& clockCell,
+                 const RowPrinting& p)
+{
+    const SetlistItem& item = *row.item;
+    const PrintOptions& options = p.options;
+    html += QLatin1String("<tr class=") + _rowClass(item.color, options.showColors) +
+            QLatin1String(">\n");
+    html += clockCell;
+    html += cent + (row.number ? QString::number(*row.number) : QString()) + end;
+    html += QLatin1String("<td>") + _escape(item.title) + end;
+    html += QLatin1String("<td>") + _escape(item.artist) + end;
+    if (options.columns.key)
+        html += cent + _escape(item.key) + end;
+    if (options.columns.capo)
+        html += cent + (item.capo > 0 ? QString::number(item.capo) : QString()) + end;
+    if (options.columns.time)
+        html += cent + _escape(item.time) + end;
+    html += cent + formatDuration(item.duration) + end;
+    html += cent + (item.tempo > 0 ? QString::number(item.tempo) : QString()) + end;
+    html += cent + (item.energy > 0 ? QString::number(item.energy) : QString()) + end;
+    html += QLatin1String("</tr>");
+    if (p.notes && !item.details.isEmpty()) {
+        // Under the title: blank cells for the clock and the number.
+        html += QLatin1String("<tr class=note>\n") + p.clockLead +
+                QLatin1String("<td></td>\n<td colspan=\"") +
+                QString::number(p.songCells - (p.clock ? 2 : 1)) + QLatin1String("\">");
+        const QStringList lines = item.details.split(u'\n');
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            if (l > 0)
+                html += QLatin1String("<br>");
+            html += _escape(lines[l]);
+        }
+        html += end + QLatin1String("</tr>");
+    }
+}
+
+// The closing lines: songs and running time, the start and end times, how it meets its target.
+void _appendTotals(QString& html, qint64 songs, qint64 durations, qint64 running, bool clock,
+                   const PrintOptions& options)
+{
     html += QLatin1String("</table>\n<p>");
     html += _escape(QCoreApplication::translate("Printout", "%1 songs; running time: %2"))
                 .arg(QString::number(songs), formatDuration(running, true));
     html += u' ';
-    if (timeBetween != 0)
+    if (options.timeBetween != 0)
         html += u'(' + formatDuration(durations, true) + u')';
     if (clock && options.endClock) {
         html += QLatin1String("\n<p>") +
                 _escape(QCoreApplication::translate("Printout", "Starts %1, ends %2."))
                     .arg(gig::formatClock(options.plan.start), gig::formatClock(*options.endClock));
     }
-    if (planning.targets && options.plan.target > 0) {
+    if (options.planning.targets && options.plan.target > 0) {
         //: %1 is the running time the setlist should have, %2 how its running time compares
         //: with it ("on target", "1:10 over").
         html += QLatin1String("\n<p>") +
@@ -444,5 +455,71 @@ QString createHTML(const QString& name, const QList<ListViewItem>& rows,
                     .arg(formatDuration(options.plan.target, true),
                          _escape(gig::fitText(running, options.plan.target)));
     }
+}
+
+} // namespace
+
+QString createHTML(const QString& name, const QList<ListViewItem>& rows,
+                   const PrintOptions& options)
+{
+    const PlanPrinting& planning = options.planning;
+    const QString title = _escape(name);
+
+    // The additions for planning that have something to print. Clock times need a start time and a
+    // song (the setlist ends when its last song does).
+    bool anySong = false;
+    bool anyNote = false;
+    for (const ListViewItem& row : rows) {
+        anySong = anySong || row.item->isSong();
+        anyNote = anyNote || (row.item->isSong() && !row.item->details.isEmpty());
+    }
+    RowPrinting p{options};
+    p.notes = planning.notes && anyNote;
+    p.clock = planning.clock && options.plan.start >= 0 && anySong;
+    p.clockLead = QLatin1StringView(p.clock ? "<td></td>\n" : "");
+    p.songCells = 6 + options.columns.count() + (p.clock ? 1 : 0);
+    p.sectionSongs = _escape(QCoreApplication::translate("Printout", "%1 songs"));
+    //: The length that a section of the setlist should have, as in "45:00 target".
+    p.sectionTarget = _escape(QCoreApplication::translate("Printout", "%1 target"));
+    // The shape of each section that has an energy or a tempo to draw, after its last row.
+    SetShape shape;
+    std::vector<int> shapeAfter(size_t(rows.size()), -1);
+    if (planning.shape) {
+        shape = setShape(rows);
+        shapeAfter = _shapesAfter(shape, rows.size());
+    }
+    const bool anyShape =
+        std::any_of(shapeAfter.begin(), shapeAfter.end(), [](int s) { return s >= 0; });
+
+    QString html;
+    html.reserve(4096 + rows.size() * 200);
+    _appendHead(html, title, p.notes, anyShape);
+    qint64 songs = 0;
+    qint64 durations = 0;
+    qint64 running = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const ListViewItem& row = rows[r];
+        const SetlistItem& item = *row.item;
+        const QString clockCell =
+            p.clock ? cent + (row.clock ? gig::formatClock(*row.clock) : QString()) + end
+                    : QString();
+        if (item.isDivider) {
+            _appendDivider(html, row, clockCell, p);
+        } else if (item.isInstruction) {
+            _appendInstruction(html, item, p);
+        } else {
+            ++songs;
+            durations = addSaturating(durations, item.duration);
+            running = addSaturating(running, addSaturating(item.duration, options.timeBetween));
+            _appendSong(html, row, clockCell, p);
+        }
+        if (const int s = shapeAfter[size_t(r)]; s >= 0) {
+            html += QLatin1String("<tr class=shape>\n<td colspan=\"") +
+                    QString::number(p.songCells) + QLatin1String("\">") +
+                    _shapeSvg(shape, shape.sections[size_t(s)], rows) + end +
+                    QLatin1String("</tr>");
+        }
+    }
+    _appendTotals(html, songs, durations, running, p.clock, options);
     return html;
 }

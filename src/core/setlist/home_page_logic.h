@@ -55,7 +55,9 @@ QString selectorValue(const SelectorItem& item);
 
 // The logic behind the main window: the rows of its two lists, their selection and order, and
 // the setlist being edited with its figures. Nothing here draws; the window redraws after each
-// call.
+// call. Its work lies in files by job: home_page_logic.cpp (rows, selection, the song list's
+// views), song_list_order.cpp, song_list_search.cpp, setlist_edits.cpp and setlist_storage.cpp
+// (saving, loading, the files on disk, the printout).
 class HomePageManager {
 public:
     HomePageManager();

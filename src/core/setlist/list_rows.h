@@ -2,6 +2,8 @@
 
 #include "core/library/data_layer.h"
 
+#include <QList>
+
 #include <optional>
 
 // One row of either list of the main window. Rows never copy their entry: they share the
@@ -24,3 +26,15 @@ struct ListViewItem {
     // The same entry, shown the same way.
     bool operator==(const ListViewItem&) const = default;
 };
+
+// The rows of the entries, or of the songs among them.
+inline QList<ListViewItem> rowsFor(const QList<SetlistItemPtr>& items, bool songsOnly = false)
+{
+    QList<ListViewItem> rows;
+    rows.reserve(items.size());
+    for (const SetlistItemPtr& item : items) {
+        if (!songsOnly || item->isSong())
+            rows.append(ListViewItem(item));
+    }
+    return rows;
+}

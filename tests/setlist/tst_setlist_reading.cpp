@@ -1,55 +1,16 @@
-// Reading setlist files while a folder loads, and writing them.
-#include "core/app/global_data.h"
-#include "core/app/service_locator.h"
-#include "core/library/figures.h"
-#include "core/setlist/file_operations.h"
+// Reading setlist files while a folder loads: entries, plans and times, names that share a
+// beginning or look alike, and what a written setlist reads back as.
 #include "core/setlist/gig_plan.h"
-#include "core/setlist/home_page_logic.h"
 #include "full_disk.h"
-#include "test_files.h"
+#include "setlist_files_fixture.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-namespace {
-
-// One entry as text: "song:<file>" ("|<note>" after it when it has one),
-// "divider:<title>|<details>" (" target m:ss", " break m:ss" after it when set),
-// "instruction:<title>|<details>", "missing:<line>|<note>".
-QString describe(const SetlistItem& e)
-{
-    if (e.isSong())
-        return "song:" + e.fileName + (e.details.isEmpty() ? QString() : "|" + e.details);
-    if (e.isMissing)
-        return "missing:" + e.title + "|" + e.details;
-    QString text = QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;
-    if (e.target)
-        text += " target " + formatDuration(e.target);
-    if (e.breakLength)
-        text += " break " + formatDuration(e.breakLength);
-    return text;
-}
-
-QStringList describe(const Setlist& s)
-{
-    QStringList out;
-    for (const auto& e : s.items)
-        out << describe(*e);
-    return out;
-}
-
-} // namespace
-
-class TestSetlistFiles : public QObject {
+class TestSetlistReading : public SetlistFilesTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { setUpFolder(); }
+    void cleanup() { tearDownFolder(); }
     void reading_data();
     void reading();
     void entryLimit_data();
@@ -64,50 +25,9 @@ private slots:
     void lookAlikeNames();
     void lineBreaksInTitles();
     void otherCasesOfTheExtension();
-    void writerResults();
-    void unsafeNames_data();
-    void unsafeNames();
-    void storedNamesSaveBack();
-    void undecodableNamesSaveBack();
-    void failedWriteKeepsOldFile();
-    void fullDiskKeepsOldFiles();
-    void linksAreReplacedNotWrittenThrough();
-
-private:
-    // The writers, on the active folder and library of the registry's global data.
-    FileResult save(const Setlist& setlist, QString* error = nullptr)
-    {
-        return saveSetlist(global_->sourcePath, setlist, global_->dataLayer, error);
-    }
-    FileResult saveHTML(const QString& text, QString* error = nullptr)
-    {
-        return saveHTMLFile(global_->sourcePath, text, error);
-    }
-
-    std::shared_ptr<GlobalDataManager> global_;
-    std::unique_ptr<QTemporaryDir> dir_;
 };
 
-void TestSetlistFiles::init()
-{
-    ServiceLocator::reset();
-    setupServiceRegistry();
-    global_ = ServiceLocator::get<GlobalDataManager>();
-    dir_ = std::make_unique<QTemporaryDir>();
-    // Songs for the reader: two file names that share a prefix, titled against file order.
-    writeBytes(dir_->filePath("Hello.cho"), "{title: Zed}\n");
-    writeBytes(dir_->filePath("Hello World.cho"), "{title: Alpha}\n");
-    writeBytes(dir_->filePath("Autumn Leaves.cho"), "{title: Autumn Leaves}\n");
-    global_->sourcePath = dir_->path();
-}
-
-void TestSetlistFiles::cleanup()
-{
-    global_.reset();
-    ServiceLocator::reset();
-}
-
-void TestSetlistFiles::reading_data()
+void TestSetlistReading::reading_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("entries");
@@ -147,7 +67,7 @@ void TestSetlistFiles::reading_data()
         << QStringList({QString::fromUtf16(u"missing:--- a\u2028b ---|")});
 }
 
-void TestSetlistFiles::reading()
+void TestSetlistReading::reading()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, entries);
@@ -157,7 +77,7 @@ void TestSetlistFiles::reading()
     QCOMPARE(describe(d.getSetlist("Gig")), entries);
 }
 
-void TestSetlistFiles::entryLimit_data()
+void TestSetlistReading::entryLimit_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("entries"); // -1: skipped
@@ -171,7 +91,7 @@ void TestSetlistFiles::entryLimit_data()
     QTest::newRow("the last entry a divider") << song.repeated(100000) + "--- Set ---\n" << -1;
 }
 
-void TestSetlistFiles::entryLimit()
+void TestSetlistReading::entryLimit()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, entries);
@@ -189,7 +109,7 @@ void TestSetlistFiles::entryLimit()
     }
 }
 
-void TestSetlistFiles::songsAreSharedWithTheLibrary()
+void TestSetlistReading::songsAreSharedWithTheLibrary()
 {
     writeBytes(dir_->filePath("Setlists/Gig.TXT"), "Autumn\n");
     writeBytes(dir_->filePath("Setlists/Empty.txt"), "\n\n");
@@ -200,7 +120,7 @@ void TestSetlistFiles::songsAreSharedWithTheLibrary()
     QVERIFY(d.getSetlist("Gig").items[0] == d.source.allSongs.items[1]); // Autumn Leaves
 }
 
-void TestSetlistFiles::roundTrip()
+void TestSetlistReading::roundTrip()
 {
     DataLayer& d = global_->dataLayer; // the library the writer names songs in
     d.loadSource(dir_->path());
@@ -226,7 +146,7 @@ void TestSetlistFiles::roundTrip()
     QVERIFY(!d.setlistExists("Friday"));
 }
 
-void TestSetlistFiles::planning_data()
+void TestSetlistReading::planning_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("entries");
@@ -280,7 +200,7 @@ void TestSetlistFiles::planning_data()
 }
 
 // Notes, targets, breaks and start times are read from their detail lines and written back.
-void TestSetlistFiles::planning()
+void TestSetlistReading::planning()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, entries);
@@ -305,7 +225,7 @@ void TestSetlistFiles::planning()
     QCOMPARE(d.getSetlist("Gig").plan, read.plan);
 }
 
-void TestSetlistFiles::timeTexts()
+void TestSetlistReading::timeTexts()
 {
     using gig::parseClock;
     using gig::parseLength;
@@ -334,7 +254,7 @@ void TestSetlistFiles::timeTexts()
     QCOMPARE(gig::fitText(957, 0), "");
 }
 
-void TestSetlistFiles::longPrefixRuns()
+void TestSetlistReading::longPrefixRuns()
 {
     // 300 songs share the prefix "Song"; the first in title order stands at the start, in the
     // middle or at the end of the run of names, and the run spans many blocks of the index.
@@ -363,7 +283,7 @@ void TestSetlistFiles::longPrefixRuns()
     }
 }
 
-void TestSetlistFiles::lookAlikeNames_data()
+void TestSetlistReading::lookAlikeNames_data()
 {
     // Song files (name = title; a title starting with "!" sorts before letters), and the line
     // each is written as.
@@ -395,7 +315,7 @@ void TestSetlistFiles::lookAlikeNames_data()
         << QStringList({"--- Set 1 ---", "- Talk -", " --- x ---.cho"});
 }
 
-void TestSetlistFiles::lookAlikeNames()
+void TestSetlistReading::lookAlikeNames()
 {
     QFETCH(QStringList, songs);
     QFETCH(QStringList, lines);
@@ -434,7 +354,7 @@ void TestSetlistFiles::lookAlikeNames()
     QCOMPARE(back, want);
 }
 
-void TestSetlistFiles::lineBreaksInTitles()
+void TestSetlistReading::lineBreaksInTitles()
 {
     DataLayer& library = global_->dataLayer;
     library.loadSource(dir_->path());
@@ -455,7 +375,7 @@ void TestSetlistFiles::lineBreaksInTitles()
         QStringList({"divider:Set One|a\n", "instruction:Talk now|", "instruction:two lines|"}));
 }
 
-void TestSetlistFiles::otherCasesOfTheExtension()
+void TestSetlistReading::otherCasesOfTheExtension()
 {
     const QString folder = dir_->filePath("full");
     FullDisk disk(folder);
@@ -487,218 +407,5 @@ void TestSetlistFiles::otherCasesOfTheExtension()
     QCOMPARE(readBytes(folder + "/Setlists/gig.txt"), QByteArray("- another setlist -\n"));
 }
 
-void TestSetlistFiles::writerResults()
-{
-    const Setlist gig{"Gig", {SetlistItem::nonSong("x", "", false)}};
-    global_->sourcePath.clear();
-    QString why;
-    QCOMPARE(save(gig, &why), FileResult::noFolder);
-    QVERIFY(!why.isEmpty());
-
-    // The Setlists folder is made when missing, but never a missing source folder.
-    global_->sourcePath = dir_->filePath("gone");
-    QCOMPARE(save(gig, &why), FileResult::writeFailed);
-    QVERIFY(!QFileInfo::exists(dir_->filePath("gone")));
-
-    global_->sourcePath = dir_->path();
-    QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists")));
-    QCOMPARE(save(gig), FileResult::done);
-    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("- x -\n"));
-}
-
-void TestSetlistFiles::unsafeNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("safe");
-    QTest::newRow("plain") << "Friday Pub" << true;
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Caf\xC3\xA9 & Bar #2") << true;
-    QTest::newRow("dot inside") << "v1.2" << true;
-    QTest::newRow("device-like word") << "CONCERT" << true;
-    QTest::newRow("leading dot") << ".hidden" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blanks") << "   " << false;
-    QTest::newRow("no-break spaces") << QString::fromUtf16(u"\u00A0 \u00A0") << false;
-    QTest::newRow("slash") << "../escape" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("dot") << "." << true;
-    QTest::newRow("dot dot, as .txt follows") << ".." << true;
-    for (const char* c : {":", "*", "?", "\"", "<", ">", "|"})
-        QTest::addRow("char %s", c) << QString("a%1b").arg(c) << false;
-    QTest::newRow("control") << "a\tb" << false;
-    QTest::newRow("newline") << "a\nb" << false;
-    QTest::newRow("trailing dot") << "Gig." << true;
-    QTest::newRow("trailing blank") << "Gig " << true;
-    QTest::newRow("device") << "CON" << false;
-    QTest::newRow("device lower case") << "nul" << false;
-    QTest::newRow("device with extension") << "com1.set" << false;
-    QTest::newRow("device and blank") << "LPT9 .x" << false;
-    QTest::newRow("device superscript") << QString::fromUtf16(u"COM\u00B9") << false;
-}
-
-void TestSetlistFiles::unsafeNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, safe);
-    QCOMPARE(unsafeNameReason(name).isEmpty(), safe);
-    if (safe)
-        return;
-    const QStringList before =
-        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QString why;
-    QCOMPARE(save(Setlist{name, {}}, &why), FileResult::unsafeName);
-    QCOMPARE(why, unsafeNameReason(name));
-    // Nothing was written, not even the Setlists folder.
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-}
-
-void TestSetlistFiles::storedNamesSaveBack()
-{
-    writeBytes(dir_->filePath("Setlists/Gig: Main.txt"), "- x -\n");
-    writeBytes(dir_->filePath("Setlists/...txt"), "- dots -\n");
-    global_->dataLayer.loadSource(dir_->path());
-    QCOMPARE(global_->dataLayer.getSetlistNames(), QStringList({"..", "Gig: Main"}));
-    for (const QString& name : {QString("Gig: Main"), QString("..")}) {
-        Setlist stored = global_->dataLayer.getSetlist(name);
-        stored.items.append(SetlistItem::nonSong("y", "", false));
-        QCOMPARE(save(stored), FileResult::done);
-    }
-    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig: Main.txt")), QByteArray("- x -\n- y -\n"));
-    QCOMPARE(readBytes(dir_->filePath("Setlists/...txt")), QByteArray("- dots -\n- y -\n"));
-    // A new name with the same character is refused, with the rule.
-    QString why;
-    QCOMPARE(save(Setlist{"Gig: Late", {}}, &why), FileResult::unsafeName);
-    QVERIFY(why.contains("/ \\ : * ?"));
-    QVERIFY(!QFileInfo::exists(dir_->filePath("Setlists/Gig: Late.txt")));
-}
-
-void TestSetlistFiles::undecodableNamesSaveBack()
-{
-    // A name from a machine that wrote Latin-1: the decoded name cannot be encoded back to it.
-    const QString setlists = dir_->filePath("Setlists");
-    QDir().mkpath(setlists);
-    const QByteArray folder = QFile::encodeName(setlists) + '/';
-    // QTemporaryDir removes what it can name; these names it cannot.
-    const auto removeNative = qScopeGuard([&] {
-        for (const QByteArray& file : nativeNames(setlists))
-            ::unlink((folder + file).constData());
-    });
-    writeNative(folder + "Caf\xE9.txt", "- x -\n");
-    ::chmod((folder + "Caf\xE9.txt").constData(), 0640);
-    DataLayer& library = global_->dataLayer;
-    library.loadSource(dir_->path());
-    const QString name = QString::fromUtf16(u"Caf\uFFFD");
-    QCOMPARE(library.getSetlistNames(), QStringList({name}));
-
-    // Each save goes into the file it came from; the setlist stays as it was saved.
-    for (int round = 0; round < 3; ++round) {
-        Setlist stored = library.getSetlist(name);
-        QCOMPARE(stored.items.size(), 1 + round);
-        stored.items.append(SetlistItem::nonSong(QString::number(round), "", false));
-        QCOMPARE(save(stored), FileResult::done);
-        library.loadSource(dir_->path());
-    }
-    QCOMPARE(nativeNames(setlists), QList<QByteArray>({"Caf\xE9.txt"}));
-    QFile written;
-    const int fd = ::open((folder + "Caf\xE9.txt").constData(), O_RDONLY);
-    QVERIFY(fd >= 0 && written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
-    QCOMPARE(written.readAll(), QByteArray("- x -\n- 0 -\n- 1 -\n- 2 -\n"));
-    QCOMPARE(written.permissions() & QFileDevice::ReadGroup, QFileDevice::ReadGroup);
-    QVERIFY(!(written.permissions() & QFileDevice::ReadOther));
-
-    // Files that read as one setlist, as Gig.txt and Gig.TXT do: it is saved into the one whose
-    // name is the setlist's name in UTF-8, and the others go.
-    writeNative(folder + "Caf\xE8.txt", "- y -\n");
-    writeNative(folder + "Caf\xEF\xBF\xBD.txt", "- z -\n");
-    library.loadSource(dir_->path());
-    const Setlist both = library.getSetlist(name);
-    QCOMPARE(both.items.size(), 4 + 1 + 1);
-    QCOMPARE(save(both), FileResult::done);
-    QCOMPARE(nativeNames(setlists), QList<QByteArray>({"Caf\xEF\xBF\xBD.txt"}));
-    library.loadSource(dir_->path());
-    QCOMPARE(describe(library.getSetlist(name)), describe(both));
-}
-
-void TestSetlistFiles::failedWriteKeepsOldFile()
-{
-    writeBytes(dir_->filePath("Setlists/Gig.txt"), "Hello.cho\n");
-    Setlist big{"Gig", {}};
-    for (int i = 0; i < 1000; ++i)
-        big.items.append(SetlistItem::nonSong(QString("instruction number %1").arg(i), "", false));
-
-    // A file size limit makes the write fail half-way, as a full disk would (also for root).
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    QString why;
-    const FileResult result = save(big, &why);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-
-    QCOMPARE(result, FileResult::writeFailed);
-    QVERIFY(!why.isEmpty());
-    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("Hello.cho\n"));
-    // No temporary file is left behind.
-    QCOMPARE(QDir(dir_->filePath("Setlists")).entryList(QDir::Files), QStringList({"Gig.txt"}));
-}
-
-void TestSetlistFiles::fullDiskKeepsOldFiles()
-{
-    // A setlist far smaller than any write buffer: the failure shows only when the buffer is
-    // written out.
-    const QString folder = dir_->filePath("full");
-    FullDisk disk(folder);
-    writeBytes(folder + "/Setlists/Gig.txt", "- old -\n");
-    writeBytes(folder + "/Setlists/output.html", "<p>old</p>");
-    global_->sourcePath = folder;
-    const Setlist gig{"Gig", {SetlistItem::nonSong("a new entry, longer than the old", "", false)}};
-    disk.fill();
-
-    QString why;
-    QCOMPARE(save(gig, &why), FileResult::writeFailed);
-    QVERIFY(!why.isEmpty());
-    why.clear();
-    QCOMPARE(saveHTML("<p>a new printout, longer than the old</p>", &why), FileResult::writeFailed);
-    QVERIFY(!why.isEmpty());
-    QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"), QByteArray("- old -\n"));
-    QCOMPARE(readBytes(folder + "/Setlists/output.html"), QByteArray("<p>old</p>"));
-    QCOMPARE(QDir(folder + "/Setlists").entryList(QDir::Files, QDir::Name),
-             QStringList({"Gig.txt", "output.html"}));
-
-    disk.release();
-    QCOMPARE(save(gig), FileResult::done);
-    QCOMPARE(readBytes(folder + "/Setlists/Gig.txt"),
-             QByteArray("- a new entry, longer than the old -\n"));
-}
-
-void TestSetlistFiles::linksAreReplacedNotWrittenThrough()
-{
-    QTemporaryDir elsewhere;
-    const QString precious = elsewhere.filePath("precious.txt");
-    writeBytes(precious, "keep me\n");
-    writeBytes(dir_->filePath("Setlists/Gig.txt"), ""); // makes the folder
-    QVERIFY(QFile::remove(dir_->filePath("Setlists/Gig.txt")));
-    QVERIFY(QFile::link(precious, dir_->filePath("Setlists/Gig.txt")));
-    QVERIFY(QFile::link(precious, dir_->filePath("Setlists/output.html")));
-
-    QCOMPARE(save(Setlist{"Gig", {SetlistItem::nonSong("new", "", false)}}), FileResult::done);
-    QCOMPARE(saveHTML("<p>printout</p>"), FileResult::done);
-    QCOMPARE(readBytes(precious), QByteArray("keep me\n"));
-    for (const char* name : {"Setlists/Gig.txt", "Setlists/output.html"})
-        QVERIFY2(!QFileInfo(dir_->filePath(name)).isSymLink(), name);
-    QCOMPARE(readBytes(dir_->filePath("Setlists/Gig.txt")), QByteArray("- new -\n"));
-    QCOMPARE(readBytes(dir_->filePath("Setlists/output.html")), QByteArray("<p>printout</p>"));
-    QCOMPARE(QDir(dir_->filePath("Setlists")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             QStringList({"Gig.txt", "output.html"}));
-
-    // A Setlists folder that is a link is the user's own choice, and is followed.
-    QTemporaryDir other;
-    global_->sourcePath = other.path();
-    QVERIFY(QFile::link(elsewhere.path(), other.filePath("Setlists")));
-    QCOMPARE(save(Setlist{"Late", {}}), FileResult::done);
-    QVERIFY(QFileInfo::exists(elsewhere.filePath("Late.txt")));
-}
-
-QTEST_APPLESS_MAIN(TestSetlistFiles)
-#include "tst_setlist_files.moc"
+QTEST_APPLESS_MAIN(TestSetlistReading)
+#include "tst_setlist_reading.moc"
