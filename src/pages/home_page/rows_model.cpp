@@ -6,8 +6,10 @@
 #include "pages/theme.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 QString visiblePart(const QString& text)
 {
@@ -324,10 +326,12 @@ void RowsModel::announceMiddle(const QList<ListViewItem>& now, qsizetype head, q
         endMoveRows();
         announceChangedRows(now, 0, now.size());
     } else if (oldMiddle == newMiddle && _sameSetOfEntries(shown_, now, head, oldMiddle)) {
-        // The same rows in another order: a sort.
+        // The same rows in another order: a sort. The rows shown before are let go once the
+        // window has painted the new order: freeing 20,000 rows is time the user would wait.
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        shown_ = now;
+        retired_ = std::exchange(shown_, now);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        QTimer::singleShot(0, this, [this] { retired_ = {}; });
     } else {
         if (oldMiddle > 0) {
             beginRemoveRows({}, int(head), int(head + oldMiddle - 1));

@@ -71,6 +71,7 @@ private:
     void makeLayout();
 
     QList<ListViewItem> shown_;
+    QList<ListViewItem> retired_; // the rows before a sort, until the window has painted
     bool colors_;
     OptionalColumns columns_;
     bool clock_ = false;
