@@ -67,9 +67,9 @@ bool readLayout(QProcess& app, Layout& layout, int timeoutMs)
     return false;
 }
 
-class Display {
+class XDisplay {
 public:
-    explicit Display(const QByteArray& name)
+    explicit XDisplay(const QByteArray& name)
     {
         connection_ = xcb_connect(name.constData(), nullptr);
         if (xcb_connection_has_error(connection_))
@@ -88,9 +88,9 @@ public:
     }
     // Connected, with the DAMAGE and XTEST extensions.
     bool usable() const { return usable_; }
-    ~Display() { xcb_disconnect(connection_); }
+    ~XDisplay() { xcb_disconnect(connection_); }
 
-    void watch(xcb_window_t window)
+    void watchDamage(xcb_window_t window)
     {
         const xcb_damage_damage_t damage = xcb_generate_id(connection_);
         xcb_damage_create(connection_, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
@@ -168,7 +168,7 @@ QString argValue(const QStringList& args, const QString& name, const QString& fa
 }
 
 // Ends a process started here, kindly first.
-void stop(QProcess& process)
+void endProcess(QProcess& process)
 {
     process.terminate();
     if (!process.waitForFinished(5000))
@@ -210,9 +210,9 @@ const char* const headers[] = {"title", "artist"};
 
 // Clicks the headers in turn, rounds times each; the times from each release to the damage of
 // the rows it causes.
-std::map<std::string, Figures> clickHeaders(Display& x, const Layout& layout, int rounds)
+std::map<std::string, Figures> clickHeaders(XDisplay& x, const Layout& layout, int rounds)
 {
-    x.watch(layout.window);
+    x.watchDamage(layout.window);
     // What the start still paints is let through.
     x.settle(500);
     std::map<std::string, Figures> figures;
@@ -276,7 +276,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "quillory-bench-outside: the program did not show its song list\n");
         return 1;
     }
-    Display x(display);
+    XDisplay x(display);
     if (!x.usable()) {
         std::fprintf(stderr, "quillory-bench-outside: the display lacks DAMAGE or XTEST\n");
         return 1;
@@ -296,7 +296,7 @@ int main(int argc, char* argv[])
             std::printf("  (%d clicks painted nothing within 2 s)", f.missed);
         std::printf("\n");
     }
-    stop(quillory);
-    stop(server);
+    endProcess(quillory);
+    endProcess(server);
     return 0;
 }

@@ -82,6 +82,7 @@ private slots:
     void schemesKeepContrast();
     void darkScheme();
     void scrollPositionSurvivesRefresh();
+    void sortKeepsTheScrollPlace();
     void hugeTextsShowTheirStart();
     void cellsElideWhatDoesNotFit_data();
     void cellsElideWhatDoesNotFit();
@@ -321,6 +322,32 @@ void TestListLook::scrollPositionSurvivesRefresh()
     }
     ListView* setlist = f.page->setlistView();
     QCOMPARE(setlist->verticalScrollBar()->value(), setlist->verticalScrollBar()->maximum());
+}
+
+void TestListLook::sortKeepsTheScrollPlace()
+{
+    GuiFixture f;
+    for (int i = 0; i < 200; ++i)
+        f.hpm->sourceRows.append(ListViewItem(SetlistItem::song(
+            "x.cho", QString("T%1").arg(i, 3, 10, QChar('0')), "", "", 0, 0, 200 - i)));
+    f.page->refresh();
+    ListView* view = f.page->sourceView();
+    QTest::qWait(10);
+    view->verticalScrollBar()->setValue(1000);
+    QCOMPARE(view->verticalScrollBar()->value(), 1000);
+    QHeaderView* header = view->horizontalHeader();
+    const int tempo = 3;
+    QCOMPARE(f.page->sourceModel()->columnAt(tempo), RowsModel::tempo);
+    const int current = view->currentRow();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(tempo) + 5, header->height() / 2));
+    QCOMPARE(f.hpm->sortState, Sort::tempoInc);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->verticalScrollBar()->value(), 1000);
+    QCOMPARE(view->currentRow(), current); // the keyboard's place stays too
+    // The rows in sight are those of the new order.
+    const int row = view->rowAt(view->viewport()->height() / 2);
+    QCOMPARE(view->model()->index(row, 0).data().toString(), f.hpm->sourceRows[row].item->title);
 }
 
 void TestListLook::hugeTextsShowTheirStart()

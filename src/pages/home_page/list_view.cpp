@@ -26,6 +26,10 @@ ListView::ListView(RowsModel* model, QWidget* parent) : QTableView(parent), mode
     setItemDelegate(new CellDelegate(this));
     setHorizontalHeader(new ColumnHeader(this));
     horizontalHeader()->setSectionsClickable(!model->isSetlist());
+    // A press on a header would select its column: it would make the top row in sight current and
+    // scroll it whole into view, so a click that sorts would move the list.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(columns::rowHeight);
