@@ -75,10 +75,21 @@ void ShapeStrip::paintEvent(QPaintEvent*)
                    tr("The energy and tempo of the setlist's songs show here."));
         return;
     }
-    const double slot = plot.width() / n;
+    paintBands(p, plot, QFontMetrics(small));
+    paintSelection(p, plot);
+    paintLines(p, plot);
+    paintLegend(p, small);
+}
 
+QPen ShapeStrip::tempoPen()
+{
+    return QPen(theme::buttonBlue, 1.5, Qt::DashLine);
+}
+
+void ShapeStrip::paintBands(QPainter& p, const QRectF& plot, const QFontMetrics& metrics) const
+{
+    const double slot = plot.width() / double(shape_.points.size());
     // Section bands, every other one shaded, each headed by its title where there is room.
-    const QFontMetrics metrics(small);
     double lastLine = -1;
     for (size_t s = 0; s < shape_.sections.size(); ++s) {
         const ShapeSection& section = shape_.sections[s];
@@ -98,6 +109,12 @@ void ShapeStrip::paintEvent(QPaintEvent*)
                        metrics.elidedText(section.title, Qt::ElideRight, int(label.width())));
         }
     }
+}
+
+void ShapeStrip::paintSelection(QPainter& p, const QRectF& plot) const
+{
+    const int n = int(shape_.points.size());
+    const double slot = plot.width() / n;
     // The selected songs, a band for each run of them.
     for (int i = 0; i < n;) {
         if (!selected_[size_t(i)]) {
@@ -112,7 +129,11 @@ void ShapeStrip::paintEvent(QPaintEvent*)
                           theme::selectionBlue().blue(), 0x40));
         i = end;
     }
+}
 
+void ShapeStrip::paintLines(QPainter& p, const QRectF& plot) const
+{
+    const int n = int(shape_.points.size());
     // Lines: energy on 0..maxEnergy, tempo on its own range; values of 0 are gaps. Where the
     // songs stand closer than two pixels, each two-pixel column shows the mean of its songs'
     // values: a long setlist draws as fast as a short one.
@@ -151,46 +172,52 @@ void ShapeStrip::paintEvent(QPaintEvent*)
     };
     // Smooth lines where the points stand apart; a dense line draws several times faster without.
     p.setRenderHint(QPainter::Antialiasing, step >= 4);
-    const auto drawLine = [&](const std::vector<std::optional<double>>& ys, const QPen& pen,
-                              bool squares) {
-        // Polylines, one for each run of columns with a value: much faster than a path.
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        std::vector<QPointF> run;
-        run.reserve(size_t(columns));
-        const auto flush = [&] {
-            if (run.size() > 1)
-                p.drawPolyline(run.data(), int(run.size()));
-            run.clear();
-        };
-        for (int c = 0; c < columns; ++c) {
-            if (!ys[size_t(c)]) {
-                flush();
-                continue;
-            }
-            run.emplace_back(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
-        }
-        flush();
-        if (step < 4)
-            return; // too close together for markers: the line says it
-        p.setPen(QPen(pen.color(), 1.2));
-        p.setBrush(squares ? QBrush(theme::base()) : QBrush(pen.color()));
-        const double r = std::min(3.0, std::max(1.5, step / 4));
-        for (int c = 0; c < columns; ++c) {
-            if (!ys[size_t(c)])
-                continue;
-            const QPointF at(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
-            if (squares)
-                p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-            else
-                p.drawEllipse(at, r, r);
-        }
-    };
-    const QPen tempoPen(theme::buttonBlue, 1.5, Qt::DashLine);
-    drawLine(columnYs([](const ShapePoint& pt) { return pt.tempo; }, tempoY), tempoPen, true);
-    drawLine(columnYs([](const ShapePoint& pt) { return pt.energy; }, energyY),
-             QPen(theme::onSurface(), 2), false);
+    drawSeries(p, plot, step, columnYs([](const ShapePoint& pt) { return pt.tempo; }, tempoY),
+               tempoPen(), true);
+    drawSeries(p, plot, step, columnYs([](const ShapePoint& pt) { return pt.energy; }, energyY),
+               QPen(theme::onSurface(), 2), false);
+}
 
+void ShapeStrip::drawSeries(QPainter& p, const QRectF& plot, double step,
+                            const std::vector<std::optional<double>>& ys, const QPen& pen,
+                            bool squares)
+{
+    // Polylines, one for each run of columns with a value: much faster than a path.
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    std::vector<QPointF> run;
+    run.reserve(ys.size());
+    const auto flush = [&] {
+        if (run.size() > 1)
+            p.drawPolyline(run.data(), int(run.size()));
+        run.clear();
+    };
+    for (int c = 0; c < int(ys.size()); ++c) {
+        if (!ys[size_t(c)]) {
+            flush();
+            continue;
+        }
+        run.emplace_back(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
+    }
+    flush();
+    if (step < 4)
+        return; // too close together for markers: the line says it
+    p.setPen(QPen(pen.color(), 1.2));
+    p.setBrush(squares ? QBrush(theme::base()) : QBrush(pen.color()));
+    const double r = std::min(3.0, std::max(1.5, step / 4));
+    for (int c = 0; c < int(ys.size()); ++c) {
+        if (!ys[size_t(c)])
+            continue;
+        const QPointF at(plot.left() + (c + 0.5) * step, *ys[size_t(c)]);
+        if (squares)
+            p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        else
+            p.drawEllipse(at, r, r);
+    }
+}
+
+void ShapeStrip::paintLegend(QPainter& p, const QFont& small) const
+{
     // The legend.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(theme::onSurface());
@@ -207,9 +234,10 @@ void ShapeStrip::paintEvent(QPaintEvent*)
     //: The legend of the line of the songs' energy (how lively they are): %1 is the highest.
     legend(QPen(theme::onSurface(), 2), tr("Energy (0\u2013%1)").arg(shape_.maxEnergy));
     if (shape_.maxTempo > 0)
-        legend(tempoPen, shape_.minTempo == shape_.maxTempo
-                             ? tr("Tempo %1").arg(shape_.minTempo)
-                             : tr("Tempo (%1\u2013%2)").arg(shape_.minTempo).arg(shape_.maxTempo));
+        legend(tempoPen(),
+               shape_.minTempo == shape_.maxTempo
+                   ? tr("Tempo %1").arg(shape_.minTempo)
+                   : tr("Tempo (%1\u2013%2)").arg(shape_.minTempo).arg(shape_.maxTempo));
 }
 
 void ShapeStrip::mousePressEvent(QMouseEvent* event)

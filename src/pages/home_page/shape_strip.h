@@ -2,8 +2,12 @@
 
 #include "core/setlist/set_shape.h"
 
+#include <QPen>
 #include <QWidget>
 
+class QPainter;
+
+#include <optional>
 #include <vector>
 
 // The strip under the setlist that draws its shape: energy (a dark line with dots) and tempo (a
@@ -33,6 +37,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The parts of the picture, in the order they are painted over each other.
+    void paintBands(QPainter& p, const QRectF& plot, const QFontMetrics& metrics) const;
+    void paintSelection(QPainter& p, const QRectF& plot) const;
+    void paintLines(QPainter& p, const QRectF& plot) const;
+    void paintLegend(QPainter& p, const QFont& small) const;
+    // One line of values (ys: of each column, or a gap), with markers where they stand apart.
+    static void drawSeries(QPainter& p, const QRectF& plot, double step,
+                           const std::vector<std::optional<double>>& ys, const QPen& pen,
+                           bool squares);
+    static QPen tempoPen();
+
     SetShape shape_;
     QList<ListViewItem> rows_;
     std::vector<bool> selected_; // of each point
