@@ -2,7 +2,6 @@
 
 #include "core/app/service_locator.h"
 #include "pages/dialogs.h"
-#include "pages/home_page/check_page.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_view.h"
@@ -17,7 +16,6 @@
 #include "pages/home_page/song_side.h"
 #include "pages/home_page/title_bar.h"
 #include "pages/theme.h"
-#include "pages/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +23,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
