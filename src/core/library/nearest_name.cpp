@@ -89,6 +89,43 @@ int _letterDistance(const std::array<quint64, 4>& a, const std::array<quint64, 4
 
 constexpr qsizetype runLength = 3;
 
+// Where to cut a text of n characters into pieces of at least three characters so that the
+// pieces together hold the fewest names, each piece counting the names of its rarest run
+// (names(p) for the run at p): the pieces' beginnings, the last piece's first.
+template <typename Names>
+std::vector<qsizetype> _cheapestCut(qsizetype n, int pieces, const Names& names)
+{
+    // cost[j][e]: the fewest names for the first e characters cut into j pieces; cut[j][e] where
+    // the last of those pieces begins.
+    constexpr quint64 none = std::numeric_limits<quint64>::max();
+    const size_t width = size_t(n) + 1;
+    std::vector<quint64> cost(size_t(pieces + 1) * width, none);
+    std::vector<qsizetype> cut(size_t(pieces + 1) * width, 0);
+    cost[0] = 0;
+    for (int j = 1; j <= pieces; ++j) {
+        for (qsizetype e = runLength * j; e <= n; ++e) {
+            quint64 rarest = none;
+            for (qsizetype s = e - runLength; s >= runLength * (j - 1); --s) {
+                rarest = std::min(rarest, names(s));
+                const quint64 before = cost[size_t(j - 1) * width + size_t(s)];
+                if (before == none)
+                    continue;
+                quint64& best = cost[size_t(j) * width + size_t(e)];
+                if (before + rarest < best) {
+                    best = before + rarest;
+                    cut[size_t(j) * width + size_t(e)] = s;
+                }
+            }
+        }
+    }
+    std::vector<qsizetype> starts;
+    for (qsizetype j = pieces, e = n; j > 0; --j) {
+        e = cut[size_t(j) * width + size_t(e)];
+        starts.push_back(e);
+    }
+    return starts;
+}
+
 } // namespace
 
 // One text looked up: the names are offered to it one by one, in any order, and it keeps the
@@ -246,42 +283,20 @@ QString NameIndex::nearest(QStringView text, const std::atomic<bool>* stop) cons
         runBucket[size_t(p)] = bucketOf(QStringView(wanted).sliced(p, runLength));
     const auto bucketSize = [&](quint32 b) { return quint64(starts_[b + 1] - starts_[b]); };
     const auto names = [&](qsizetype p) { return bucketSize(runBucket[size_t(p)]); };
-    // cost[j][e]: the fewest names to look at for the first e characters cut into j pieces, each
-    // piece counting the names of its rarest run; cut[j][e] where the last of those pieces
-    // begins.
-    constexpr quint64 none = std::numeric_limits<quint64>::max();
-    const size_t width = size_t(n) + 1;
-    std::vector<quint64> cost(size_t(pieces + 1) * width, none);
-    std::vector<qsizetype> cut(size_t(pieces + 1) * width, 0);
-    cost[0] = 0;
-    for (int j = 1; j <= pieces; ++j) {
-        for (qsizetype e = runLength * j; e <= n; ++e) {
-            quint64 rarest = none;
-            for (qsizetype s = e - runLength; s >= runLength * (j - 1); --s) {
-                rarest = std::min(rarest, names(s));
-                const quint64 before = cost[size_t(j - 1) * width + size_t(s)];
-                if (before == none)
-                    continue;
-                quint64& best = cost[size_t(j) * width + size_t(e)];
-                if (before + rarest < best) {
-                    best = before + rarest;
-                    cut[size_t(j) * width + size_t(e)] = s;
-                }
-            }
-        }
-    }
+    const std::vector<qsizetype> starts = _cheapestCut(n, pieces, names);
 
     // The names that hold a piece are among those that hold each of its runs: the entries of
     // the rarest run that the next rarest runs hold too.
     std::vector<quint32> candidates;
     std::vector<quint32> runs;
-    for (qsizetype j = pieces, e = n; j > 0; --j) {
-        const qsizetype s = cut[size_t(j) * width + size_t(e)];
+    qsizetype e = n;
+    for (const qsizetype s : starts) {
         runs.clear();
         for (qsizetype p = s; p + runLength <= e; ++p)
             runs.push_back(runBucket[size_t(p)]);
-        std::sort(runs.begin(), runs.end(),
-                  [&](quint32 a, quint32 b) { return bucketSize(a) < bucketSize(b); });
+        std::sort(runs.begin(), runs.end(), [&](quint32 a, quint32 b) {
+            return std::pair(bucketSize(a), a) < std::pair(bucketSize(b), b);
+        });
         runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
         const size_t from = candidates.size();
         candidates.insert(candidates.end(), postings_.begin() + starts_[runs[0]],
