@@ -386,20 +386,12 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Menu</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Songs</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Setlist</source>
         <extracomment>A heading of the menu, over the undo and redo of the setlist&apos;s edits.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open the menu</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -451,10 +443,6 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
     </message>
     <message>
         <source>%1 (active)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add to list</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1347,6 +1335,21 @@ Songs are files ending in %2 directly in that folder.</source>
     </message>
     <message>
         <source>files without an extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Open the menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

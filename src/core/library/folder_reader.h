@@ -4,7 +4,8 @@
 // that no song or setlist file reaches, on several threads at once. The only code here with
 // threads.
 
-#include "core/library/data_layer.h"
+#include "core/library/song_lists.h"
+#include "core/library/song_text.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,5 @@
 #include "core/library/setlist_lines.h"
+#include "core/library/song_text.h"
 
 #include "core/library/song_index.h"
 #include "core/library/time_lines.h"

@@ -3,7 +3,7 @@
 // The lines of setlist files: songs named by their file names, dividers, instructions, and the
 // notes and times under them.
 
-#include "core/library/data_layer.h"
+#include "core/library/song_lists.h"
 
 #include <QStringView>
 

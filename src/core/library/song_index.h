@@ -2,7 +2,7 @@
 
 // The index of the song list by file name, which the lines of setlist files are read against.
 
-#include "core/library/data_layer.h"
+#include "core/library/song_lists.h"
 
 #include <QStringView>
 

@@ -1,6 +1,6 @@
 #include "core/library/song_search.h"
 
-#include "core/library/data_layer.h"
+#include "core/library/song_lists.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/library/data_layer.h"
+#include "core/library/song_lists.h"
 
 #include <QCollator>
 #include <QHash>
