@@ -203,7 +203,8 @@ void TestCommands::editCancelAndOk()
 }
 
 // A note on an entry, a target and a break on a divider, a start time and a target for the
-// setlist, and the shape strip, all from the window.
+// setlist, and the shape strip, all from the window: one gig planned step by step, each step
+// building on the one before, so the test stays one piece.
 void TestCommands::planningAGig()
 {
     GuiFixture f;
