@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -315,6 +316,10 @@ int _songs(const QString& folder, bool fullChordPro)
     // it back at once, where freeing a big library's items one by one costs a good part of a
     // load.
     auto* library = new DataLayer;
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the leak checker the library is freed as usual, so that a leak of its own shows.
+    const std::unique_ptr<DataLayer> freedUnderLeakCheck(library);
+#endif
     library->readOptions.fullChordPro = fullChordPro;
     const bool loaded = _load(*library, folder, &control);
     if (songsWriter.joinable())

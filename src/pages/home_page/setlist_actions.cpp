@@ -60,21 +60,22 @@ SetlistActions::SetlistActions(QWidget* window, std::shared_ptr<HomePageManager>
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
         redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-    const struct {
-        QList<QKeySequence> keys;
-        void (SetlistHistory::*step)();
-    } historyKeys[] = {{QKeySequence::keyBindings(QKeySequence::Undo), &SetlistHistory::undo},
-                       {redoKeys, &SetlistHistory::redo}};
-    for (const auto& h : historyKeys) {
+    const auto addHistoryKeys = [this, window](const QList<QKeySequence>& keys, bool undo) {
         auto* action = new QAction(this);
-        action->setShortcuts(h.keys);
+        action->setShortcuts(keys);
         action->setAutoRepeat(false);
         window->addAction(action);
-        connect(action, &QAction::triggered, this, [this, step = h.step] {
-            if (!mayAct_ || mayAct_())
-                (history_->*step)();
+        connect(action, &QAction::triggered, this, [this, undo] {
+            if (mayAct_ && !mayAct_())
+                return;
+            if (undo)
+                history_->undo();
+            else
+                history_->redo();
         });
-    }
+    };
+    addHistoryKeys(QKeySequence::keyBindings(QKeySequence::Undo), true);
+    addHistoryKeys(redoKeys, false);
 }
 
 // ---------------------------------------------------------------------------------------------
