@@ -292,12 +292,14 @@ void RowsModel::refresh()
     const qsizetype before = shown_.size();
     const qsizetype after = now.size();
     // The rows that kept their entries at both ends; what lies between changed its structure.
+    // Read through a const view: a read must not detach the rows shared with the logic.
+    const QList<ListViewItem>& shown = shown_;
     const qsizetype common = std::min(before, after);
     qsizetype head = 0;
-    while (head < common && shown_[head].item == now[head].item)
+    while (head < common && shown[head].item == now[head].item)
         ++head;
     qsizetype tail = 0;
-    while (tail < common - head && shown_[before - 1 - tail].item == now[after - 1 - tail].item)
+    while (tail < common - head && shown[before - 1 - tail].item == now[after - 1 - tail].item)
         ++tail;
     announceMiddle(now, head, before - head - tail, after - head - tail);
     shown_ = now; // shares the logic's list until one of them changes
@@ -307,19 +309,20 @@ void RowsModel::refresh()
 void RowsModel::announceMiddle(const QList<ListViewItem>& now, qsizetype head, qsizetype oldMiddle,
                                qsizetype newMiddle)
 {
+    const QList<ListViewItem>& shown = shown_; // reads that keep the rows shared
     if (oldMiddle == 0 && newMiddle == 0) {
         announceChangedRows(now, 0, now.size());
     } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
-               _sameEntries(shown_, head + 1, now, head, oldMiddle - 1) &&
-               shown_[head].item == now[head + oldMiddle - 1].item) {
+               _sameEntries(shown, head + 1, now, head, oldMiddle - 1) &&
+               shown[head].item == now[head + oldMiddle - 1].item) {
         // One row moved down, behind the others of the middle.
         beginMoveRows({}, int(head), int(head), {}, int(head + oldMiddle));
         shown_.move(head, head + oldMiddle - 1);
         endMoveRows();
         announceChangedRows(now, 0, now.size());
     } else if (oldMiddle == newMiddle && oldMiddle > 1 &&
-               _sameEntries(shown_, head, now, head + 1, oldMiddle - 1) &&
-               shown_[head + oldMiddle - 1].item == now[head].item) {
+               _sameEntries(shown, head, now, head + 1, oldMiddle - 1) &&
+               shown[head + oldMiddle - 1].item == now[head].item) {
         // One row moved up, in front of the others.
         beginMoveRows({}, int(head + oldMiddle - 1), int(head + oldMiddle - 1), {}, int(head));
         shown_.move(head + oldMiddle - 1, head);
@@ -383,14 +386,18 @@ void RowsModel::announceChangedRows(const QList<ListViewItem>& now, qsizetype fr
             emit dataChanged(index(int(from), 0), index(int(to - 1), lastColumn));
         return;
     }
+    // Rows still shared with the logic's cannot differ; reading them must not make a copy.
+    if (shown_.constData() == now.constData() && shown_.size() == now.size())
+        return;
     // Runs of rows whose marks or figures differ, one signal each.
+    const QList<ListViewItem>& shown = shown_;
     for (qsizetype i = from; i < to;) {
-        if (shown_[i] == now[i]) {
+        if (shown[i] == now[i]) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < to && !(shown_[end] == now[end]))
+        while (end < to && !(shown[end] == now[end]))
             ++end;
         std::copy(now.begin() + i, now.begin() + end, shown_.begin() + i);
         emit dataChanged(index(int(i), 0), index(int(end - 1), lastColumn));
