@@ -23,6 +23,7 @@ private slots:
     void addSelectedFollowsShownOrder();
     void search_data();
     void search();
+    void searchFindsEveryBookOfASong();
     void searchWorksOnShownRows();
     void narrowedSearchMatchesFreshSearch();
     void searchIndexFromElsewhere();
@@ -356,6 +357,27 @@ void TestSongListLogic::search()
     QCOMPARE(titlesOf(f.manager->sourceRows), shown);
     QCOMPARE(f.manager->filterText(), typed);
     QCOMPARE(f.manager->viewRows().size(), 7);
+}
+
+// Books made by hand need not list their songs in the song list's order, and a song may stand in
+// several books: the search finds a song by each of them.
+void TestSongListLogic::searchFindsEveryBookOfASong()
+{
+    LogicFixture f;
+    const SetlistItemPtr alpha = f.addSong("Alpha");
+    const SetlistItemPtr beta = f.addSong("Beta");
+    const SetlistItemPtr gamma = f.addSong("Gamma");
+    QList<Setlist>& books = f.global->dataLayer.source.books;
+    books.append(Setlist{"Zebra", {gamma, alpha}});
+    books.append(Setlist{"Yak", {beta}});
+    books.append(Setlist{"Xylophone", {alpha, beta}});
+    f.manager->loadSourceAll();
+    f.manager->setFilter("zebra");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Alpha", "Gamma"}));
+    f.manager->setFilter("xylophone yak");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Beta"}));
+    f.manager->setFilter("zebra xylophone");
+    QCOMPARE(titlesOf(f.manager->sourceRows), QStringList({"Alpha"}));
 }
 
 void TestSongListLogic::searchWorksOnShownRows()

@@ -165,6 +165,13 @@ std::vector<int> _orderSongs(SongsRead&& read, Source* source)
                          return titlePosition[size_t(a.first)] < titlePosition[size_t(b.first)];
                      });
     source->books = std::move(read.books);
+    // Each book's list made at its size: grown by appending, the lists of a large library keep
+    // megabytes they never use.
+    std::vector<qsizetype> members(size_t(source->books.size()));
+    for (const auto& [position, book] : read.membership)
+        ++members[size_t(book)];
+    for (qsizetype b = 0; b < source->books.size(); ++b)
+        source->books[b].items.reserve(members[size_t(b)]);
     for (const auto& [position, book] : read.membership)
         source->books[book].items.append(listed[position]);
     return titlePosition;
@@ -202,6 +209,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
             file.entries = QList<SetlistItemPtr>();
             file.notes = SetlistNotes{};
         }
+        file.entries.squeeze(); // thousands of setlists, each grown by appending
     });
     FolderReader::trimThreadBuffer();
     return read;

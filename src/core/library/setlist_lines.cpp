@@ -135,6 +135,7 @@ private:
                 details += u'\n';
             }
         });
+        details.squeeze(); // grown line by line; a library holds thousands of these
         SetlistItemPtr item = SetlistItem::nonSong(title.toString(), details, isDivider);
         item->target = target;
         item->breakLength = breakLength;

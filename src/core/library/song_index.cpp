@@ -37,11 +37,6 @@ quint32 _hash(std::u16string_view text)
     return quint32(qHash(QStringView(text.data(), qsizetype(text.size()))));
 }
 
-QString _name(std::u16string_view name)
-{
-    return QString::fromUtf16(name.data(), qsizetype(name.size()));
-}
-
 } // namespace
 
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs)
@@ -54,33 +49,22 @@ SongIndex::SongIndex(const QList<SetlistItemPtr>& songs)
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs, std::vector<int> byName)
 {
     const int n = int(songs.size());
-    // The names in one buffer, in search order: a search touches little memory.
-    size_t total = 0;
-    for (const SetlistItemPtr& song : songs)
-        total += size_t(song->fileName.size());
-    text_.reserve(total);
-    std::vector<size_t> offsets;
-    offsets.reserve(n + 1);
-    for (int i : byName) {
-        offsets.push_back(text_.size());
-        text_.append(reinterpret_cast<const char16_t*>(songs[i]->fileName.utf16()),
-                     size_t(songs[i]->fileName.size()));
-    }
-    offsets.push_back(text_.size());
     names_.reserve(n);
     keys_.reserve(n);
     // An open table of twice the names or more: short probes, and no allocation per name.
     bareMask_ = std::bit_ceil(size_t(std::max(n, 1)) * 2) - 1;
     bare_.assign(bareMask_ + 1, Bare{});
     for (int i = 0; i < n; ++i) {
-        names_.push_back(
-            std::u16string_view(text_).substr(offsets[i], offsets[i + 1] - offsets[i]));
-        keys_.push_back(_key(names_.back()));
+        // The songs' own texts, shared: the index keeps them whatever becomes of the songs.
+        names_.push_back(songs[byName[size_t(i)]]->fileName);
+        keys_.push_back(_key(name(size_t(i))));
         // The name without its extension; with two extensions of one name, the song first
         // in title order.
-        const std::u16string_view base = _base(names_.back());
-        if (base.empty())
+        const std::u16string_view base = _base(name(size_t(i)));
+        if (base.empty()) {
+            allDotted_ = false;
             continue;
+        }
         const quint32 hash = _hash(base);
         for (size_t slot = hash & bareMask_;; slot = (slot + 1) & bareMask_) {
             Bare& b = bare_[slot];
@@ -88,7 +72,7 @@ SongIndex::SongIndex(const QList<SetlistItemPtr>& songs, std::vector<int> byName
                 b = Bare{hash, i, byName[size_t(i)]};
                 break;
             }
-            if (b.hash == hash && _base(names_[size_t(b.name)]) == base) {
+            if (b.hash == hash && _base(name(size_t(b.name))) == base) {
                 b.song = std::min(b.song, byName[size_t(i)]);
                 break;
             }
@@ -132,7 +116,7 @@ size_t SongIndex::lowerBound(std::u16string_view text) const
     while (count > 0) {
         const size_t half = count / 2;
         const size_t mid = lo + half;
-        const bool less = keys_[mid] != key ? keys_[mid] < key : names_[mid].compare(text) < 0;
+        const bool less = keys_[mid] != key ? keys_[mid] < key : name(mid).compare(text) < 0;
         if (less) {
             lo = mid + 1;
             count -= half + 1;
@@ -152,16 +136,16 @@ int SongIndex::bareName(std::u16string_view text) const
         const Bare& b = bare_[slot];
         if (b.name < 0)
             return -1;
-        if (b.hash == hash && _base(names_[size_t(b.name)]) == text)
+        if (b.hash == hash && _base(name(size_t(b.name))) == text)
             return b.song;
     }
 }
 
-int SongIndex::exact(QStringView name) const
+int SongIndex::exact(QStringView line) const
 {
-    const std::u16string_view text = _view(name);
+    const std::u16string_view text = _view(line);
     const size_t at = lowerBound(text);
-    if (at == names_.size() || names_[at] != text)
+    if (at == names_.size() || name(at) != text)
         return -1;
     return byName_[at];
 }
@@ -171,18 +155,26 @@ int SongIndex::exact(QStringView name) const
 int SongIndex::exactOrFirstWithPrefix(QStringView line, LineNote* note) const
 {
     const std::u16string_view prefix = _view(line);
+    // Most lines are a file name without its extension. Where every name has an extension, a
+    // line without a dot is no whole name, and the table of names without extensions answers
+    // it before any search.
+    const bool mayBeWhole = !allDotted_ || prefix.find(u'.') != std::u16string_view::npos;
+    if (!mayBeWhole) {
+        if (const int song = bareName(prefix); song >= 0)
+            return song;
+    }
     const size_t lo = lowerBound(prefix);
-    if (lo < names_.size() && names_[lo] == prefix)
+    if (lo < names_.size() && name(lo) == prefix)
         return byName_[lo];
-    if (const int song = bareName(prefix); song >= 0)
+    if (const int song = mayBeWhole ? bareName(prefix) : -1; song >= 0)
         return song;
     size_t hi = lo;
-    while (hi < names_.size() && names_[hi].starts_with(prefix)) {
+    while (hi < names_.size() && name(hi).starts_with(prefix)) {
         if (hi - lo == 64) { // a long run: find its end by halves
-            hi = size_t(
-                std::partition_point(names_.begin() + qsizetype(hi), names_.end(),
-                                     [&](std::u16string_view a) { return a.starts_with(prefix); }) -
-                names_.begin());
+            hi = size_t(std::partition_point(
+                            names_.begin() + qsizetype(hi), names_.end(),
+                            [&](const QString& a) { return _view(a).starts_with(prefix); }) -
+                        names_.begin());
             break;
         }
         ++hi;
@@ -195,9 +187,9 @@ int SongIndex::exactOrFirstWithPrefix(QStringView line, LineNote* note) const
         note->sharingCount = int(hi - lo);
         for (size_t i = lo; i < hi; ++i) {
             if (byName_[i] == song)
-                note->sharing.prepend(_name(names_[i]));
+                note->sharing.prepend(names_[i]);
             else if (note->sharing.size() < 5)
-                note->sharing.append(_name(names_[i]));
+                note->sharing.append(names_[i]);
         }
         if (note->sharing.size() > 5)
             note->sharing.removeLast();

@@ -39,14 +39,18 @@ private:
     size_t lowerBound(std::u16string_view text) const;
     // The title position of the song whose file name without its extension is text, or -1.
     int bareName(std::u16string_view text) const;
-    int exact(QStringView name) const;
+    int exact(QStringView line) const;
     int exactOrFirstWithPrefix(QStringView line, LineNote* note) const;
     // The smallest title position among the names from begin to end (not included).
     int smallestIn(size_t begin, size_t end) const;
 
+    std::u16string_view name(size_t i) const
+    {
+        return {reinterpret_cast<const char16_t*>(names_[i].constData()), size_t(names_[i].size())};
+    }
+
     static constexpr int blockSize = 32;
-    std::u16string text_;
-    std::vector<std::u16string_view> names_;
+    std::vector<QString> names_; // the file names in name order
     std::vector<Key> keys_;
     std::vector<int> byName_; // title positions in name order
     // The title position of each name without its extension (the first in title order where
@@ -57,6 +61,7 @@ private:
         int song = -1;
     };
     std::vector<Bare> bare_;
+    bool allDotted_ = true; // every name has an extension
     size_t bareMask_ = 0;
     std::vector<std::vector<int>> blockMin_; // sparse table over blocks of byName_
 };

@@ -151,34 +151,108 @@ bool SongSearchIndex::textMatches(const char* text, qsizetype size, const Search
     return true;
 }
 
+namespace {
+
+// The books of each song by its place in the song list, as chains through one table: a song's
+// books in the order of the library's books. A book lists its songs in the order of the song
+// list, so one walk along the list finds their places; the songs of a book that does not (one
+// made by hand) are looked up by their addresses. A table per song of its book names would cost
+// the index's size again while it is made.
+class BookChains {
+public:
+    explicit BookChains(const Source& source)
+    {
+        const QList<SetlistItemPtr>& songs = source.allSongs.items;
+        first_.assign(size_t(songs.size()), -1);
+        last_.assign(size_t(songs.size()), -1);
+        for (qsizetype b = 0; b < source.books.size(); ++b) {
+            const QList<SetlistItemPtr>& members = source.books[b].items;
+            qsizetype at = 0;
+            for (const SetlistItemPtr& song : members) {
+                while (at < songs.size() && songs[at].get() != song.get())
+                    ++at;
+                if (at == songs.size())
+                    break;
+            }
+            if (at < songs.size()) {
+                at = 0;
+                for (const SetlistItemPtr& song : members) {
+                    while (songs[at].get() != song.get())
+                        ++at;
+                    link(at, int(b));
+                }
+                continue;
+            }
+            if (places_.isEmpty()) {
+                places_.reserve(songs.size());
+                for (qsizetype i = 0; i < songs.size(); ++i)
+                    places_.insert(songs[i].get(), i);
+            }
+            for (const SetlistItemPtr& song : members) {
+                if (const auto found = places_.constFind(song.get()); found != places_.cend())
+                    link(*found, int(b));
+            }
+        }
+    }
+
+    // Calls f with each book of the song at a place, in the order of the library's books.
+    template <typename F> void forEachBook(qsizetype place, F&& f) const
+    {
+        for (int l = first_[size_t(place)]; l >= 0; l = links_[size_t(l)].next)
+            f(links_[size_t(l)].book);
+    }
+
+private:
+    void link(qsizetype place, int book)
+    {
+        const int l = int(links_.size());
+        links_.push_back({book, -1});
+        int& last = last_[size_t(place)];
+        (last < 0 ? first_[size_t(place)] : links_[size_t(last)].next) = l;
+        last = l;
+    }
+
+    struct Link {
+        int book;
+        int next;
+    };
+    std::vector<int> first_, last_; // by place: the first and last link of the song's chain
+    std::vector<Link> links_;
+    QHash<const SetlistItem*, qsizetype> places_;
+};
+
+} // namespace
+
 SongSearchIndex::SongSearchIndex(const Source& source, const std::atomic<bool>* cancelled)
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;
-    QHash<const SetlistItem*, QStringList> booksOf;
-    for (const Setlist& book : source.books) {
-        for (const SetlistItemPtr& song : book.items)
-            booksOf[song.get()].append(book.name);
-    }
+    const BookChains books(source);
     offsets_.reserve(size_t(songs.size()) + 1);
     masks_.reserve(size_t(songs.size()));
-    text_.reserve(songs.size() * 32);
-    for (const SetlistItemPtr& song : songs) {
+    // Room for about what the texts need (ASCII needs a byte per character and one per word at
+    // most): grown by doubling, the buffer of a large library would pass through twice its size.
+    qsizetype estimate = 0;
+    for (const SetlistItemPtr& song : songs)
+        estimate += song->title.size() + song->artist.size() + 2;
+    for (const Setlist& book : source.books)
+        estimate += (book.name.size() + 1) * book.items.size();
+    text_.reserve(estimate);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
         if (cancelled && (offsets_.size() & 1023) == 0 && cancelled->load()) {
             complete_ = false;
             return;
         }
+        const SetlistItem& song = *songs[i];
         const qsizetype begin = text_.size();
         offsets_.push_back(quint32(begin));
-        _appendWords(text_, song->title);
-        _appendWords(text_, song->artist);
-        if (const auto books = booksOf.constFind(song.get()); books != booksOf.cend()) {
-            for (const QString& book : *books)
-                _appendWords(text_, book);
-        }
+        _appendWords(text_, song.title);
+        _appendWords(text_, song.artist);
+        books.forEachBook(i, [&](int book) { _appendWords(text_, source.books[book].name); });
         masks_.push_back(maskOf(text_.constData() + begin, text_.size() - begin));
     }
     offsets_.push_back(quint32(text_.size()));
-    text_.squeeze();
+    if (text_.capacity() - text_.size() > text_.size() / 8)
+        text_.squeeze();
 }
 
 qsizetype SongSearchIndex::bytes() const

@@ -6,6 +6,10 @@
 
 #include <QMetaObject>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 struct SourceLoader::Job {
     QString path;
     songfile::ReadOptions options;
@@ -40,6 +44,12 @@ void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions&
             auto library = std::make_shared<DataLayer>();
             library->readOptions = job->options;
             const LoadResult result = library->loadSource(job->path, &job->control);
+#ifdef __GLIBC__
+            // The load's passing buffers were freed amid the library's items, where the
+            // allocator keeps their pages; they go back to the system before the window fills
+            // its lists.
+            malloc_trim(0);
+#endif
             // The library is the window's once delivered; the search index is
             // made afterwards from this copy of its lists, which share its songs.
             const Source source = library->source;
