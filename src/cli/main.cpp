@@ -31,13 +31,38 @@ namespace {
 void _appendJsonString(QByteArray& out, const QString& s)
 {
     static const char hex[] = "0123456789abcdef";
-    const char16_t* const text = reinterpret_cast<const char16_t*>(s.utf16());
+    // constData(), not utf16(): utf16() gives an empty string that has no buffer one, writing
+    // into the song, which the loading thread may be copying meanwhile.
+    const char16_t* const text = reinterpret_cast<const char16_t*>(s.constData());
     const qsizetype n = s.size();
     const qsizetype start = out.size();
     out.resize(start + 2 + 6 * n); // no character takes more than six bytes
     char* p = out.data() + start;
     *p++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
+        // Four characters at a time while they are printable ASCII other than '"' and '\\', as
+        // nearly all of a library's texts are. A test may send plain characters to the one at a
+        // time path below, never the other way round.
+        while (i + 4 <= n) {
+            quint64 units;
+            std::memcpy(&units, text + i, sizeof units);
+            constexpr quint64 ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
+            const auto hasUnit = [&](quint64 unit) {
+                const quint64 x = units ^ (unit * ones);
+                return ((x - ones) & ~x & highs) != 0;
+            };
+            if ((units & 0xFF80FF80FF80FF80ull) != 0 || ((units - 0x20 * ones) & highs) != 0 ||
+                hasUnit(u'"') || hasUnit(u'\\'))
+                break;
+            p[0] = char(units);
+            p[1] = char(units >> 16);
+            p[2] = char(units >> 32);
+            p[3] = char(units >> 48);
+            p += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
         const char16_t c = text[i];
         if (c >= 0x20 && c < 0x80) {
             if (c == u'"' || c == u'\\')
@@ -155,34 +180,53 @@ struct LibraryJson {
     void setlists(const Source& source)
     {
         out += "],\n\"setlists\": [";
-        bool first = true;
-        for (const Setlist& setlist : source.setlists) {
-            out += first ? "\n  {" : ",\n  {";
-            first = false;
-            _appendMember(out, "name", setlist.name);
-            out += ", \"items\": [";
-            for (qsizetype i = 0; i < setlist.items.size(); ++i) {
-                const SetlistItem& e = *setlist.items[i];
-                out += i ? ",\n    {" : "\n    {";
-                if (e.isSong()) {
-                    _appendMember(out, "song", e.fileName);
-                } else {
-                    _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
-                    out += ", ";
-                    // A line that names no song keeps its note as a song entry does; here it shows
-                    // as the instruction it counts as, its note in the form of an instruction's
-                    // details.
-                    _appendMember(out, "details",
-                                  e.isMissing && !e.details.isEmpty() ? e.details + u'\n'
-                                                                      : e.details);
-                }
-                out += '}';
-                maybeFlush();
-            }
-            out += "]}";
+        // The second half of a large library's setlists is made on another thread meanwhile, in
+        // a text of its own that follows the first half's.
+        const qsizetype count = source.setlists.size();
+        const qsizetype half = count >= 256 ? count / 2 : count;
+        QByteArray second;
+        std::thread other;
+        if (half < count) {
+            other = std::thread([&] {
+                for (qsizetype i = half; i < count; ++i)
+                    appendSetlist(second, source.setlists[i], i == 0);
+            });
+        }
+        for (qsizetype i = 0; i < half; ++i) {
+            appendSetlist(out, source.setlists[i], i == 0);
+            maybeFlush();
+        }
+        if (other.joinable()) {
+            other.join();
+            flush(out);
+            flush(second);
         }
         out += "]}\n";
         flush(out);
+    }
+
+    static void appendSetlist(QByteArray& out, const Setlist& setlist, bool first)
+    {
+        out += first ? "\n  {" : ",\n  {";
+        _appendMember(out, "name", setlist.name);
+        out += ", \"items\": [";
+        for (qsizetype i = 0; i < setlist.items.size(); ++i) {
+            const SetlistItem& e = *setlist.items[i];
+            out += i ? ",\n    {" : "\n    {";
+            if (e.isSong()) {
+                _appendMember(out, "song", e.fileName);
+            } else {
+                _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
+                out += ", ";
+                // A line that names no song keeps its note as a song entry does; here it shows
+                // as the instruction it counts as, its note in the form of an instruction's
+                // details.
+                _appendMember(out, "details",
+                              e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details);
+            }
+            out += '}';
+        }
+        out += "]}";
     }
 };
 
@@ -310,7 +354,9 @@ int _songs(const QString& folder, bool fullChordPro)
     std::thread songsWriter;
     LoadControl control;
     control.songsComplete = [&](const Source& source) {
-        songsWriter = std::thread([&json, &source] { json.songsAndBooks(source); });
+        songsWriter = std::thread([&json, &source] {
+            json.songsAndBooks(source);
+        });
     };
     // The process ends once the JSON is written: the library is left to the system, which takes
     // it back at once, where freeing a big library's items one by one costs a good part of a

@@ -36,6 +36,7 @@ class TestCli : public QObject {
 private slots:
     void songsOfExamples();
     void escapingAndOrder();
+    void escapingAtEveryPlace();
     void fullChordPro();
     void missingFolder();
     void commandLine_data();
@@ -113,6 +114,35 @@ void TestCli::escapingAndOrder()
         "  {\"name\": \"S\", \"items\": [\n"
         "    {\"instruction\": \"hi\", \"details\": \"one\\n\"}]}]}\n";
     QCOMPARE(r.out, expected);
+}
+
+// Plain characters are written several at a time: a character to escape, or one outside ASCII,
+// is written as such wherever it stands among them.
+void TestCli::escapingAtEveryPlace()
+{
+    const struct {
+        QByteArray raw;
+        QByteArray json;
+    } specials[] = {{"\"", "\\\""},      {"\\", "\\\\"},
+                    {"\x01", "\\u0001"}, {"\x1f", "\\u001f"},
+                    {"\x7f", "\x7f"},    {"\xC3\xA9", "\xC3\xA9"},
+                    {"\t", "\\t"},       {"\xF0\x9F\x8E\xB8", "\xF0\x9F\x8E\xB8"}};
+    QTemporaryDir dir;
+    QList<QByteArray> expected;
+    int file = 0;
+    for (const auto& special : specials) {
+        for (int at = 1; at <= 9; ++at) {
+            const QByteArray plain = "Xabcdefgh";
+            writeBytes(dir.filePath(QStringLiteral("%1.cho").arg(file++)),
+                       "{title: " + plain.left(at) + special.raw + plain.mid(at) + "Y}\n");
+            expected.append("\"title\": \"" + plain.left(at) + special.json + plain.mid(at) +
+                            "Y\"");
+        }
+    }
+    const Run r = runCli({"songs", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    for (const QByteArray& title : expected)
+        QVERIFY2(r.out.contains(title), title.constData());
 }
 
 void TestCli::fullChordPro()
