@@ -1,7 +1,11 @@
-// quillory-cli: the library of a song folder and printouts of its setlists, for terminals and
-// scripts.
+// quillory-cli: the library of a song folder, printouts of its setlists and the charts of its
+// songs, for terminals and scripts.
 #include "core/app/service_locator.h"
 #include "core/app/translation.h"
+#include "core/chart/chart_reader.h"
+#include "core/chart/chart_text.h"
+#include "core/chart/chord.h"
+#include "core/chart/transpose.h"
 #include "core/library/data_layer.h"
 #include "core/library/library_check.h"
 #include "core/output/create_html.h"
@@ -242,6 +246,7 @@ const char* const usageText = QT_TRANSLATE_NOOP(
     "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
     "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
     "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
+    "       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]\n"
     "       quillory-cli --help | --version\n");
 
 const char* const helpText = QT_TRANSLATE_NOOP(
@@ -254,6 +259,8 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "          copies that sync tools left, links that lead out of the folder,\n"
     "          entries that could not be read\n"
     "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+    "  chart   print the chords and lyrics of a song file as text, each chord over\n"
+    "          the syllable it is played on\n"
     "\n"
     "Options of check:\n"
     "  --json                  the report as one JSON object\n"
@@ -270,6 +277,12 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "  --shape                 draw the energy and tempo of each section\n"
     "  --out FILE              write the page to FILE instead of standard output\n"
     "\n"
+    "Options of chart:\n"
+    "  --transpose N           move the chords by N semitones (negative: down), spelt\n"
+    "                          with sharps or flats as the key reached is written\n"
+    "  --key KEY               move the chords from the song's {key} to KEY (A, F#m,\n"
+    "                          Bb major ...), spelt as KEY is written\n"
+    "\n"
     "Options of all:\n"
     "  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,\n"
     "                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files\n"
@@ -278,8 +291,9 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "  -v, --version           show the version\n"
     "\n"
     "Exit status: 0 done (check: nothing to report), 1 the output could not be written\n"
-    "(check: there is something to report), 2 a wrong command line or a folder or\n"
-    "setlist that does not exist.\n");
+    "(check: there is something to report; chart: the FILE could not be read), 2 a\n"
+    "wrong command line or a folder or setlist that does not exist (chart: a song\n"
+    "without a key, or in the other mode, for --key).\n");
 
 // A wrong command line: one line that says what is wrong, and status 2.
 int _wrong(const QString& what)
@@ -468,8 +482,11 @@ struct CliOptions {
     QCommandLineOption shape{QStringLiteral("shape"), QString()};
     QCommandLineOption out{QStringLiteral("out"), QString(), QStringLiteral("FILE")};
     QCommandLineOption json{QStringLiteral("json"), QString()};
+    QCommandLineOption transpose{QStringLiteral("transpose"), QString(), QStringLiteral("N")};
+    QCommandLineOption key{QStringLiteral("key"), QString(), QStringLiteral("KEY")};
     const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
                                               targets,     clock,    shape,       out};
+    const QList<QCommandLineOption> chartOnly{transpose, key};
 };
 
 // An option given that belongs to another command (owner) than the one given.
@@ -547,6 +564,62 @@ int _runPrint(const QCommandLineParser& parser, const CliOptions& o, const QStri
     return _print(request);
 }
 
+// chart, with the words of the command line: the plain-text chart of one song file, moved by
+// --transpose or to --key. A key that does not read is a wrong command line; so is --key for a
+// song that names no key, or whose mode the key does not share.
+int _runChart(const QCommandLineParser& parser, const CliOptions& o, const QStringList& words)
+{
+    if (const auto wrong = _foreignOption(parser, o.printOnly, QStringLiteral("print"), words[0]))
+        return *wrong;
+    if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), words[0]))
+        return *wrong;
+    if (words.size() != 2)
+        return _wrong(
+            words.size() < 2
+                ? QuilloryCli::tr("chart needs a FILE")
+                : QuilloryCli::tr("chart takes one FILE, not %1 words").arg(words.size() - 1));
+    if (parser.isSet(o.transpose) && parser.isSet(o.key))
+        return _wrong(QuilloryCli::tr("--transpose and --key cannot be given together"));
+    int semitones = 0;
+    if (parser.isSet(o.transpose)) {
+        bool ok = false;
+        semitones = parser.value(o.transpose).toInt(&ok);
+        if (!ok)
+            return _wrong(
+                QuilloryCli::tr("--transpose takes a number of semitones, not \u201C%1\u201D")
+                    .arg(parser.value(o.transpose)));
+    }
+    const QString key = parser.value(o.key);
+    if (parser.isSet(o.key) && !chart::Key::parse(key))
+        return _wrong(
+            QuilloryCli::tr("--key takes a key such as A, F#m or Bb, not \u201C%1\u201D").arg(key));
+    songfile::ReadOptions options;
+    options.fullChordPro = parser.isSet(o.fullChordPro);
+    const chart::ChartFile file = chart::readChartFile(words[1], options);
+    if (!file.chart) {
+        std::fprintf(stderr, "%s\n",
+                     QuilloryCli::tr("could not read %1: %2")
+                         .arg(QDir::toNativeSeparators(words[1]), file.error)
+                         .toUtf8()
+                         .constData());
+        return 1;
+    }
+    if (!parser.isSet(o.key))
+        return _write(chart::plainText(chart::transposed(*file.chart, semitones)).toUtf8());
+    const chart::KeyMove move = chart::transposedToKey(*file.chart, key);
+    if (move.chart)
+        return _write(chart::plainText(*move.chart).toUtf8());
+    const QString song = file.chart->info.key;
+    std::fprintf(
+        stderr, "%s\n",
+        (move.problem == chart::KeyProblem::NoSongKey
+             ? QuilloryCli::tr("%1 names no key to move from").arg(words[1])
+             : QuilloryCli::tr("%1 is in %2, and %3 is in the other mode").arg(words[1], song, key))
+            .toUtf8()
+            .constData());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -558,6 +631,7 @@ int main(int argc, char* argv[])
     const CliOptions options;
     parser.addOptions({options.help, options.version, options.fullChordPro, options.json});
     parser.addOptions(options.printOnly);
+    parser.addOptions(options.chartOnly);
     if (!parser.parse(app.arguments()))
         return _wrong(parser.errorText());
     if (parser.isSet(options.help)) {
@@ -574,9 +648,16 @@ int main(int argc, char* argv[])
     if (words.isEmpty())
         return _wrong(QuilloryCli::tr("no command given"));
     const QString& command = words[0];
-    if (command == QLatin1String("songs") || command == QLatin1String("check"))
-        return _runFolderCommand(parser, options, words);
-    if (command != QLatin1String("print"))
+    if (command == QLatin1String("chart"))
+        return _runChart(parser, options, words);
+    const bool folderCommand =
+        command == QLatin1String("songs") || command == QLatin1String("check");
+    if (!folderCommand && command != QLatin1String("print"))
         return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
+    if (const auto wrong =
+            _foreignOption(parser, options.chartOnly, QStringLiteral("chart"), command))
+        return *wrong;
+    if (folderCommand)
+        return _runFolderCommand(parser, options, words);
     return _runPrint(parser, options, words);
 }

@@ -51,6 +51,8 @@ private slots:
     void printPlan();
     void printErrors();
     void outputErrors();
+    void chart_data();
+    void chart();
 };
 
 void TestCli::songsOfExamples()
@@ -252,9 +254,9 @@ void TestCli::commandLine()
         QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.endsWith(err), qPrintable(stdErr));
     if (args == QStringList{"--help"}) { // every command and option is in the help
         for (const char* word :
-             {"songs", "print", "check", "--json", "--full-chordpro", "--time-between",
-              "--no-colors", "--keep-numbers", "--columns", "--notes", "--targets", "--clock",
-              "--shape", "--out", "--version"})
+             {"songs", "print", "check", "chart", "--transpose", "--key", "--json",
+              "--full-chordpro", "--time-between", "--no-colors", "--keep-numbers", "--columns",
+              "--notes", "--targets", "--clock", "--shape", "--out", "--version"})
             QVERIFY2(stdOut.contains(word), word);
     }
 }
@@ -577,6 +579,85 @@ void TestCli::outputErrors()
         QVERIFY2(r.exitCode == 1, qPrintable(args.join(' ')));
         QVERIFY2(r.err.startsWith("could not write the output: "), r.err.constData());
     }
+}
+
+void TestCli::chart_data()
+{
+    // SONG stands for a song file in G, BARE for one without a key.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString more = " (quillory-cli --help lists the commands)\n";
+    QTest::newRow("as written") << QStringList{"chart", "SONG"} << 0
+                                << "Road\nKey G\n\nG  D/F#\nGo on\n"
+                                << "";
+    QTest::newRow("transposed up") << QStringList{"chart", "SONG", "--transpose", "3"} << 0
+                                   << "Road\nKey Bb\n\nBb F/A\nGo on\n"
+                                   << "";
+    QTest::newRow("transposed down") << QStringList{"chart", "--transpose", "-1", "SONG"} << 0
+                                     << "Road\nKey Gb\n\nGb Db/F\nGo on\n"
+                                     << "";
+    QTest::newRow("to a key") << QStringList{"chart", "SONG", "--key", "A"} << 0
+                              << "Road\nKey A\n\nA  E/G#\nGo on\n"
+                              << "";
+    QTest::newRow("no key, up") << QStringList{"chart", "BARE", "--transpose=1"} << 0
+                                << "Bare\n\nC#\nLa\n"
+                                << "";
+    QTest::newRow("unreadable") << QStringList{"chart", "MISSING"} << 1 << ""
+                                << "could not read MISSING: No such file or directory\n";
+    QTest::newRow("a folder") << QStringList{"chart", "FOLDER"} << 1 << ""
+                              << "could not read FOLDER: a folder, not a song file\n";
+    QTest::newRow("no file") << QStringList{"chart"} << 2 << ""
+                             << "quillory-cli: chart needs a FILE" + more;
+    QTest::newRow("two files") << QStringList{"chart", "SONG", "BARE"} << 2 << ""
+                               << "quillory-cli: chart takes one FILE, not 2 words" + more;
+    QTest::newRow("not a number")
+        << QStringList{"chart", "SONG", "--transpose", "up"} << 2 << ""
+        << QString::fromUtf8("quillory-cli: --transpose takes a number of semitones, not "
+                             "\u201Cup\u201D") +
+               more;
+    QTest::newRow("not a key") << QStringList{"chart", "SONG", "--key", "H"} << 2 << ""
+                               << QString::fromUtf8("quillory-cli: --key takes a key such as A, "
+                                                    "F#m or Bb, not \u201CH\u201D") +
+                                      more;
+    QTest::newRow("both") << QStringList{"chart", "SONG", "--key", "A", "--transpose", "2"} << 2
+                          << ""
+                          << "quillory-cli: --transpose and --key cannot be given together" + more;
+    QTest::newRow("song without a key") << QStringList{"chart", "BARE", "--key", "A"} << 2 << ""
+                                        << "BARE names no key to move from\n";
+    QTest::newRow("other mode") << QStringList{"chart", "SONG", "--key", "Am"} << 2 << ""
+                                << "SONG is in G, and Am is in the other mode\n";
+    QTest::newRow("print's option on chart")
+        << QStringList{"chart", "SONG", "--clock"} << 2 << ""
+        << "quillory-cli: --clock is an option of print, not of chart" + more;
+    QTest::newRow("chart's option on songs")
+        << QStringList{"songs", "FOLDER", "--key", "A"} << 2 << ""
+        << "quillory-cli: --key is an option of chart, not of songs" + more;
+}
+
+void TestCli::chart()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QMap<QString, QString> files{{"SONG", dir.filePath("Road.cho")},
+                                       {"BARE", dir.filePath("Bare.txt")},
+                                       {"MISSING", dir.filePath("nothing.cho")},
+                                       {"FOLDER", dir.path()}};
+    writeBytes(files["SONG"], "{title: Road}\r\n{key: G}\r\n[G]Go [D/F#]on\r\n");
+    writeBytes(files["BARE"], "[C]La\n");
+    for (QString& a : args)
+        a = files.value(a, a);
+    for (auto f = files.cbegin(); f != files.cend(); ++f)
+        err.replace(f.key(), f.value());
+    const Run r = runCli(args);
+    QCOMPARE(r.exitCode, status);
+    QCOMPARE(QString::fromUtf8(r.out), out);
+    QCOMPARE(QString::fromUtf8(r.err), err);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -518,6 +518,13 @@ SongFields parseSong(QStringView text, const ReadOptions& options)
     return parseSong(QByteArrayView(text.toUtf8()), options);
 }
 
+QString decodeSongText(QByteArrayView bytes, const ReadOptions& options)
+{
+    if (options.fullChordPro && !QUtf8StringView(bytes).isValidUtf8())
+        return _decodeOther(bytes);
+    return decodeUtf8(bytes);
+}
+
 QString extension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');

@@ -69,6 +69,9 @@ struct ReadOptions {
 };
 SongFields parseSong(QByteArrayView utf8, const ReadOptions& options = {});
 SongFields parseSong(QStringView text, const ReadOptions& options = {});
+// The text of a song file as parseSong reads it: UTF-8, or with fullChordPro, UTF-16 (with a
+// byte-order mark) or Windows-1252 when the bytes are not UTF-8.
+QString decodeSongText(QByteArrayView bytes, const ReadOptions& options = {});
 // The extensions of song files, with their dots, in lower case.
 QList<QLatin1StringView> songExtensions(const ReadOptions& options);
 
