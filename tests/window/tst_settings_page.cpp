@@ -58,6 +58,8 @@ private slots:
     void sourceDialogKeys_data();
     void sourceDialogKeys();
     void renameActiveSource();
+    void firstFolderBecomesActive_data();
+    void firstFolderBecomesActive();
     void refusedDelete();
     void links();
     void drawerEntriesAndSwitching();
@@ -305,6 +307,61 @@ void TestSettingsPage::renameActiveSource()
     QCOMPARE(sourceRows(s), QStringList({"Live (active)|" + f.dir.filePath("songs")}));
 }
 
+void TestSettingsPage::firstFolderBecomesActive_data()
+{
+    QTest::addColumn<QString>("activePath"); // "songs" is the folder with songs
+    QTest::addColumn<QString>("addedPath");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the placeholder without a path") << ""
+                                                    << "songs" << true;
+    QTest::newRow("a folder that is gone") << "gone"
+                                           << "songs" << true;
+    QTest::newRow("a usable folder stays active") << "songs"
+                                                  << "other" << false;
+    QTest::newRow("an added source without a path") << ""
+                                                    << "" << false;
+}
+
+// A first run: the active source has no folder to read. The folder the user adds becomes the
+// active one and is read when the settings are left; the placeholder may then be deleted.
+void TestSettingsPage::firstFolderBecomesActive()
+{
+    QFETCH(QString, activePath);
+    QFETCH(QString, addedPath);
+    QFETCH(bool, taken);
+    GuiFixture f;
+    QDir(f.dir.path()).mkdir("other");
+    const auto folder = [&f](const QString& name) {
+        return name.isEmpty() ? QString() : f.dir.filePath(name);
+    };
+    f.gdm->settings.sources = {{"Default", folder(activePath)}};
+    f.gdm->settings.currentSource = "Default";
+    f.reload();
+    QCOMPARE(f.hpm->sourceRows.isEmpty(), activePath != "songs");
+
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QVERIFY(!rowButton(s, "Default", "deleteSource")->isEnabled());
+    answerSource("Band", folder(addedPath));
+    QTest::mouseClick(s->findChild<QPushButton*>("addSourceButton"), Qt::LeftButton);
+    const QString active = taken ? "Band" : "Default";
+    QCOMPARE(f.gdm->settings.currentSource, active);
+    QCOMPARE(rowButton(s, "Band", "deleteSource")->isEnabled(), !taken);
+    QCOMPARE(rowButton(s, "Default", "deleteSource")->isEnabled(), taken);
+    QVERIFY(sourceRows(s).contains(active + " (active)|" +
+                                   (folder(taken ? addedPath : activePath).isEmpty()
+                                        ? "<path not set>"
+                                        : folder(taken ? addedPath : activePath))));
+
+    f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); });
+    QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), active);
+    const bool songsShown = (taken ? addedPath : activePath) == "songs";
+    QCOMPARE(f.hpm->sourceRows.size(), songsShown ? 6 : 0);
+    f.page->drawer()->open();
+    QVERIFY(drawerEntries(f).contains(active + " (active)"));
+    f.page->drawer()->close();
+}
+
 void TestSettingsPage::refusedDelete()
 {
     GuiFixture f;
@@ -313,7 +370,12 @@ void TestSettingsPage::refusedDelete()
     SettingsPage* s = f.page->settingsPage();
     QCOMPARE(sourceRows(s),
              QStringList({"Other|<path not set>", "Songs (active)|" + f.dir.filePath("songs")}));
+    // A greyed button says why it is greyed.
     QVERIFY(!rowButton(s, "Songs", "deleteSource")->isEnabled());
+    QCOMPARE(rowButton(s, "Songs", "deleteSource")->toolTip(),
+             "The active source can't be deleted. Make another source active in the menu "
+             "first.");
+    QCOMPARE(rowButton(s, "Other", "deleteSource")->toolTip(), "Delete this source");
     auto* snack = s->findChild<QWidget*>("snack");
     QVERIFY(snack->isHidden());
     s->_deleteSource("Songs"); // the operation guards itself too

@@ -1,6 +1,7 @@
 #include "pages/settings_page/settings_page.h"
 
 #include "core/app/service_locator.h"
+#include "core/library/folder_reader.h"
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/links.h"
@@ -36,6 +37,18 @@ FolderChooser& _folderChooser()
         return QFileDialog::getExistingDirectory(parent, QString(), from);
     };
     return chooser;
+}
+
+// The folder of the active source, as the load takes it: the path of the last record of that
+// name, none when no record has it.
+QString _activePath(const Settings& settings)
+{
+    QString path;
+    for (const SourceRecord& source : settings.sources) {
+        if (source.name == settings.currentSource)
+            path = source.path;
+    }
+    return path;
 }
 
 QLabel* _iconLabel(const QString& icon, QWidget* parent)
@@ -501,7 +514,12 @@ void SettingsPage::rebuildSources()
         connect(edit, &QToolButton::clicked, this,
                 [this, source] { _editSource(source.name, source.path); });
         h->addWidget(edit);
-        auto* remove = _iconButton(QStringLiteral("delete"), tr("Delete this source"), row);
+        // A greyed button says why it is greyed.
+        auto* remove = _iconButton(QStringLiteral("delete"),
+                                   active ? tr("The active source can't be deleted. Make another "
+                                               "source active in the menu first.")
+                                          : tr("Delete this source"),
+                                   row);
         remove->setObjectName(QStringLiteral("deleteSource"));
         remove->setEnabled(!active);
         connect(remove, &QToolButton::clicked, this,
@@ -551,10 +569,16 @@ void SettingsPage::_createSource()
     const auto record = _getSourceInfo(tr("Create new Source"), QString(), QString());
     if (!record || record->name.isEmpty())
         return;
+    // While the active source has no folder to read (the placeholder of a first run, or a folder
+    // that is gone), the folder the user adds is the one they mean to use: it becomes active and
+    // is read when the settings are left.
+    const bool takeOver = !record->path.isEmpty() && !isFolder(_activePath(gdm->settings));
     if (gdm->sourceExists(record->name))
         gdm->updateSource(record->name, *record);
     else
         gdm->settings.sources.append(*record);
+    if (takeOver)
+        gdm->settings.currentSource = record->name;
     refresh();
 }
 
