@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 
@@ -61,6 +63,8 @@ private slots:
     void firstFolderBecomesActive_data();
     void firstFolderBecomesActive();
     void refusedDelete();
+    void foldersComeFirst_data();
+    void foldersComeFirst();
     void links();
     void drawerEntriesAndSwitching();
     void hideColors();
@@ -385,6 +389,52 @@ void TestSettingsPage::refusedDelete()
     QTRY_VERIFY_WITH_TIMEOUT(snack->isHidden(), 4000);
     QTest::mouseClick(rowButton(s, "Other", "deleteSource"), Qt::LeftButton);
     QCOMPARE(sourceRows(s), QStringList({"Songs (active)|" + f.dir.filePath("songs")}));
+}
+
+void TestSettingsPage::foldersComeFirst_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sideBySide"); // the further options beside the folders
+    QTest::newRow("laptop") << QSize(1280, 800) << true;
+    QTest::newRow("smallest window") << QSize(800, 600) << false;
+    QTest::newRow("in between") << QSize(1024, 768) << false;
+}
+
+// The folder list has the room first: its heading and first folder are in view without
+// scrolling, and the about panel takes at most a third of the width.
+void TestSettingsPage::foldersComeFirst()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, sideBySide);
+    GuiFixture f;
+    f.page->resize(size);
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QTRY_COMPARE(s->size(), size);
+    QTRY_VERIFY(s->findChild<QWidget*>("sourceRow")->isVisible());
+    auto* area = s->findChild<QScrollArea*>("optionsArea");
+    QWidget* viewport = area->viewport();
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    QWidget* row = s->findChild<QWidget*>("sourceRow");
+    QWidget* box = s->findChild<QScrollArea*>("sourcesBox")->viewport();
+    for (QWidget* w : {s->findChild<QWidget*>("sourcesHeading"),
+                       static_cast<QWidget*>(s->findChild<QPushButton*>("addSourceButton")), row,
+                       static_cast<QWidget*>(row->findChild<QToolButton*>("deleteSource"))}) {
+        for (QWidget* in : {viewport, box}) {
+            if (in == box && !box->isAncestorOf(w))
+                continue;
+            const QRect shown(w->mapTo(in, QPoint(0, 0)), w->size());
+            QVERIFY2(in->rect().contains(shown), qPrintable(w->objectName() + " is out of view"));
+        }
+    }
+    QVERIFY(s->findChild<QWidget*>("aboutPanel")->width() <= size.width() / 3);
+    QVERIFY(s->findChild<QWidget*>("aboutPanel")->width() >= 200); // the logo's width
+    // Every option stays within the window's width.
+    const QWidget* more = s->findChild<QWidget*>("moreColumn");
+    const QWidget* display = s->findChild<QWidget*>("displayColumn");
+    QCOMPARE(more->y() < display->geometry().bottom(), sideBySide);
+    QVERIFY(more->mapTo(s, QPoint(more->width(), 0)).x() <=
+            s->findChild<QWidget*>("aboutPanel")->x());
 }
 
 void TestSettingsPage::links()
