@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 
@@ -58,7 +60,11 @@ private slots:
     void sourceDialogKeys_data();
     void sourceDialogKeys();
     void renameActiveSource();
+    void firstFolderBecomesActive_data();
+    void firstFolderBecomesActive();
     void refusedDelete();
+    void foldersComeFirst_data();
+    void foldersComeFirst();
     void links();
     void drawerEntriesAndSwitching();
     void hideColors();
@@ -305,6 +311,61 @@ void TestSettingsPage::renameActiveSource()
     QCOMPARE(sourceRows(s), QStringList({"Live (active)|" + f.dir.filePath("songs")}));
 }
 
+void TestSettingsPage::firstFolderBecomesActive_data()
+{
+    QTest::addColumn<QString>("activePath"); // "songs" is the folder with songs
+    QTest::addColumn<QString>("addedPath");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the placeholder without a path") << ""
+                                                    << "songs" << true;
+    QTest::newRow("a folder that is gone") << "gone"
+                                           << "songs" << true;
+    QTest::newRow("a usable folder stays active") << "songs"
+                                                  << "other" << false;
+    QTest::newRow("an added source without a path") << ""
+                                                    << "" << false;
+}
+
+// A first run: the active source has no folder to read. The folder the user adds becomes the
+// active one and is read when the settings are left; the placeholder may then be deleted.
+void TestSettingsPage::firstFolderBecomesActive()
+{
+    QFETCH(QString, activePath);
+    QFETCH(QString, addedPath);
+    QFETCH(bool, taken);
+    GuiFixture f;
+    QDir(f.dir.path()).mkdir("other");
+    const auto folder = [&f](const QString& name) {
+        return name.isEmpty() ? QString() : f.dir.filePath(name);
+    };
+    f.gdm->settings.sources = {{"Default", folder(activePath)}};
+    f.gdm->settings.currentSource = "Default";
+    f.reload();
+    QCOMPARE(f.hpm->sourceRows.isEmpty(), activePath != "songs");
+
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QVERIFY(!rowButton(s, "Default", "deleteSource")->isEnabled());
+    answerSource("Band", folder(addedPath));
+    QTest::mouseClick(s->findChild<QPushButton*>("addSourceButton"), Qt::LeftButton);
+    const QString active = taken ? "Band" : "Default";
+    QCOMPARE(f.gdm->settings.currentSource, active);
+    QCOMPARE(rowButton(s, "Band", "deleteSource")->isEnabled(), !taken);
+    QCOMPARE(rowButton(s, "Default", "deleteSource")->isEnabled(), taken);
+    QVERIFY(sourceRows(s).contains(active + " (active)|" +
+                                   (folder(taken ? addedPath : activePath).isEmpty()
+                                        ? "<path not set>"
+                                        : folder(taken ? addedPath : activePath))));
+
+    f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); });
+    QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), active);
+    const bool songsShown = (taken ? addedPath : activePath) == "songs";
+    QCOMPARE(f.hpm->sourceRows.size(), songsShown ? 6 : 0);
+    f.page->drawer()->open();
+    QVERIFY(drawerEntries(f).contains(active + " (active)"));
+    f.page->drawer()->close();
+}
+
 void TestSettingsPage::refusedDelete()
 {
     GuiFixture f;
@@ -313,7 +374,12 @@ void TestSettingsPage::refusedDelete()
     SettingsPage* s = f.page->settingsPage();
     QCOMPARE(sourceRows(s),
              QStringList({"Other|<path not set>", "Songs (active)|" + f.dir.filePath("songs")}));
+    // A greyed button says why it is greyed.
     QVERIFY(!rowButton(s, "Songs", "deleteSource")->isEnabled());
+    QCOMPARE(rowButton(s, "Songs", "deleteSource")->toolTip(),
+             "The active source can't be deleted. Make another source active in the menu "
+             "first.");
+    QCOMPARE(rowButton(s, "Other", "deleteSource")->toolTip(), "Delete this source");
     auto* snack = s->findChild<QWidget*>("snack");
     QVERIFY(snack->isHidden());
     s->_deleteSource("Songs"); // the operation guards itself too
@@ -323,6 +389,52 @@ void TestSettingsPage::refusedDelete()
     QTRY_VERIFY_WITH_TIMEOUT(snack->isHidden(), 4000);
     QTest::mouseClick(rowButton(s, "Other", "deleteSource"), Qt::LeftButton);
     QCOMPARE(sourceRows(s), QStringList({"Songs (active)|" + f.dir.filePath("songs")}));
+}
+
+void TestSettingsPage::foldersComeFirst_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sideBySide"); // the further options beside the folders
+    QTest::newRow("laptop") << QSize(1280, 800) << true;
+    QTest::newRow("smallest window") << QSize(800, 600) << false;
+    QTest::newRow("in between") << QSize(1024, 768) << false;
+}
+
+// The folder list has the room first: its heading and first folder are in view without
+// scrolling, and the about panel takes at most a third of the width.
+void TestSettingsPage::foldersComeFirst()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, sideBySide);
+    GuiFixture f;
+    f.page->resize(size);
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QTRY_COMPARE(s->size(), size);
+    QTRY_VERIFY(s->findChild<QWidget*>("sourceRow")->isVisible());
+    auto* area = s->findChild<QScrollArea*>("optionsArea");
+    QWidget* viewport = area->viewport();
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    QWidget* row = s->findChild<QWidget*>("sourceRow");
+    QWidget* box = s->findChild<QScrollArea*>("sourcesBox")->viewport();
+    for (QWidget* w : {s->findChild<QWidget*>("sourcesHeading"),
+                       static_cast<QWidget*>(s->findChild<QPushButton*>("addSourceButton")), row,
+                       static_cast<QWidget*>(row->findChild<QToolButton*>("deleteSource"))}) {
+        for (QWidget* in : {viewport, box}) {
+            if (in == box && !box->isAncestorOf(w))
+                continue;
+            const QRect shown(w->mapTo(in, QPoint(0, 0)), w->size());
+            QVERIFY2(in->rect().contains(shown), qPrintable(w->objectName() + " is out of view"));
+        }
+    }
+    QVERIFY(s->findChild<QWidget*>("aboutPanel")->width() <= size.width() / 3);
+    QVERIFY(s->findChild<QWidget*>("aboutPanel")->width() >= 200); // the logo's width
+    // Every option stays within the window's width.
+    const QWidget* more = s->findChild<QWidget*>("moreColumn");
+    const QWidget* display = s->findChild<QWidget*>("displayColumn");
+    QCOMPARE(more->y() < display->geometry().bottom(), sideBySide);
+    QVERIFY(more->mapTo(s, QPoint(more->width(), 0)).x() <=
+            s->findChild<QWidget*>("aboutPanel")->x());
 }
 
 void TestSettingsPage::links()

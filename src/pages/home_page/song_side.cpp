@@ -182,7 +182,7 @@ QString SongSide::emptyListText() const
     if (gdm->sourcePath.isEmpty())
         return tr("No song folder is chosen yet.\n\nOpen the menu at the top left, choose "
                   "Settings and add your song folder with \"Add new...\" (or give \"%1\" a "
-                  "path). Then choose the folder under Sources in the menu.")
+                  "path). Its songs show here when you go back.")
             .arg(gdm->settings.currentSource);
     if (!QFileInfo(gdm->sourcePath).isDir())
         return tr("The song folder %1 cannot be found.\n\nCheck its path in Settings.")

@@ -1,6 +1,7 @@
 #include "pages/settings_page/settings_page.h"
 
 #include "core/app/service_locator.h"
+#include "core/library/folder_reader.h"
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/links.h"
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -28,6 +31,12 @@
 
 namespace {
 
+// The widths of the screen's parts.
+constexpr int aboutMaxWidth = 400;
+constexpr int columnMinWidth = 340;
+constexpr int columnMaxWidth = 440;
+constexpr int columnGap = 32;
+
 FolderChooser& _folderChooser()
 {
     static FolderChooser chooser = [](QWidget* parent, const QString& start) {
@@ -36,6 +45,18 @@ FolderChooser& _folderChooser()
         return QFileDialog::getExistingDirectory(parent, QString(), from);
     };
     return chooser;
+}
+
+// The folder of the active source, as the load takes it: the path of the last record of that
+// name, none when no record has it.
+QString _activePath(const Settings& settings)
+{
+    QString path;
+    for (const SourceRecord& source : settings.sources) {
+        if (source.name == settings.currentSource)
+            path = source.path;
+    }
+    return path;
 }
 
 QLabel* _iconLabel(const QString& icon, QWidget* parent)
@@ -85,6 +106,7 @@ QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true); // the panel may be narrow
     return label;
 }
 
@@ -128,8 +150,9 @@ SettingsPage::SettingsPage(QWidget* parent)
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    body->addWidget(_buildLeftSide());
-    body->addWidget(_buildRightSide(), 1);
+    about_ = _buildRightSide();
+    body->addWidget(_buildLeftSide(), 1);
+    body->addWidget(about_);
     layout->addLayout(body, 1);
 
     // The refusal message floats at the bottom.
@@ -152,36 +175,77 @@ SettingsPage::SettingsPage(QWidget* parent)
     refresh();
 }
 
+// The options in two columns: the display options with the song folders, and the columns, the
+// printout and the song files. They stand side by side when there is room, the folders' column
+// first, and one under the other otherwise (placeColumns).
 QWidget* SettingsPage::_buildLeftSide()
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setFixedWidth(380);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* side = new QWidget(scroll);
-    auto* col = new QVBoxLayout(side);
-    col->setContentsMargins(16, 12, 16, 16);
-    col->setSpacing(10);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("optionsArea"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* side = new QWidget(scroll_);
+    columns_ = new QGridLayout(side);
+    columns_->setContentsMargins(16, 12, 16, 16);
+    columns_->setHorizontalSpacing(columnGap);
+    columns_->setVerticalSpacing(10);
 
+    auto* first = new QWidget(side);
+    first->setObjectName(QStringLiteral("displayColumn"));
+    auto* col = new QVBoxLayout(first);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
     //: A heading: the options of what the window shows.
-    col->addWidget(_heading(tr("Display"), side));
-    _buildTimeRow(col, side);
+    col->addWidget(_heading(tr("Display"), first));
+    _buildTimeRow(col, first);
     Settings& settings = gdm->settings;
     colorsSwitch_ =
-        _addSwitch(col, side, QStringLiteral("palette_outlined"), tr("Show colors on startup"),
+        _addSwitch(col, first, QStringLiteral("palette_outlined"), tr("Show colors on startup"),
                    QStringLiteral("colorsSwitch"), &settings.startWithColors);
     numberingSwitch_ = _addSwitch(
-        col, side, QStringLiteral("format_list_numbered"), tr("Reset numbering on dividers"),
+        col, first, QStringLiteral("format_list_numbered"), tr("Reset numbering on dividers"),
         QStringLiteral("numberingSwitch"), &settings.resetNumbersPerSection);
+    _buildSchemeRow(col, first);
+    _buildSourcesBox(col, first);
 
-    _buildSchemeRow(col, side);
-    _buildOptionSwitches(col, side);
-    _buildSourcesBox(col, side);
-    col->addStretch();
+    moreOptions_ = new QWidget(side);
+    moreOptions_->setObjectName(QStringLiteral("moreColumn"));
+    auto* more = new QVBoxLayout(moreOptions_);
+    more->setContentsMargins(0, 0, 0, 0);
+    more->setSpacing(10);
+    _buildOptionSwitches(more, moreOptions_);
 
-    scroll->setWidget(side);
-    return scroll;
+    columns_->addWidget(first, 0, 0, Qt::AlignTop);
+    columns_->setRowStretch(2, 1);
+    scroll_->setWidget(side);
+    placeColumns();
+    return scroll_;
+}
+
+void SettingsPage::placeColumns()
+{
+    // The about panel takes at most a third of the width; the options the rest.
+    const int about = std::min(width() / 3, aboutMaxWidth);
+    about_->setFixedWidth(about);
+    const int room = width() - about - 32 - scroll_->verticalScrollBar()->sizeHint().width();
+    const bool sideBySide = room >= 2 * columnMinWidth + columnGap;
+    const int row = sideBySide ? 0 : 1;
+    const int column = sideBySide ? 1 : 0;
+    const int at = columns_->indexOf(moreOptions_);
+    int r = -1, c = -1, rowSpan = 0, columnSpan = 0;
+    if (at >= 0)
+        columns_->getItemPosition(at, &r, &c, &rowSpan, &columnSpan);
+    if (r != row || c != column) {
+        columns_->removeWidget(moreOptions_);
+        columns_->addWidget(moreOptions_, row, column, Qt::AlignTop);
+    }
+    // Columns of the same width; beyond their widest they stand at the left.
+    const int wide = std::min(columnMaxWidth, sideBySide ? (room - columnGap) / 2 : room);
+    columns_->setColumnMinimumWidth(0, wide);
+    columns_->setColumnMinimumWidth(1, sideBySide ? wide : 0);
+    scroll_->widget()->setMaximumWidth(sideBySide ? 2 * wide + columnGap + 32 : wide + 32);
 }
 
 // The seconds between songs: a slider of six steps, its value beside it, and a bubble over the
@@ -350,7 +414,9 @@ void SettingsPage::_buildSourcesBox(QVBoxLayout* col, QWidget* side)
 
     auto* sourcesRow = new QHBoxLayout;
     //: A heading: the song folders.
-    sourcesRow->addWidget(_heading(tr("Sources"), side), 1);
+    QLabel* heading = _heading(tr("Sources"), side);
+    heading->setObjectName(QStringLiteral("sourcesHeading"));
+    sourcesRow->addWidget(heading, 1);
     auto* add = new QPushButton(tr("Add new..."), side);
     add->setObjectName(QStringLiteral("addSourceButton"));
     add->setFlat(true);
@@ -383,6 +449,7 @@ void SettingsPage::_buildSourcesBox(QVBoxLayout* col, QWidget* side)
 QWidget* SettingsPage::_buildRightSide()
 {
     auto* panel = new GradientPanel(this);
+    panel->setObjectName(QStringLiteral("aboutPanel"));
     auto* col = new QVBoxLayout(panel);
     col->setSpacing(6);
     col->addStretch();
@@ -501,7 +568,12 @@ void SettingsPage::rebuildSources()
         connect(edit, &QToolButton::clicked, this,
                 [this, source] { _editSource(source.name, source.path); });
         h->addWidget(edit);
-        auto* remove = _iconButton(QStringLiteral("delete"), tr("Delete this source"), row);
+        // A greyed button says why it is greyed.
+        auto* remove = _iconButton(QStringLiteral("delete"),
+                                   active ? tr("The active source can't be deleted. Make another "
+                                               "source active in the menu first.")
+                                          : tr("Delete this source"),
+                                   row);
         remove->setObjectName(QStringLiteral("deleteSource"));
         remove->setEnabled(!active);
         connect(remove, &QToolButton::clicked, this,
@@ -551,10 +623,16 @@ void SettingsPage::_createSource()
     const auto record = _getSourceInfo(tr("Create new Source"), QString(), QString());
     if (!record || record->name.isEmpty())
         return;
+    // While the active source has no folder to read (the placeholder of a first run, or a folder
+    // that is gone), the folder the user adds is the one they mean to use: it becomes active and
+    // is read when the settings are left.
+    const bool takeOver = !record->path.isEmpty() && !isFolder(_activePath(gdm->settings));
     if (gdm->sourceExists(record->name))
         gdm->updateSource(record->name, *record);
     else
         gdm->settings.sources.append(*record);
+    if (takeOver)
+        gdm->settings.currentSource = record->name;
     refresh();
 }
 
@@ -606,6 +684,7 @@ void SettingsPage::keyPressEvent(QKeyEvent* event)
 void SettingsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeColumns();
     if (snack_->isVisible())
         snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 16);
 }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QSlider;
 class ToggleSwitch;
 class QVBoxLayout;
@@ -53,6 +55,7 @@ private:
     void _buildSourcesBox(QVBoxLayout* col, QWidget* side);
     ToggleSwitch* _addSwitch(QVBoxLayout* col, QWidget* side, const QString& icon,
                              const QString& text, const QString& name, bool* field);
+    void placeColumns();
     void refresh();
     void rebuildSources();
     void openLink(const QUrl& url);
@@ -73,5 +76,9 @@ private:
     class QComboBox* schemeBox_;
     class QLabel* schemeHint_;
     QVBoxLayout* sourcesLayout_;
+    QScrollArea* scroll_;
+    QGridLayout* columns_;
+    QWidget* moreOptions_;
+    QWidget* about_;
     QWidget* snack_;
 };
