@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 QFont cellFont()
@@ -83,6 +85,87 @@ double measureColumn(const QStringList& texts)
     return measureColumn(texts.size(), [&](qsizetype i) { return QStringView(texts[i]); });
 }
 
+std::vector<int> fitColumns(const std::vector<ColumnRoom>& columns, int width)
+{
+    using Kind = ColumnRoom::Kind;
+    std::vector<double> w;
+    int title = -1;
+    int artist = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        w.push_back(columns[i].natural);
+        if (columns[i].kind == Kind::title)
+            title = int(i);
+        if (columns[i].kind == Kind::artist)
+            artist = int(i);
+    }
+    double over = std::accumulate(w.cbegin(), w.cend(), 0.0) - width;
+    const double text = title >= 0 && artist >= 0 ? w[title] + w[artist] : 0;
+    if (over <= 0 && text > 0) {
+        // Wide: Title and Artist grow in proportion and fill the row.
+        w[title] *= (text - over) / text;
+        w[artist] *= (text - over) / text;
+    } else if (over > 0) {
+        // Narrows the columns that `gives` picks toward target, each by the same share of what
+        // it can give, until the row fits.
+        const auto giveWay = [&](auto gives, auto target) {
+            if (over <= 0)
+                return;
+            double slack = 0;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (gives(columns[i]))
+                    slack += std::max(0.0, w[i] - target(columns[i]));
+            }
+            if (slack <= 0)
+                return;
+            const double share = std::min(1.0, over / slack);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (gives(columns[i]))
+                    w[i] -= share * std::max(0.0, w[i] - target(columns[i]));
+            }
+            over -= share * slack;
+        };
+        const auto is = [](Kind kind) {
+            return [kind](const ColumnRoom& c) { return c.kind == kind; };
+        };
+        const auto header = [](const ColumnRoom& c) { return c.header; };
+        const auto content = [](const ColumnRoom& c) { return std::min(c.header, c.content); };
+        const auto nothing = [](const ColumnRoom&) { return 0.0; };
+        giveWay(is(Kind::optional), header);
+        if (over > 0 && text > 0) {
+            // Title and Artist keep their proportion while neither is at its least width.
+            const double leastTitle = std::min(w[title], columns[title].header);
+            const double leastArtist = std::min(w[artist], columns[artist].header);
+            const double room = text - over;
+            if (room >= leastTitle + leastArtist) {
+                double t = room * w[title] / text;
+                if (t < leastTitle)
+                    t = leastTitle;
+                else if (room - t < leastArtist)
+                    t = room - leastArtist;
+                w[title] = t;
+                w[artist] = room - t;
+                over = 0;
+            } else {
+                over -= text - leastTitle - leastArtist;
+                w[title] = leastTitle;
+                w[artist] = leastArtist;
+            }
+        }
+        giveWay(is(Kind::standard), header);
+        giveWay(
+            [](const ColumnRoom& c) {
+                return c.kind == Kind::optional || c.kind == Kind::standard;
+            },
+            content);
+        giveWay(is(Kind::artist), nothing);
+        giveWay(is(Kind::title), nothing);
+    }
+    std::vector<int> widths;
+    for (double x : w)
+        widths.push_back(std::max(0, int(std::floor(x + 1e-6))));
+    return widths;
+}
+
 namespace {
 
 void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColor& background,
@@ -95,7 +178,10 @@ void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColo
         font.setWeight(QFont::Bold);
     p->setFont(font);
     p->setPen(color);
-    const QRect textRect = rect.adjusted(5, 0, -5, 0);
+    // Centred texts stand clear of the lines anyway; narrow columns keep more of them.
+    const int inset =
+        alignment & Qt::AlignHCenter ? columns::centredPadding / 2 : columns::textPadding / 2;
+    const QRect textRect = rect.adjusted(inset, 0, -inset, 0);
     // Most texts fit: their bound tells so without laying them out twice.
     const QString shown =
         !bold && _widthBound(text) <= textRect.width()

@@ -90,15 +90,32 @@ int _fixedWidth(RowsModel::Column column)
     return 0;
 }
 
-} // namespace
-
-int ListView::fixedWidth() const
+// A usual content of a column, for the width below which its header is cut.
+QString _usualContent(RowsModel::Column column)
 {
-    int width = 0;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        width += _fixedWidth(model_->columnAt(c));
-    return width;
+    switch (column) {
+    case RowsModel::duration:
+    case RowsModel::clock:
+        return QStringLiteral("88:88");
+    case RowsModel::tempo:
+        return QStringLiteral("888");
+    case RowsModel::energy:
+        return QStringLiteral("8.8");
+    case RowsModel::key:
+        return QStringLiteral("C#m");
+    case RowsModel::capo:
+        return QStringLiteral("12");
+    case RowsModel::time:
+        return QStringLiteral("12/8");
+    case RowsModel::number:
+    case RowsModel::title:
+    case RowsModel::artist:
+        break;
+    }
+    return QString();
 }
+
+} // namespace
 
 void ListView::setTextWidths(double title, double artist)
 {
@@ -115,27 +132,74 @@ QPair<int, int> ListView::shownTextWidths() const
 
 void ListView::relayout()
 {
-    // The Title and Artist columns share the room the fixed columns leave in proportion to their
-    // measured widths: they shrink when the list is too narrow for them and grow to fill a wide
-    // one.
-    const double space = viewport()->width() - fixedWidth();
-    double t = titleWidth_;
-    double a = artistWidth_;
-    const double factor = std::max(0.0, space) / (t + a);
-    t *= factor;
-    a *= factor;
+    // The columns keep their widths and Title and Artist share the rest in proportion to their
+    // measured widths; in a list too narrow for that, the columns give way in turn (fitColumns)
+    // and Title goes last.
+    using Kind = ColumnRoom::Kind;
+    const QFontMetricsF plain(cellFont());
+    QFont bold = cellFont();
+    bold.setWeight(QFont::Bold);
+    const QFontMetricsF heading(bold);
+    const auto headerWidth = [&](int c, int padding) {
+        return std::ceil(heading.horizontalAdvance(
+                   model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())) +
+               padding;
+    };
+    std::vector<ColumnRoom> rooms;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const RowsModel::Column column = model_->columnAt(c);
-        setColumnWidth(c, column == RowsModel::title    ? int(std::floor(t))
-                          : column == RowsModel::artist ? int(std::floor(a))
-                                                        : _fixedWidth(column));
+        ColumnRoom room;
+        room.natural = _fixedWidth(column);
+        switch (column) {
+        case RowsModel::number:
+            break;
+        case RowsModel::title:
+            room.kind = Kind::title;
+            room.natural = titleWidth_;
+            room.header = std::max(std::ceil(columns::titleMinChars * plain.averageCharWidth()) +
+                                       columns::textPadding,
+                                   headerWidth(c, columns::textPadding));
+            break;
+        case RowsModel::artist:
+            room.kind = Kind::artist;
+            room.natural = artistWidth_;
+            room.header = headerWidth(c, columns::textPadding);
+            break;
+        case RowsModel::duration:
+        case RowsModel::tempo:
+        case RowsModel::energy:
+        case RowsModel::key:
+        case RowsModel::capo:
+        case RowsModel::time:
+        case RowsModel::clock:
+            room.kind = column == RowsModel::duration || column == RowsModel::tempo ||
+                                column == RowsModel::energy
+                            ? Kind::standard
+                            : Kind::optional;
+            room.header = std::min(room.natural, headerWidth(c, columns::centredPadding));
+            room.content =
+                std::ceil(plain.horizontalAdvance(_usualContent(column))) + columns::centredPadding;
+            break;
+        }
+        rooms.push_back(room);
     }
+    const std::vector<int> widths = fitColumns(rooms, viewport()->width());
+    for (int c = 0; c < model_->columnCount(); ++c)
+        setColumnWidth(c, widths[size_t(c)]);
 }
 
 void ListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     relayout();
+}
+
+bool ListView::viewportEvent(QEvent* event)
+{
+    // The rows' room also changes when the scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        relayout();
+    return QTableView::viewportEvent(event);
 }
 
 int ListView::dropIndexAt(const QPoint& pos) const

@@ -64,6 +64,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -73,7 +74,6 @@ protected:
 private:
     int rowsPerPage() const;
     void relayout();
-    int fixedWidth() const;
     bool acceptsDrag(const QDropEvent* event) const;
     int draggedRow(const QDropEvent* event) const;
     // With QUILLORY_REPORT_LAYOUT set (by a benchmark), the song list writes on the standard

@@ -55,7 +55,8 @@ SetlistSide::SetlistSide(std::shared_ptr<HomePageManager> hpm,
     summary_->setToolTip(tr("Click to set when the setlist starts and how long it should run"));
     connect(summary_, &ClickLabel::clicked, this, &SetlistSide::planRequested);
     summary_->setFont(theme::condensed(10));
-    summary_->setFixedHeight(QFontMetrics(summary_->font()).height());
+    // With a target and a start time the line is long: in a narrow window it goes on below.
+    summary_->setWordWrap(true);
     col->addWidget(summary_);
     // The left side's skipped-files line has the same height as this gap.
 }

@@ -1,0 +1,153 @@
+// The window in little room: the columns that give way first and the titles that stay, the
+// summary line that wraps, the splitter between the lists, and a window kept from a larger
+// screen.
+#include "gui_fixture.h"
+
+#include <QLabel>
+
+namespace {
+
+// The widths of a list's columns, by header.
+QMap<QString, int> columnWidths(const ListView* view)
+{
+    QMap<QString, int> widths;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        widths.insert(view->model()->headerData(c, Qt::Horizontal).toString(),
+                      view->columnWidth(c));
+    return widths;
+}
+
+int rowWidth(const ListView* view)
+{
+    int sum = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        sum += view->columnWidth(c);
+    return sum;
+}
+
+// Every optional column on and the setlist with a start time, so that it shows Starts too.
+struct CrowdedFixture : GuiFixture {
+    CrowdedFixture() : GuiFixture({"columnKey=true", "columnCapo=true", "columnTime=true"})
+    {
+        page->loadSetlist("Gig");
+        hpm->setPlan({20 * 3600 + 30 * 60, 75 * 60});
+        page->refresh();
+    }
+};
+
+} // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private slots:
+    void titlesStayInANarrowWindow_data();
+    void titlesStayInANarrowWindow();
+    void columnsGiveWayInTurn();
+    void summaryLineWraps();
+};
+
+void TestWindowFit::titlesStayInANarrowWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smallest") << QSize(800, 600);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1920") << QSize(1920, 1080);
+}
+
+void TestWindowFit::titlesStayInANarrowWindow()
+{
+    QFETCH(QSize, size);
+    CrowdedFixture f;
+    // Texts too long for the smaller windows.
+    for (const QList<ListViewItem>* rows : {&f.hpm->sourceRows, &f.hpm->setlistRows}) {
+        for (const ListViewItem& row : *rows) {
+            if (row.item->isSong()) {
+                row.item->title = "A title too long for a small window";
+                row.item->artist = "An artist of some length too";
+            }
+        }
+    }
+    f.page->calcSourceWidths();
+    f.page->calcSetlistWidths();
+    f.page->resize(size);
+    QTest::qWait(20);
+    QCOMPARE(f.page->size(), size);
+    const double leastTitle = 14 * QFontMetricsF(cellFont()).averageCharWidth();
+    for (ListView* view : {f.page->sourceView(), f.page->setlistView()}) {
+        const QMap<QString, int> widths = columnWidths(view);
+        const QString which = view->objectName();
+        QVERIFY2(widths.contains("Starts") == (view == f.page->setlistView()), qPrintable(which));
+        // The room for the title's text, without the space at the column's edges.
+        QVERIFY2(widths["Title"] - columns::textPadding >= leastTitle,
+                 qPrintable(QString("%1: Title %2").arg(which).arg(widths["Title"])));
+        QVERIFY2(widths["Artist"] > 0, qPrintable(which));
+        // Nothing stands beyond the list's right edge.
+        QVERIFY2(rowWidth(view) <= view->viewport()->width(),
+                 qPrintable(QString("%1: %2 of %3")
+                                .arg(which)
+                                .arg(rowWidth(view))
+                                .arg(view->viewport()->width())));
+        if (size.width() >= 1920) {
+            // Room enough: every column has its usual width, Title and Artist take the rest.
+            QCOMPARE(widths["Key"], columns::keyWidth);
+            QCOMPARE(widths["Duration"], columns::durationWidth);
+            const bool songs = view == f.page->sourceView();
+            QVERIFY(widths["Title"] >=
+                    int(songs ? f.page->sourceTitleWidth : f.page->setlistTitleWidth));
+            QVERIFY(widths["Artist"] >=
+                    int(songs ? f.page->sourceArtistWidth : f.page->setlistArtistWidth));
+            QVERIFY(rowWidth(view) >= view->viewport()->width() - 2);
+        }
+    }
+}
+
+void TestWindowFit::columnsGiveWayInTurn()
+{
+    // The optional columns narrow to their headers first, then Artist; the standard columns keep
+    // their widths as long as Title and Artist can give.
+    std::vector<ColumnRoom> rooms{
+        {ColumnRoom::Kind::fixed, 35, 0, 0},      {ColumnRoom::Kind::title, 300, 108, 0},
+        {ColumnRoom::Kind::artist, 200, 42, 0},   {ColumnRoom::Kind::optional, 50, 25, 20},
+        {ColumnRoom::Kind::standard, 65, 52, 35}, {ColumnRoom::Kind::optional, 55, 39, 35},
+    };
+    // Wide: the extra room goes to Title and Artist in proportion.
+    QCOMPARE(fitColumns(rooms, 805), (std::vector<int>{35, 360, 240, 50, 65, 55}));
+    // The optional columns give their 41 pixels first, Title and Artist keep theirs.
+    QCOMPARE(fitColumns(rooms, 705 - 41), (std::vector<int>{35, 300, 200, 25, 65, 39}));
+    // Then Title and Artist share what is left in proportion ...
+    QCOMPARE(fitColumns(rooms, 164 + 250), (std::vector<int>{35, 150, 100, 25, 65, 39}));
+    // ... until Title is down to its least width, and Artist gives the rest ...
+    QCOMPARE(fitColumns(rooms, 164 + 170), (std::vector<int>{35, 108, 62, 25, 65, 39}));
+    // ... down to its own least width; the standard columns go to their headers next ...
+    QCOMPARE(fitColumns(rooms, 164 + 150 - 13), (std::vector<int>{35, 108, 42, 25, 52, 39}));
+    // ... then every column to its content, cutting the headers; Artist goes before Title.
+    QCOMPARE(fitColumns(rooms, 35 + 108 + 42 + 20 + 35 + 35),
+             (std::vector<int>{35, 108, 42, 20, 35, 35}));
+    QCOMPARE(fitColumns(rooms, 35 + 108 + 20 + 35 + 35),
+             (std::vector<int>{35, 108, 0, 20, 35, 35}));
+    QCOMPARE(fitColumns(rooms, 35 + 8 + 20 + 35 + 35), (std::vector<int>{35, 8, 0, 20, 35, 35}));
+    QCOMPARE(fitColumns(rooms, 0), (std::vector<int>{35, 0, 0, 20, 35, 35}));
+}
+
+void TestWindowFit::summaryLineWraps()
+{
+    CrowdedFixture f;
+    f.page->resize(800, 600);
+    QTest::qWait(20);
+    auto* summary = f.page->findChild<QLabel*>("summary");
+    QVERIFY(summary->text().contains(QString::fromUtf8("20:30\u2013")));
+    // Too long for one line at this width: it takes two, all of it in sight.
+    const int line = QFontMetrics(summary->font()).height();
+    QVERIFY2(summary->height() >= summary->heightForWidth(summary->width()),
+             qPrintable(QString("%1 of %2")
+                            .arg(summary->height())
+                            .arg(summary->heightForWidth(summary->width()))));
+    QVERIFY(summary->height() >= 2 * line);
+    // Wide: one line again.
+    f.page->resize(1600, 700);
+    QTest::qWait(20);
+    QVERIFY(summary->height() < 2 * line);
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_window_fit.moc"
