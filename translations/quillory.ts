@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>Chart</name>
+    <message>
+        <source>a folder, not a song file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>larger than 16 MB, far too large for a song file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>e.g. %1</source>
@@ -525,16 +540,6 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
 <context>
     <name>QuilloryCli</name>
     <message>
-        <source>usage: quillory-cli songs FOLDER [--full-chordpro]
-       quillory-cli check FOLDER [--json] [--full-chordpro]
-       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]
-                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]
-                          [--notes] [--targets] [--clock] [--shape] [--out FILE]
-       quillory-cli --help | --version
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>quillory-cli: %1 (quillory-cli --help lists the commands)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -599,6 +604,17 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>usage: quillory-cli songs FOLDER [--full-chordpro]
+       quillory-cli check FOLDER [--json] [--full-chordpro]
+       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]
+                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]
+                          [--notes] [--targets] [--clock] [--shape] [--out FILE]
+       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]
+       quillory-cli --help | --version
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Commands:
   songs   print the songs, books and setlists of a song folder as JSON
   check   report what in a song folder needs mending: setlist lines that name no
@@ -607,6 +623,8 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
           copies that sync tools left, links that lead out of the folder,
           entries that could not be read
   print   print a stored setlist as an HTML page, to FILE or standard output
+  chart   print the chords and lyrics of a song file as text, each chord over
+          the syllable it is played on
 
 Options of check:
   --json                  the report as one JSON object
@@ -623,6 +641,12 @@ Options of print:
   --shape                 draw the energy and tempo of each section
   --out FILE              write the page to FILE instead of standard output
 
+Options of chart:
+  --transpose N           move the chords by N semitones (negative: down), spelt
+                          with sharps or flats as the key reached is written
+  --key KEY               move the chords from the song&apos;s {key} to KEY (A, F#m,
+                          Bb major ...), spelt as KEY is written
+
 Options of all:
   --full-chordpro         read ChordPro files in full: .chordpro and .crd files,
                           {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files
@@ -631,9 +655,42 @@ Options of all:
   -v, --version           show the version
 
 Exit status: 0 done (check: nothing to report), 1 the output could not be written
-(check: there is something to report), 2 a wrong command line or a folder or
-setlist that does not exist.
+(check: there is something to report; chart: the FILE could not be read), 2 a
+wrong command line or a folder or setlist that does not exist (chart: a song
+without a key, or in the other mode, for --key).
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chart needs a FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chart takes one FILE, not %1 words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--transpose and --key cannot be given together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--transpose takes a number of semitones, not “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--key takes a key such as A, F#m or Bb, not “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 names no key to move from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is in %2, and %3 is in the other mode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1186,6 +1243,10 @@ setlist that does not exist.
         <source>Edit Source properties</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The active source can&apos;t be deleted. Make another source active in the menu first.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShapeStrip</name>
@@ -1296,12 +1357,6 @@ Escape in the search field clears the search.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No song folder is chosen yet.
-
-Open the menu at the top left, choose Settings and add your song folder with &quot;Add new...&quot; (or give &quot;%1&quot; a path). Then choose the folder under Sources in the menu.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The song folder %1 cannot be found.
 
 Check its path in Settings.</source>
@@ -1339,6 +1394,12 @@ Songs are files ending in %2 directly in that folder.</source>
     </message>
     <message>
         <source>Add to list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song folder is chosen yet.
+
+Open the menu at the top left, choose Settings and add your song folder with &quot;Add new...&quot; (or give &quot;%1&quot; a path). Its songs show here when you go back.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
