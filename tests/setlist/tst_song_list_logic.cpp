@@ -14,6 +14,7 @@ private slots:
     void sortCycles_data();
     void sortCycles();
     void sortMovesWholeRows();
+    void sortWithRepeatedTexts();
     void titlesSortInTheUsersLanguage_data();
     void titlesSortInTheUsersLanguage();
     void textOrderIsCodeUnitOrder();
@@ -108,6 +109,27 @@ void TestSongListLogic::sortCycles()
 
     f.manager->loadSource("");
     QCOMPARE(f.manager->sortState, Sort::original);
+}
+
+// Titles and artists that repeat: equal texts sort together, in the order of the song list, and
+// each text keeps its own place among the others.
+void TestSongListLogic::sortWithRepeatedTexts()
+{
+    LogicFixture f;
+    f.addSong("Zulu", 0, 0, 0, "x");
+    f.addSong("beta", 0, 0, 0, "x");
+    f.addSong("Bravo", 0, 0, 0, "y");
+    f.addSong("beta", 0, 0, 0, "y");
+    f.addSong("alpha", 0, 0, 0, "y");
+    f.manager->loadSourceAll();
+    const QStringList listed{"Bravo", "Zulu", "alpha", "beta", "beta"};
+    QCOMPARE(titlesOf(f.manager->sourceRows), listed);
+    f.manager->sourceSort(Sort::title);
+    QCOMPARE(titlesOf(f.manager->sourceRows),
+             QStringList({"alpha", "beta", "beta", "Bravo", "Zulu"}));
+    f.manager->sourceSort(Sort::artist);
+    QCOMPARE(titlesOf(f.manager->sourceRows),
+             QStringList({"beta", "Zulu", "alpha", "beta", "Bravo"}));
 }
 
 void TestSongListLogic::sortMovesWholeRows()

@@ -182,6 +182,12 @@ const SongIndex& DataLayer::songIndex() const
     return *songIndex_;
 }
 
+void DataLayer::releaseLineIndex()
+{
+    songIndex_.reset();
+    indexedSongs_.clear();
+}
+
 void DataLayer::makePlaces() const
 {
     const QList<SetlistItemPtr>& songs = source.allSongs.items;

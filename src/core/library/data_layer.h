@@ -47,6 +47,11 @@ public:
     LoadResult loadSource(const QString& folderPath, LoadControl* control = nullptr,
                           LoadNotes* notes = nullptr);
 
+    // Lets go of the index of setlist lines that the load made for reading the setlist files; it
+    // is made again when first needed (saving or loading a setlist). For a library that is kept:
+    // the window then fills its lists without it.
+    void releaseLineIndex();
+
     Setlist getSetlist(const QString& name) const;
     Setlist getBook(const QString& name) const;
     QStringList getSetlistNames() const { return source.getSetlistNames(); }

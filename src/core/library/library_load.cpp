@@ -192,7 +192,8 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
                                            const Progress& progress)
 {
     std::vector<SetlistFile> read(size_t(files.size()));
-    parallelFor(files.size(), [&](qsizetype i, qsizetype) {
+    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
         SetlistFile& file = read[size_t(i)];
@@ -203,7 +204,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
             return;
         const QString text = songfile::decodeUtf8(bytes);
         if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
-                              maxSetlistEntries, &file.entries)) {
+                              maxSetlistEntries, &file.entries, &texts[size_t(worker)])) {
             file.outcome.status = ReadStatus::Failed;
             file.outcome.error = _tooManyEntries();
             file.entries = QList<SetlistItemPtr>();
@@ -222,6 +223,7 @@ void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files
                        LoadNotes* notes)
 {
     QHash<QString, qsizetype> setlistIndex;
+    source->setlists.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         SetlistFile& file = read[size_t(i)];
         if (_recordFailure(folder.pathOf(files[i]), file.outcome, skipped))

@@ -28,8 +28,9 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
 class SetlistReader {
 public:
     SetlistReader(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
-                  SetlistNotes* notes, QList<SetlistItemPtr>* entries)
-        : lines_(text), index_(index), songs_(songs), notes_(notes), entries_(entries)
+                  SetlistNotes* notes, QList<SetlistItemPtr>* entries, QSet<QString>* known)
+        : lines_(text), index_(index), songs_(songs), notes_(notes), entries_(entries),
+          known_(known)
     {
     }
 
@@ -136,10 +137,19 @@ private:
             }
         });
         details.squeeze(); // grown line by line; a library holds thousands of these
-        SetlistItemPtr item = SetlistItem::nonSong(title.toString(), details, isDivider);
+        SetlistItemPtr item =
+            SetlistItem::nonSong(shared(title.toString()), shared(std::move(details)), isDivider);
         item->target = target;
         item->breakLength = breakLength;
         entries_->append(std::move(item));
+    }
+
+    // The text, or the equal one met before.
+    QString shared(QString text) const
+    {
+        if (!known_ || text.isEmpty())
+            return text;
+        return *known_->insert(std::move(text));
     }
 
     songfile::Lines lines_;
@@ -147,6 +157,7 @@ private:
     const QList<SetlistItemPtr>& songs_;
     SetlistNotes* notes_;
     QList<SetlistItemPtr>* entries_;
+    QSet<QString>* known_;
     int number_ = 0; // of the line taken last, from 1
     int count_ = 0;  // the entries so far
 };
@@ -165,7 +176,7 @@ SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString n
 
 bool readSetlistLines(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
                       SetlistPlan* plan, SetlistNotes* notes, int maxEntries,
-                      QList<SetlistItemPtr>* entries)
+                      QList<SetlistItemPtr>* entries, QSet<QString>* known)
 {
-    return SetlistReader(text, index, songs, notes, entries).read(plan, maxEntries);
+    return SetlistReader(text, index, songs, notes, entries, known).read(plan, maxEntries);
 }

@@ -5,6 +5,7 @@
 
 #include "core/library/song_lists.h"
 
+#include <QSet>
 #include <QStringView>
 
 class SongIndex;
@@ -18,7 +19,8 @@ SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString n
 // time and target (plan); detail lines under a song are that entry's note; under a divider, a
 // target and a break are taken out of its comments. With notes, the lines a check of the folder
 // reports are noted there. Stops and returns false once the text holds more than maxEntries
-// entries.
+// entries. With known, the texts and comments of dividers and instructions are shared with equal
+// texts met before (a library's setlists repeat "Set 1" thousands of times), and added there.
 bool readSetlistLines(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
                       SetlistPlan* plan, SetlistNotes* notes, int maxEntries,
-                      QList<SetlistItemPtr>* entries);
+                      QList<SetlistItemPtr>* entries, QSet<QString>* known = nullptr);

@@ -12,21 +12,35 @@ std::vector<int> _collatedRanks(const QList<SetlistItemPtr>& songs, QString Setl
                                 const QCollator& collator, const std::atomic<bool>* cancelled,
                                 bool& complete)
 {
-    // A library has fewer distinct texts than songs (artists far fewer): one key each.
+    // A library has fewer distinct texts than songs (artists far fewer): one key each. In a list
+    // in the order of the texts (the titles of the song list), equal texts stand together and
+    // the text before tells; otherwise a table of the texts seen does, which for 100,000 titles
+    // would cost megabytes while the window fills its lists.
+    const auto textAt = [&](qsizetype i) -> const QString& { return (*songs[i]).*field; };
+    bool ordered = true;
+    for (qsizetype i = 1; i < songs.size() && ordered; ++i)
+        ordered = !(textAt(i) < textAt(i - 1));
     QHash<QString, int> index;
     QList<QCollatorSortKey> keys;
     std::vector<int> textOf(size_t(songs.size()));
     for (qsizetype i = 0; i < songs.size(); ++i) {
-        const QString& text = (*songs[i]).*field;
-        auto found = index.constFind(text);
+        const QString& text = textAt(i);
+        if (ordered && i > 0 && text == textAt(i - 1)) {
+            textOf[size_t(i)] = textOf[size_t(i - 1)];
+            continue;
+        }
+        auto found = ordered ? index.cend() : index.constFind(text);
         if (found == index.cend()) {
             if (cancelled && (keys.size() & 1023) == 0 &&
                 cancelled->load(std::memory_order_relaxed)) {
                 complete = false;
                 return {};
             }
-            found = index.insert(text, int(keys.size()));
+            textOf[size_t(i)] = int(keys.size());
+            if (!ordered)
+                index.insert(text, int(keys.size()));
             keys.append(collator.sortKey(text));
+            continue;
         }
         textOf[size_t(i)] = *found;
     }

@@ -44,6 +44,7 @@ void SourceLoader::start(const QString& folderPath, const songfile::ReadOptions&
             auto library = std::make_shared<DataLayer>();
             library->readOptions = job->options;
             const LoadResult result = library->loadSource(job->path, &job->control);
+            library->releaseLineIndex();
 #ifdef __GLIBC__
             // The load's passing buffers were freed amid the library's items, where the
             // allocator keeps their pages; they go back to the system before the window fills
