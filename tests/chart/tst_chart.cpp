@@ -79,6 +79,10 @@ void TestChart::rendering_data()
         << QByteArray("{sov}\n[C]One\n{eov}\n\n{start_of_chorus: Final}\n[F]Two\n"
                       "{end_of_chorus}\n\n{start_of_bridge}\nThree\n{eob}\n")
         << "Verse\n  C\n  One\n\nFinal\n  F\n  Two\n\nBridge\n  Three\n";
+    QTest::newRow("labels as attributes")
+        << QByteArray("{start_of_verse label=\"Verse 2\"}\nLa\n{end_of_verse}\n{sov label=V3 }\n"
+                      "Lu\n{eov label=\"ignored\"}\n{chorus label='Again'}\n")
+        << "Verse 2\n  La\nV3\n  Lu\nAgain\n";
     QTest::newRow("chorus before any chorus")
         << QByteArray("[C]Intro\n{chorus}\n\n{soc}\n[G]La\n{eoc}\n")
         << "C\nIntro\nChorus\n\nChorus\n  G\n  La\n";
