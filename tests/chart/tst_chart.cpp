@@ -58,6 +58,8 @@ void TestChart::rendering_data()
     QTest::newRow("subtitle as artist")
         << QByteArray("{title: T}\n{st: Maren Holt}\n{artist: Maren Holt}\n{capo: 3}\nla\n")
         << "T\nMaren Holt\nCapo 3\n\nla\n";
+    QTest::newRow("blank facts") << QByteArray("{title: }\n{st: }\n{key: }\n{time: }\nLa\n")
+                                 << "La\n";
     QTest::newRow("chord before each syllable")
         << QByteArray("[C]Swing [G]low, sweet [Am]chari[F]ot\n")
         << "C     G          Am   F\nSwing low, sweet chariot\n";
