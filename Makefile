@@ -13,7 +13,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS := song_text setlist settings sources_json
+FUZZERS := song_text setlist settings sources_json chart
 SETTINGS ?= $(BUILD)/run/quillory.ini
 
 .PHONY: all setup build run test test-sanitize fuzz bench screenshot package translations format clean include-graph

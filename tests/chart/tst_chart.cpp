@@ -58,6 +58,8 @@ void TestChart::rendering_data()
     QTest::newRow("subtitle as artist")
         << QByteArray("{title: T}\n{st: Maren Holt}\n{artist: Maren Holt}\n{capo: 3}\nla\n")
         << "T\nMaren Holt\nCapo 3\n\nla\n";
+    QTest::newRow("blank facts") << QByteArray("{title: }\n{st: }\n{key: }\n{time: }\nLa\n")
+                                 << "La\n";
     QTest::newRow("chord before each syllable")
         << QByteArray("[C]Swing [G]low, sweet [Am]chari[F]ot\n")
         << "C     G          Am   F\nSwing low, sweet chariot\n";
@@ -79,6 +81,10 @@ void TestChart::rendering_data()
         << QByteArray("{sov}\n[C]One\n{eov}\n\n{start_of_chorus: Final}\n[F]Two\n"
                       "{end_of_chorus}\n\n{start_of_bridge}\nThree\n{eob}\n")
         << "Verse\n  C\n  One\n\nFinal\n  F\n  Two\n\nBridge\n  Three\n";
+    QTest::newRow("labels as attributes")
+        << QByteArray("{start_of_verse label=\"Verse 2\"}\nLa\n{end_of_verse}\n{sov label=V3 }\n"
+                      "Lu\n{eov label=\"ignored\"}\n{chorus label='Again'}\n")
+        << "Verse 2\n  La\nV3\n  Lu\nAgain\n";
     QTest::newRow("chorus before any chorus")
         << QByteArray("[C]Intro\n{chorus}\n\n{soc}\n[G]La\n{eoc}\n")
         << "C\nIntro\nChorus\n\nChorus\n  G\n  La\n";

@@ -583,7 +583,8 @@ void TestCli::outputErrors()
 
 void TestCli::chart_data()
 {
-    // SONG stands for a song file in G, BARE for one without a key.
+    // SONG stands for a song file in G, BARE for one without a key, META for one with a {meta}
+    // title.
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
@@ -605,6 +606,12 @@ void TestCli::chart_data()
     QTest::newRow("no key, up") << QStringList{"chart", "BARE", "--transpose=1"} << 0
                                 << "Bare\n\nC#\nLa\n"
                                 << "";
+    // Read in full, a {meta} line gives the title; else the file's name does.
+    QTest::newRow("read in full") << QStringList{"chart", "META", "--full-chordpro"} << 0
+                                  << "Meta Song\n\nLa\n"
+                                  << "";
+    QTest::newRow("read as the format says") << QStringList{"chart", "META"} << 0 << "Meta\n\nLa\n"
+                                             << "";
     QTest::newRow("unreadable") << QStringList{"chart", "MISSING"} << 1 << ""
                                 << "could not read MISSING: No such file or directory\n";
     QTest::newRow("a folder") << QStringList{"chart", "FOLDER"} << 1 << ""
@@ -646,10 +653,12 @@ void TestCli::chart()
     QTemporaryDir dir;
     const QMap<QString, QString> files{{"SONG", dir.filePath("Road.cho")},
                                        {"BARE", dir.filePath("Bare.txt")},
+                                       {"META", dir.filePath("Meta.chordpro")},
                                        {"MISSING", dir.filePath("nothing.cho")},
                                        {"FOLDER", dir.path()}};
     writeBytes(files["SONG"], "{title: Road}\r\n{key: G}\r\n[G]Go [D/F#]on\r\n");
     writeBytes(files["BARE"], "[C]La\n");
+    writeBytes(files["META"], "{meta: title Meta Song}\nLa\n");
     for (QString& a : args)
         a = files.value(a, a);
     for (auto f = files.cbegin(); f != files.cend(); ++f)

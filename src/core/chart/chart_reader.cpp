@@ -64,14 +64,36 @@ struct Found {
     QString value; // the label or the comment, trimmed; empty when none was given
 };
 
-// The directive of the body that a trimmed directive line is ({soc}, {c: text}), or nothing
-// for the song's facts and for directives the chart does not show.
+// A label="..." attribute's value, without its quotes.
+QString _labelAttribute(QStringView attributes)
+{
+    static const QLatin1StringView label("label=");
+    if (!attributes.startsWith(label, Qt::CaseInsensitive))
+        return QString();
+    QStringView value = attributes.sliced(label.size());
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return songfile::trimmed(value).toString();
+}
+
+// The directive of the body that a trimmed directive line is ({soc}, {c: text}, and sections
+// labelled as newer files write them, {start_of_verse label="Verse 2"}), or nothing for the
+// song's facts and for directives the chart does not show.
 std::optional<Found> _bodyDirective(QStringView line)
 {
     const QStringView bare = songfile::trimmed(line.sliced(1, line.size() - 2));
+    QStringView keyword = bare;
+    QStringView attributes;
+    if (const qsizetype blank = bare.indexOf(u' '); blank > 0) {
+        keyword = bare.first(blank);
+        attributes = songfile::trimmed(bare.sliced(blank + 1));
+    }
     for (const BodyDirective& d : bodyDirectives) {
-        if (_keywordIs(bare, d.name) || _keywordIs(bare, d.shortName))
-            return Found{&d, QString()};
+        if (_keywordIs(keyword, d.name) || _keywordIs(keyword, d.shortName)) {
+            const bool labelled = d.action == Action::Start || d.action == Action::Recall;
+            return Found{&d, labelled ? _labelAttribute(attributes) : QString()};
+        }
         if (const auto value = songfile::directiveValue(line, {d.name, d.shortName}))
             return Found{&d, songfile::trimmed(*value).toString()};
     }

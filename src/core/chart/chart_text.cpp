@@ -133,8 +133,10 @@ LaidOutLine layOut(const Line& line)
 QString factsLine(const ChartInfo& info)
 {
     QStringList facts;
-    if (!info.key.isEmpty())
-        facts << _tr("Key %1").arg(info.key);
+    const QString key = info.key.trimmed();
+    const QString time = info.time.trimmed();
+    if (!key.isEmpty())
+        facts << _tr("Key %1").arg(key);
     if (info.capo > 0) {
         const QString sounds = soundingKey(info);
         facts << (sounds.isEmpty() ? _tr("Capo %1").arg(info.capo)
@@ -142,8 +144,8 @@ QString factsLine(const ChartInfo& info)
     }
     if (info.tempo > 0)
         facts << _tr("Tempo %1").arg(info.tempo);
-    if (!info.time.isEmpty())
-        facts << _tr("Time %1").arg(info.time);
+    if (!time.isEmpty())
+        facts << _tr("Time %1").arg(time);
     if (info.duration > 0)
         facts << _tr("Duration %1").arg(formatDuration(info.duration));
     return facts.join(QStringLiteral(" \u00B7 "));
@@ -185,18 +187,19 @@ QString plainText(const Chart& chart)
 {
     QStringList out;
     const ChartInfo& info = chart.info;
+    // A value may be blanks only ("{title: }" reads as one blank, as the library reads it).
     for (const QString& line :
          {info.title, info.subtitle, info.artist == info.subtitle ? QString() : info.artist,
           factsLine(info)}) {
-        if (!line.isEmpty())
-            out.append(line);
+        if (!line.trimmed().isEmpty())
+            out.append(_rightTrimmed(line));
     }
     if (!out.isEmpty() && !chart.body.isEmpty())
         out.append(QString());
     const QString indent = QStringLiteral("  ");
     for (qsizetype i = 0; i < chart.body.size(); ++i) {
         const Section& section = chart.body[i];
-        const QString label = sectionLabel(chart, i);
+        const QString label = _rightTrimmed(sectionLabel(chart, i));
         if (!label.isEmpty())
             out.append(label);
         switch (section.kind) {
