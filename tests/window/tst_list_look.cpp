@@ -252,7 +252,8 @@ void TestListLook::missingSongRows()
     QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Late.txt")), late);
 }
 
-// Every text of the screens against what it stands on, in both schemes: 4.5:1 at least.
+// Every text of the screens against what it stands on, in both schemes: 4.5:1 at least; the
+// parts of controls that must be seen, 3:1.
 void TestListLook::schemesKeepContrast()
 {
     for (const theme::Scheme scheme : {theme::Scheme::light, theme::Scheme::dark}) {
@@ -279,6 +280,19 @@ void TestListLook::schemesKeepContrast()
                                     .arg(what)
                                     .arg(scheme == theme::Scheme::dark ? "dark" : "light")
                                     .arg(fore.name(), back.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+        // Parts of controls that are not text: 3:1 at least.
+        const QList<std::tuple<QString, QColor, QColor>> parts{
+            {"slider groove and ticks", c.controlLine, c.surface},
+            {"slider handle and the groove up to it", c.primary, c.surface},
+        };
+        for (const auto& [what, fore, back] : parts) {
+            const double ratio = theme::contrast(fore, back);
+            QVERIFY2(ratio >= 3.0,
+                     qPrintable(QString("%1 (%2): %3:1")
+                                    .arg(what)
+                                    .arg(scheme == theme::Scheme::dark ? "dark" : "light")
                                     .arg(ratio, 0, 'f', 2)));
         }
     }

@@ -5,6 +5,7 @@
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/links.h"
+#include "pages/settings_page/step_slider.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 
@@ -258,12 +259,11 @@ void SettingsPage::_buildTimeRow(QVBoxLayout* col, QWidget* side)
     timeCol->setSpacing(2);
     //: The seconds counted between songs for the running time.
     timeCol->addWidget(new QLabel(tr("Time around songs"), side));
-    slider_ = new QSlider(Qt::Horizontal, side);
+    slider_ = new StepSlider(side);
     slider_->setObjectName(QStringLiteral("timeSlider"));
     // Six steps of 20 seconds: the slider's own values are the steps.
     slider_->setRange(0, 6);
     slider_->setPageStep(1);
-    slider_->setTickPosition(QSlider::TicksBelow);
     slider_->setTickInterval(1);
     timeCol->addWidget(slider_);
     timeRow->addLayout(timeCol, 1);
