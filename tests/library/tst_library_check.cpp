@@ -350,7 +350,7 @@ void TestLibraryCheck::copiesAndLinksOutOfTheFolder()
     QVERIFY(page);
     const QStringList rows = treeRows(page->findings());
     const qsizetype at = rows.indexOf("Conflict copies left by sync tools (3)");
-    QVERIFY(at > rows.indexOf("Books spelt in more than one way (1)"));
+    QVERIFY(at > rows.indexOf("Books spelled in more than one way (1)"));
     QCOMPARE(rows.mid(at + 4, 2),
              QStringList({"Links that lead out of the song folder (1)",
                           "  " + songs + "/Setlists/Env.txt leads to " + links[0].text}));

@@ -177,6 +177,13 @@ void TestSettingsPage::switches()
     QTest::keyClick(numbering, Qt::Key_Space);
     QCOMPARE(f.gdm->settings.resetNumbersPerSection, false);
     QVERIFY(!numbering->isChecked());
+    // The time around songs and the clock times are told apart by their icons too.
+    const auto icon = [s](const char* name) {
+        return s->findChild<QLabel*>(name)->pixmap().toImage();
+    };
+    QVERIFY(!icon("timeIcon").isNull());
+    QVERIFY(!icon("printClockSwitchIcon").isNull());
+    QVERIFY(icon("timeIcon") != icon("printClockSwitchIcon"));
 }
 
 void TestSettingsPage::optionalColumns()

@@ -199,7 +199,7 @@ void _sameTitleFindings(Report& report, const QList<SetlistItemPtr>& songs)
     }
 }
 
-// Books spelt in more than one way, in the order of their first spelling.
+// Books spelled in more than one way, in the order of their first spelling.
 void _bookFindings(Report& report, const DataLayer& library)
 {
     std::map<QString, QStringList> spellings;
@@ -316,7 +316,7 @@ QString groupTitle(Kind kind)
     case Kind::sameTitle:
         return LibraryCheck::tr("Songs with the same title");
     case Kind::bookSpellings:
-        return LibraryCheck::tr("Books spelt in more than one way");
+        return LibraryCheck::tr("Books spelled in more than one way");
     case Kind::conflictCopy:
         return LibraryCheck::tr("Conflict copies left by sync tools");
     case Kind::linkOutside:
