@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "core/app/service_locator.h"
+#include "core/app/translation.h"
 #include "logic_fixture.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
@@ -127,6 +128,7 @@ struct GuiFixture {
         writeBytes(ini, lines.join('\n').toUtf8() + "\n");
 
         ServiceLocator::reset();
+        installEnglishPlurals(); // as the program does at its start, without the user's language
         page.reset(static_cast<MyHomePage*>(startUp(ini)));
         QSignalSpy loaded(page.get(), &MyHomePage::sourceLoaded);
         if (!QTest::qWaitForWindowExposed(page.get()) || !loaded.wait(5000))

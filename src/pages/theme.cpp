@@ -36,6 +36,7 @@ const Colors lightColors{
     QColor(0xF1, 0xF3, 0xF6), // band
     QColor(0xF5, 0x7C, 0x00), // noteMark
     QColor(0xB7, 0x1C, 0x1C), // missingText: 6.6:1 on white
+    QColor(0x75, 0x75, 0x75), // controlLine: 4.4:1 on the surface
 };
 
 const Colors darkColors{
@@ -52,6 +53,7 @@ const Colors darkColors{
     QColor(0x26, 0x28, 0x2C), // band
     QColor(0xFF, 0xA0, 0x40), // noteMark
     QColor(0xFF, 0x8A, 0x80), // missingText
+    QColor(0x8A, 0x8D, 0x93), // controlLine: 5.5:1 on the surface
 };
 
 Scheme& _scheme()

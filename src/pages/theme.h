@@ -37,6 +37,7 @@ struct Colors {
     QColor band;        // every other section of the shape strip
     QColor noteMark;    // the mark of an entry with a note
     QColor missingText; // setlist lines that name no song of the folder, and their mark
+    QColor controlLine; // the slider's groove and ticks: 3:1 at least against the window
 };
 const Colors& colors();
 

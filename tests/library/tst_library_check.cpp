@@ -69,11 +69,14 @@ void clickRow(QTreeWidget* tree, QTreeWidgetItem* row)
 class TestLibraryCheck : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { installEnglishPlurals(); } // the check's texts count in English
     void linesOfTwoFilesOfOneSetlist();
     void nearestFileName_data();
     void nearestFileName();
     void screenListsAndLeads();
     void screenWhenAllIsWell();
+    void screenCountsInWords_data();
+    void screenCountsInWords();
     void cancelStopsNearestNames();
     void leavingLargeCheckIsInstant();
     void conflictCopyOf_data();
@@ -200,6 +203,45 @@ void TestLibraryCheck::screenWhenAllIsWell()
     QCOMPARE(page->status()->text(),
              "Everything is in order: 6 songs and 1 setlist checked, nothing to mend.");
     QCOMPARE(page->findings()->topLevelItemCount(), 0);
+}
+
+void TestLibraryCheck::screenCountsInWords_data()
+{
+    QTest::addColumn<int>("songs");
+    QTest::addColumn<int>("setlists");
+    QTest::addColumn<int>("flawed"); // songs without energy
+    QTest::addColumn<QString>("status");
+    QTest::newRow("one of each")
+        << 1 << 1 << 0 << "Everything is in order: 1 song and 1 setlist checked, nothing to mend.";
+    QTest::newRow("one thing") << 1 << 2 << 1
+                               << "1 thing to look at in 1 song and 2 setlists. A click on it "
+                                  "leads there.";
+    QTest::newRow("two things") << 3 << 0 << 2
+                                << "2 things to look at in 3 songs and 0 setlists. A click on "
+                                   "one leads there.";
+}
+
+// The check counts in words, one and more alike.
+void TestLibraryCheck::screenCountsInWords()
+{
+    QFETCH(int, songs);
+    QFETCH(int, setlists);
+    QFETCH(int, flawed);
+    QFETCH(QString, status);
+    GuiFixture f;
+    QTemporaryDir folder;
+    for (int i = 0; i < songs; ++i) {
+        const QByteArray title = "Song " + QByteArray::number(i);
+        writeBytes(folder.filePath(title + ".cho"),
+                   songText(title, "3:00", i < flawed ? nullptr : "3"));
+    }
+    for (int i = 0; i < setlists; ++i)
+        writeBytes(folder.filePath(QString("Setlists/Set %1.txt").arg(i)), "Song 0\n");
+    f.gdm->settings.sources = {{"Songs", folder.path()}};
+    f.reload();
+    LibraryCheckPage* page = openCheck(f);
+    QVERIFY(page);
+    QCOMPARE(page->status()->text(), status);
 }
 
 void TestLibraryCheck::cancelStopsNearestNames()
@@ -350,7 +392,7 @@ void TestLibraryCheck::copiesAndLinksOutOfTheFolder()
     QVERIFY(page);
     const QStringList rows = treeRows(page->findings());
     const qsizetype at = rows.indexOf("Conflict copies left by sync tools (3)");
-    QVERIFY(at > rows.indexOf("Books spelt in more than one way (1)"));
+    QVERIFY(at > rows.indexOf("Books spelled in more than one way (1)"));
     QCOMPARE(rows.mid(at + 4, 2),
              QStringList({"Links that lead out of the song folder (1)",
                           "  " + songs + "/Setlists/Env.txt leads to " + links[0].text}));

@@ -289,7 +289,7 @@ void TestCli::checkFolder()
         "Songs with the same title (1):\n"
         "  \u201CYesterday\u201D: Yesterday (live).cho, Yesterday.cho\n"
         "\n"
-        "Books spelt in more than one way (1):\n"
+        "Books spelled in more than one way (1):\n"
         "  \u201CRock\u201D, \u201Crock\u201D\n"
         "\n"
         "Entries that could not be read (1):\n"

@@ -5,6 +5,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/selector_popup.h"
+#include "pages/home_page/shape_strip.h"
 #include "pages/theme.h"
 
 #include <QAccessible>
@@ -81,6 +82,8 @@ private slots:
     void missingSongRows();
     void schemesKeepContrast();
     void darkScheme();
+    void shapeLinesKeepOffTitles_data();
+    void shapeLinesKeepOffTitles();
     void scrollPositionSurvivesRefresh();
     void sortKeepsTheScrollPlace();
     void hugeTextsShowTheirStart();
@@ -252,7 +255,8 @@ void TestListLook::missingSongRows()
     QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Late.txt")), late);
 }
 
-// Every text of the screens against what it stands on, in both schemes: 4.5:1 at least.
+// Every text of the screens against what it stands on, in both schemes: 4.5:1 at least; the
+// parts of controls that must be seen, 3:1.
 void TestListLook::schemesKeepContrast()
 {
     for (const theme::Scheme scheme : {theme::Scheme::light, theme::Scheme::dark}) {
@@ -281,6 +285,19 @@ void TestListLook::schemesKeepContrast()
                                     .arg(fore.name(), back.name())
                                     .arg(ratio, 0, 'f', 2)));
         }
+        // Parts of controls that are not text: 3:1 at least.
+        const QList<std::tuple<QString, QColor, QColor>> parts{
+            {"slider groove and ticks", c.controlLine, c.surface},
+            {"slider handle and the groove up to it", c.primary, c.surface},
+        };
+        for (const auto& [what, fore, back] : parts) {
+            const double ratio = theme::contrast(fore, back);
+            QVERIFY2(ratio >= 3.0,
+                     qPrintable(QString("%1 (%2): %3:1")
+                                    .arg(what)
+                                    .arg(scheme == theme::Scheme::dark ? "dark" : "light")
+                                    .arg(ratio, 0, 'f', 2)));
+        }
     }
     theme::setScheme(theme::Scheme::light);
     QCOMPARE(theme::contrast(Qt::black, Qt::white), 21.0);
@@ -300,6 +317,57 @@ void TestListLook::darkScheme()
     f.page.reset();
     theme::setScheme(theme::Scheme::light);
     theme::apply(*qApp);
+}
+
+void TestListLook::shapeLinesKeepOffTitles_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("smallest window") << 800;
+    QTest::newRow("wide window") << 1600;
+}
+
+// The energy line of the shape strip passes under the sections' titles, also where the songs
+// have the highest energy and tempo.
+void TestListLook::shapeLinesKeepOffTitles()
+{
+    QFETCH(int, width);
+    GuiFixture f;
+    for (const char* name : {"G", "H"})
+        writeBytes(f.dir.filePath(QString("songs/%1.cho").arg(name)),
+                   QString("{title: %1}\n{energy: 5}\n{tempo: 180}\n").arg(name).toUtf8());
+    f.reload();
+    f.page->resize(width, 700);
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    for (int song : {6, 2, 7}) // G, C, H
+        f.hpm->setlistRows.append(ListViewItem(f.hpm->sourceRows[song].item));
+    f.hpm->addNonSong(4, "Wide walls of a long-winded second section", "", true);
+    f.hpm->updateSetlistContent();
+    f.page->refresh();
+    auto* strip = f.page->findChild<ShapeStrip*>("shapeStrip");
+    QTRY_VERIFY(strip->isVisible());
+    QCOMPARE(strip->shape().sections.size(), size_t(2));
+    const QImage image = strip->grab().toImage();
+    const QRectF plot = strip->plotRect();
+    const int titleBottom = int(plot.top()) + QFontMetrics(theme::condensed(8)).height();
+    const double slot = plot.width() / double(strip->shape().points.size());
+    int overTitles = 0;
+    for (const ShapeSection& section : strip->shape().sections) {
+        // Where the title is written: from just right of the divider's line to the section's end.
+        const int left = int(plot.left() + section.first * slot) + 3;
+        const int right = int(plot.left() + section.end * slot) - 1;
+        for (int y = int(plot.top()); y < titleBottom; ++y) {
+            for (int x = left; x < right; ++x)
+                overTitles += image.pixelColor(x, y).lightness() < 80 ? 1 : 0; // the line's dark
+        }
+    }
+    QCOMPARE(overTitles, 0);
+    // The line is drawn, below them.
+    int line = 0;
+    for (int y = titleBottom; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            line += image.pixelColor(x, y).lightness() < 80 ? 1 : 0;
+    }
+    QVERIFY(line > width / 4);
 }
 
 void TestListLook::scrollPositionSurvivesRefresh()

@@ -4,6 +4,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/links.h"
 #include "pages/settings_page/settings_page.h"
+#include "pages/theme.h"
 #include "pages/widgets.h"
 
 #include <QComboBox>
@@ -52,6 +53,8 @@ class TestSettingsPage : public QObject {
     Q_OBJECT
 private slots:
     void sliderSteps();
+    void sliderSeenInBothSchemes_data();
+    void sliderSeenInBothSchemes();
     void switches();
     void optionalColumns();
     void createSourceWithExistingName();
@@ -109,6 +112,56 @@ void TestSettingsPage::sliderSteps()
     QVERIFY(f.hpm->setlistRows.isEmpty());
 }
 
+void TestSettingsPage::sliderSeenInBothSchemes_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+// The slider's groove and its ticks stand out from the screen by 3:1 at least, as the screen
+// draws them.
+void TestSettingsPage::sliderSeenInBothSchemes()
+{
+    QFETCH(QString, scheme);
+    GuiFixture f({"colorScheme=" + scheme});
+    f.page->openSettings();
+    SettingsPage* s = f.page->settingsPage();
+    QSlider* slider = s->slider();
+    const QImage page = s->grab().toImage();
+    const QRect at(slider->mapTo(s, QPoint(0, 0)), slider->size());
+    const QImage image = page.copy(at);
+    const QColor ground = theme::surface();
+    QCOMPARE(page.pixelColor(at.topLeft() - QPoint(2, 2)), ground);
+    const auto stands = [&](int x, int y) {
+        return theme::contrast(image.pixelColor(x, y), ground) >= 3.0;
+    };
+    // The groove: a row that stands out across most of the slider.
+    int groove = -1;
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int shown = 0;
+        for (int x = 0; x < image.width(); ++x)
+            shown += stands(x, y) ? 1 : 0;
+        if (shown > longest) {
+            longest = shown;
+            groove = y;
+        }
+    }
+    QVERIFY2(longest >= image.width() * 3 / 4, qPrintable(QString::number(longest)));
+    // Below it, a tick under each of the seven steps (the handle stands on the first).
+    int ticks = 0;
+    bool inTick = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = groove + 3; y < image.height(); ++y)
+            any = any || stands(x, y);
+        ticks += any && !inTick ? 1 : 0;
+        inTick = any;
+    }
+    QCOMPARE(ticks, 7);
+}
+
 void TestSettingsPage::switches()
 {
     GuiFixture f;
@@ -124,6 +177,13 @@ void TestSettingsPage::switches()
     QTest::keyClick(numbering, Qt::Key_Space);
     QCOMPARE(f.gdm->settings.resetNumbersPerSection, false);
     QVERIFY(!numbering->isChecked());
+    // The time around songs and the clock times are told apart by their icons too.
+    const auto icon = [s](const char* name) {
+        return s->findChild<QLabel*>(name)->pixmap().toImage();
+    };
+    QVERIFY(!icon("timeIcon").isNull());
+    QVERIFY(!icon("printClockSwitchIcon").isNull());
+    QVERIFY(icon("timeIcon") != icon("printClockSwitchIcon"));
 }
 
 void TestSettingsPage::optionalColumns()

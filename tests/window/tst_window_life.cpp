@@ -93,8 +93,8 @@ void TestWindowLife::emptySongListExplainsItself()
     writeBytes(f.dir.filePath("empty/b.pdf"), "%PDF");
     f.reload();
     QVERIFY2(songs->placeholder().contains(
-                 "It holds 1 ChordPro file(s) ending in .chordpro or .crd: turn on \"Read "
-                 "ChordPro files in full\" in Settings to read them."),
+                 "It holds 1 ChordPro file ending in .chordpro or .crd: turn on \"Read "
+                 "ChordPro files in full\" in Settings to read it."),
              qPrintable(songs->placeholder()));
     f.gdm->settings.fullChordPro = true;
     f.reload();
@@ -102,7 +102,7 @@ void TestWindowLife::emptySongListExplainsItself()
     QFile::remove(f.dir.filePath("empty/a.chordpro"));
     f.reload();
     QVERIFY2(songs->placeholder().contains(
-                 "It holds 1 file(s) of other kinds (such as .pdf), which are not songs."),
+                 "It holds 1 file of another kind (such as .pdf), which is not a song."),
              qPrintable(songs->placeholder()));
     QVERIFY(songs->placeholder().contains(".chopro, .chordpro or .crd"));
     // An empty setlist view says nothing.

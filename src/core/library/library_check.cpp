@@ -199,7 +199,7 @@ void _sameTitleFindings(Report& report, const QList<SetlistItemPtr>& songs)
     }
 }
 
-// Books spelt in more than one way, in the order of their first spelling.
+// Books spelled in more than one way, in the order of their first spelling.
 void _bookFindings(Report& report, const DataLayer& library)
 {
     std::map<QString, QStringList> spellings;
@@ -316,7 +316,7 @@ QString groupTitle(Kind kind)
     case Kind::sameTitle:
         return LibraryCheck::tr("Songs with the same title");
     case Kind::bookSpellings:
-        return LibraryCheck::tr("Books spelt in more than one way");
+        return LibraryCheck::tr("Books spelled in more than one way");
     case Kind::conflictCopy:
         return LibraryCheck::tr("Conflict copies left by sync tools");
     case Kind::linkOutside:
@@ -342,13 +342,12 @@ QString findingText(const Finding& f)
         QString others = f.names.mid(1).join(QStringLiteral(", "));
         if (f.sharing > f.names.size())
             others = LibraryCheck::tr("%1 and %2 more").arg(others).arg(f.sharing - f.names.size());
-        return LibraryCheck::tr(
-                   "%1, line %2: %3 begins %4 song file names and names %5 (the first by "
-                   "title), not %6")
+        return LibraryCheck::tr("%1, line %2: %3 begins %n song file name(s) and names %4 (the "
+                                "first by title), not %5",
+                                nullptr, f.sharing)
             .arg(f.file)
             .arg(f.line)
             .arg(quoted(f.text))
-            .arg(f.sharing)
             .arg(f.names.value(0), others);
     }
     case Kind::noTitle:
@@ -378,13 +377,12 @@ QString findingText(const Finding& f)
 
 QString songsText(qsizetype songs)
 {
-    return songs == 1 ? LibraryCheck::tr("1 song") : LibraryCheck::tr("%1 songs").arg(songs);
+    return LibraryCheck::tr("%n song(s)", nullptr, int(songs));
 }
 
 QString setlistsText(qsizetype setlists)
 {
-    return setlists == 1 ? LibraryCheck::tr("1 setlist")
-                         : LibraryCheck::tr("%1 setlists").arg(setlists);
+    return LibraryCheck::tr("%n setlist(s)", nullptr, int(setlists));
 }
 
 QString reportText(const Report& report)

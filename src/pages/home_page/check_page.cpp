@@ -125,9 +125,9 @@ void LibraryCheckPage::showReport(const std::optional<check::Report>& report)
         return;
     }
     const qsizetype n = report->findings.size();
+    //: %1 is how many songs, %2 how many setlists were checked ("12 songs", "1 setlist").
     status_->setText(
-        (n == 1 ? tr("1 thing to look at in %1 and %2. A click on it leads there.")
-                : tr("%1 things to look at in %2 and %3. A click on one leads there.").arg(n))
+        tr("%n thing(s) to look at in %1 and %2. A click on one leads there.", nullptr, int(n))
             .arg(songs, setlists));
     QTreeWidgetItem* group = nullptr;
     check::Kind groupKind{};

@@ -15,6 +15,7 @@ namespace {
 constexpr int stripHeight = 86;
 constexpr int legendHeight = 16;
 constexpr int margin = 6;
+constexpr double markerRadius = 3; // of the dots and squares at the points, at most
 
 } // namespace
 
@@ -113,7 +114,7 @@ void _drawLine(QPainter& p, const QRectF& plot, const std::vector<std::optional<
         return; // too close together for markers: the line says it
     p.setPen(QPen(pen.color(), 1.2));
     p.setBrush(squares ? QBrush(theme::base()) : QBrush(pen.color()));
-    const double r = std::min(3.0, std::max(1.5, step / 4));
+    const double r = std::min(markerRadius, std::max(1.5, step / 4));
     for (int c = 0; c < columns; ++c) {
         if (!ys[size_t(c)])
             continue;
@@ -175,7 +176,7 @@ void ShapeStrip::paintSections(QPainter& p) const
         p.setPen(QPen(theme::dividerGrey(), 1));
         p.drawLine(QPointF(left, plot.top() - 2), QPointF(left, plot.bottom()));
         if (right - left >= 24) {
-            const QRectF label(left + 3, plot.top(), right - left - 4, 12);
+            const QRectF label(left + 3, plot.top(), right - left - 4, metrics.height());
             p.setPen(theme::mutedText());
             p.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                        metrics.elidedText(section.title, Qt::ElideRight, int(label.width())));
@@ -212,7 +213,8 @@ void ShapeStrip::paintLines(QPainter& p) const
     const QRectF plot = plotRect();
     const int n = int(shape_.points.size());
     const int columns = std::min(n, std::max(1, int(plot.width() / 2)));
-    const double top = plot.top() + 14; // below the section titles
+    // The highest point's marker and the line's width stay below the sections' titles.
+    const double top = plot.top() + QFontMetrics(p.font()).height() + markerRadius + 1.5;
     const double span = plot.bottom() - 3 - top;
     const auto energyY = [&](double e) {
         return plot.bottom() - 3 - span * e / double(std::max<qint64>(shape_.maxEnergy, 1));

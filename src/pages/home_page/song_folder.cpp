@@ -75,9 +75,9 @@ QString SongFolder::loadingText() const
     const qint64 found = loader_->filesFound();
     if (found == 0)
         return tr("Reading the song folder\u2026");
-    return tr("Reading the song folder\u2026 %L1 of %L2 files")
-        .arg(loader_->filesRead())
-        .arg(found);
+    //: %L1 is how many of the files were read so far.
+    return tr("Reading the song folder\u2026 %L1 of %Ln file(s)", nullptr, int(found))
+        .arg(loader_->filesRead());
 }
 
 void SongFolder::onLoaded(const std::shared_ptr<DataLayer>& library)

@@ -168,8 +168,7 @@ void SongSide::updateStatusLines(const SongFolder& folder)
     }
     if (!loading && skipped > 0) {
         skipped_->setText(
-            skipped == 1 ? tr("1 file of the folder could not be read (details)")
-                         : tr("%1 files of the folder could not be read (details)").arg(skipped));
+            tr("%Ln file(s) of the folder could not be read (details)", nullptr, int(skipped)));
         skipped_->setToolTip(skippedText());
     }
 }
@@ -193,12 +192,12 @@ QString SongSide::emptyListText() const
                             full ? tr(".txt, .cho, .pro, .chopro, .chordpro or .crd")
                                  : tr(".txt, .cho, .pro or .chopro"));
     if (!full && emptyFolder_.chordPro > 0)
-        text += u' ' + tr("It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn on "
-                          "\"Read ChordPro files in full\" in Settings to read them.")
-                           .arg(emptyFolder_.chordPro);
+        text += u' ' + tr("It holds %Ln ChordPro file(s) ending in .chordpro or .crd: turn on "
+                          "\"Read ChordPro files in full\" in Settings to read them.",
+                          nullptr, int(emptyFolder_.chordPro));
     else if (emptyFolder_.other > 0)
-        text += u' ' + tr("It holds %L1 file(s) of other kinds (such as %2), which are not songs.")
-                           .arg(emptyFolder_.other)
+        text += u' ' + tr("It holds %Ln file(s) of other kinds (such as %1), which are not songs.",
+                          nullptr, int(emptyFolder_.other))
                            .arg(emptyFolder_.example);
     return text;
 }

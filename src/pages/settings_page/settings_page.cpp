@@ -5,6 +5,7 @@
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/links.h"
+#include "pages/settings_page/step_slider.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
 
@@ -253,17 +254,18 @@ void SettingsPage::placeColumns()
 void SettingsPage::_buildTimeRow(QVBoxLayout* col, QWidget* side)
 {
     auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(_iconLabel(QStringLiteral("schedule"), side));
+    QLabel* icon = _iconLabel(QStringLiteral("schedule"), side);
+    icon->setObjectName(QStringLiteral("timeIcon"));
+    timeRow->addWidget(icon);
     auto* timeCol = new QVBoxLayout;
     timeCol->setSpacing(2);
     //: The seconds counted between songs for the running time.
     timeCol->addWidget(new QLabel(tr("Time around songs"), side));
-    slider_ = new QSlider(Qt::Horizontal, side);
+    slider_ = new StepSlider(side);
     slider_->setObjectName(QStringLiteral("timeSlider"));
     // Six steps of 20 seconds: the slider's own values are the steps.
     slider_->setRange(0, 6);
     slider_->setPageStep(1);
-    slider_->setTickPosition(QSlider::TicksBelow);
     slider_->setTickInterval(1);
     timeCol->addWidget(slider_);
     timeRow->addLayout(timeCol, 1);
@@ -315,7 +317,9 @@ ToggleSwitch* SettingsPage::_addSwitch(QVBoxLayout* col, QWidget* side, const QS
                                        const QString& text, const QString& name, bool* field)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(_iconLabel(icon, side));
+    QLabel* iconLabel = _iconLabel(icon, side);
+    iconLabel->setObjectName(name + QStringLiteral("Icon"));
+    row->addWidget(iconLabel);
     auto* label = new QLabel(text, side);
     row->addWidget(label, 1);
     auto* sw = new ToggleSwitch(side);
@@ -335,11 +339,11 @@ void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
 {
     auto* schemeRow = new QHBoxLayout;
     schemeRow->addWidget(_iconLabel(QStringLiteral("palette"), side));
-    auto* schemeLabel = new QLabel(tr("Colours"), side);
+    auto* schemeLabel = new QLabel(tr("Colors"), side);
     schemeRow->addWidget(schemeLabel, 1);
     schemeBox_ = new QComboBox(side);
     schemeBox_->setObjectName(QStringLiteral("colorSchemeBox"));
-    schemeBox_->setAccessibleName(tr("Colours"));
+    schemeBox_->setAccessibleName(tr("Colors"));
     //: The colour scheme: the desktop's own, light or dark.
     schemeBox_->addItem(tr("System"), QStringLiteral("system"));
     //: The colour scheme.
@@ -385,7 +389,7 @@ void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
     targetsSwitch_ =
         _addSwitch(col, side, QStringLiteral("flag"), tr("Targets of sections and setlist"),
                    QStringLiteral("printTargetsSwitch"), &settings.printing.targets);
-    clockSwitch_ = _addSwitch(col, side, QStringLiteral("schedule"), tr("Clock times"),
+    clockSwitch_ = _addSwitch(col, side, QStringLiteral("alarm"), tr("Clock times"),
                               QStringLiteral("printClockSwitch"), &settings.printing.clock);
     shapeSwitch_ = _addSwitch(col, side, QStringLiteral("show_chart"), tr("Shape of each section"),
                               QStringLiteral("printShapeSwitch"), &settings.printing.shape);
