@@ -4,6 +4,8 @@
 #include "gui_fixture.h"
 
 #include <QLabel>
+#include <QSettings>
+#include <QSplitter>
 
 namespace {
 
@@ -44,6 +46,7 @@ private slots:
     void titlesStayInANarrowWindow();
     void columnsGiveWayInTurn();
     void summaryLineWraps();
+    void splitterPlaceIsKept();
 };
 
 void TestWindowFit::titlesStayInANarrowWindow_data()
@@ -147,6 +150,52 @@ void TestWindowFit::summaryLineWraps()
     f.page->resize(1600, 700);
     QTest::qWait(20);
     QVERIFY(summary->height() < 2 * line);
+}
+
+void TestWindowFit::splitterPlaceIsKept()
+{
+    GuiFixture f({"listSplit=0.4"});
+    auto* split = f.page->findChild<QSplitter*>();
+    QVERIFY(split);
+    QWidget* songs = split->widget(0);
+    QWidget* setlist = split->widget(1);
+    const auto share = [&] { return double(songs->width()) / (songs->width() + setlist->width()); };
+    QVERIFY2(qAbs(share() - 0.4) < 0.01, qPrintable(QString::number(share())));
+    // The share stays when the window changes its size.
+    f.page->resize(1600, 700);
+    QTest::qWait(20);
+    QVERIFY2(qAbs(share() - 0.4) < 0.01, qPrintable(QString::number(share())));
+
+    // Dragged 100 pixels to the right: the song list is wider, the setlist narrower, and the
+    // lists lay their columns out anew.
+    QSplitterHandle* handle = split->handle(1);
+    const int songsBefore = songs->width();
+    const int titleBefore = f.page->sourceView()->shownTextWidths().first;
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(100, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(100, 0));
+    QTest::qWait(20);
+    QCOMPARE(songs->width(), songsBefore + 100);
+    QVERIFY(f.page->sourceView()->shownTextWidths().first > titleBefore);
+    // Neither list can be squeezed out of sight.
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(2000, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(2000, 0));
+    QVERIFY(setlist->width() >= 300);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(2000, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(2000, 0));
+    QVERIFY(songs->width() >= 300);
+    // The place is kept in the settings with the window's.
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(400, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(400, 0));
+    const double kept = share();
+    QVERIFY(f.page->close());
+    QSettings stored(f.ini, QSettings::IniFormat);
+    QVERIFY2(qAbs(stored.value("listSplit").toDouble() - kept) < 0.01,
+             qPrintable(stored.value("listSplit").toString()));
 }
 
 QTEST_MAIN(TestWindowFit)
