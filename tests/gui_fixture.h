@@ -5,6 +5,7 @@
 #include "app.h"
 #include "core/app/service_locator.h"
 #include "logic_fixture.h"
+#include "offscreen_screen.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/drawer.h"
@@ -127,6 +128,8 @@ struct GuiFixture {
         writeBytes(ini, lines.join('\n').toUtf8() + "\n");
 
         ServiceLocator::reset();
+        // A window opens within its screen: the screen has room for the window asked for.
+        useUsualScreen();
         page.reset(static_cast<MyHomePage*>(startUp(ini)));
         QSignalSpy loaded(page.get(), &MyHomePage::sourceLoaded);
         if (!QTest::qWaitForWindowExposed(page.get()) || !loaded.wait(5000))
