@@ -2,6 +2,7 @@
 
 #include "core/app/global_data.h"
 #include "core/app/service_locator.h"
+#include "core/app/window_place.h"
 #include "core/setlist/file_operations.h"
 #include "pages/home_page/home_page.h"
 #include "pages/theme.h"
@@ -70,6 +71,40 @@ int _coordinate(double value, int low)
 
 } // namespace
 
+namespace {
+
+// Moves and, where it must, shrinks the window so that all of its frame is within the available
+// area of the screen that shows most of it. A window that no screen shows goes to the top left
+// of the main screen.
+void _fitOnScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = nullptr;
+    qint64 largest = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > largest) {
+            largest = area;
+            screen = s;
+        }
+    }
+    QRect wanted = frame;
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        wanted.moveTopLeft(screen->availableGeometry().topLeft() + QPoint(10, 10));
+    }
+    const QRect fitted = fitWindowRect(wanted, screen->availableGeometry());
+    // The frame's edges, as far as the platform knows them yet.
+    const QSize edges = frame.size() - window->size();
+    window->resize(fitted.size() - edges);
+    window->move(fitted.topLeft());
+}
+
+} // namespace
+
 void placeWindow(QWidget* window, const Settings& settings)
 {
     window->setMinimumSize(800, 600);
@@ -77,17 +112,8 @@ void placeWindow(QWidget* window, const Settings& settings)
                        _coordinate(settings.winY, -QWIDGETSIZE_MAX),
                        _coordinate(settings.winWidth, 800), _coordinate(settings.winHeight, 600));
     window->resize(stored.size());
-    // A place that no screen shows any more (another monitor, another resolution) would leave
-    // the window out of sight: it opens at the top left of the main screen then.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool seen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen* s) {
-        return s->availableGeometry().intersects(stored);
-    });
-    if (seen || !QGuiApplication::primaryScreen())
-        window->move(stored.topLeft());
-    else
-        window->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() +
-                     QPoint(10, 10));
+    window->move(stored.topLeft());
+    _fitOnScreen(window);
 }
 
 QWidget* startUp(const QString& settingsFile)
@@ -109,6 +135,8 @@ QWidget* startUp(const QString& settingsFile)
     QWidget* window = MyApp::build();
     placeWindow(window, globalData->settings);
     window->show();
+    // Shown, the window has its frame: the whole of it must be in sight.
+    _fitOnScreen(window);
     window->raise();
     window->activateWindow();
     return window;

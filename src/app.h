@@ -15,7 +15,8 @@ public:
     static QWidget* build();
 };
 
-// Places and sizes the window from the settings; it can never be made smaller than 800 by 600.
+// Places and sizes the window from the settings, within the screen it opens on; it can never be
+// made smaller than 800 by 600.
 void placeWindow(QWidget* window, const Settings& settings);
 
 // The start-up sequence up to a shown main window. settingsFile "" means the platform's store.

@@ -6,6 +6,7 @@
 #include "core/app/service_locator.h"
 #include "core/app/translation.h"
 #include "logic_fixture.h"
+#include "offscreen_screen.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/cell_delegate.h"
 #include "pages/home_page/drawer.h"
@@ -129,6 +130,8 @@ struct GuiFixture {
 
         ServiceLocator::reset();
         installEnglishPlurals(); // as the program does at its start, without the user's language
+        // A window opens within its screen: the screen has room for the window asked for.
+        useUsualScreen();
         page.reset(static_cast<MyHomePage*>(startUp(ini)));
         QSignalSpy loaded(page.get(), &MyHomePage::sourceLoaded);
         if (!QTest::qWaitForWindowExposed(page.get()) || !loaded.wait(5000))

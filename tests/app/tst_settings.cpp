@@ -102,6 +102,10 @@ void TestSettings::windowChecks_data()
     QTest::newRow("width large") << QVariant(1920) << "winWidth" << 1920.0;
     QTest::newRow("height below") << QVariant(480) << "winHeight" << 600.0;
     QTest::newRow("no upper bound") << QVariant(100000) << "winX" << 100000.0;
+    QTest::newRow("split kept") << QVariant(0.35) << "listSplit" << 0.35;
+    QTest::newRow("split leaving no room") << QVariant(0.02) << "listSplit" << 0.5;
+    QTest::newRow("split beyond the window") << QVariant(1.5) << "listSplit" << 0.5;
+    QTest::newRow("split not a number") << QVariant("wide") << "listSplit" << 0.5;
 }
 
 void TestSettings::windowChecks()
@@ -113,8 +117,11 @@ void TestSettings::windowChecks()
     Settings s;
     s.storeFile = ini_;
     s.load();
-    const QMap<QString, double> got{
-        {"winX", s.winX}, {"winY", s.winY}, {"winWidth", s.winWidth}, {"winHeight", s.winHeight}};
+    const QMap<QString, double> got{{"winX", s.winX},
+                                    {"winY", s.winY},
+                                    {"winWidth", s.winWidth},
+                                    {"winHeight", s.winHeight},
+                                    {"listSplit", s.listSplit}};
     QCOMPARE(got.value(key), loaded);
 }
 
@@ -177,6 +184,7 @@ void TestSettings::saveAndLoadAgain()
     s.winY = 0;
     s.winWidth = 1024;
     s.winHeight = 768;
+    s.listSplit = 0.625;
     QVERIFY(s.save());
 
     Settings back;
@@ -191,6 +199,7 @@ void TestSettings::saveAndLoadAgain()
     QCOMPARE(back.winY, 0.0);
     QCOMPARE(back.winWidth, 1024.0);
     QCOMPARE(back.winHeight, 768.0);
+    QCOMPARE(back.listSplit, 0.625);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

@@ -2,6 +2,7 @@
 #include "app.h"
 #include "core/app/global_data.h"
 #include "core/app/service_locator.h"
+#include "offscreen_screen.h"
 
 #include "test_files.h"
 
@@ -110,6 +111,7 @@ void TestStartup::windowFromSettings()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QRect, expected);
+    QVERIFY(useUsualScreen()); // room for every one of these windows
     QTemporaryDir dir;
     const QString ini = dir.filePath("prefs.ini");
     {
@@ -151,11 +153,13 @@ void TestStartup::geometryBeyondAnyScreen()
         s.setValue("winWidth", 5e9);
         s.setValue("winHeight", 700);
     }
+    QVERIFY(useUsualScreen());
     std::unique_ptr<QWidget> window(startUp(ini));
     const QRect screen = window->screen()->availableGeometry();
-    QCOMPARE(window->pos(), screen.topLeft() + QPoint(10, 10));
+    // Too wide for the screen, it takes the screen's width and keeps its height.
+    QCOMPARE(window->frameGeometry().topLeft(), QPoint(0, screen.top() + 10));
+    QCOMPARE(window->frameGeometry().width(), screen.width());
     QCOMPARE(window->height(), 700);
-    QVERIFY(window->width() >= 800);
 }
 
 void TestStartup::startupBenchmarkRun()

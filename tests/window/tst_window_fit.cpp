@@ -1,9 +1,13 @@
 // The window in little room: the columns that give way first and the titles that stay, the
 // summary line that wraps, the splitter between the lists, and a window kept from a larger
 // screen.
+#include "core/app/window_place.h"
 #include "gui_fixture.h"
 
 #include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -44,6 +48,11 @@ private slots:
     void titlesStayInANarrowWindow();
     void columnsGiveWayInTurn();
     void summaryLineWraps();
+    void splitterPlaceIsKept();
+    void fitWindowRect_data();
+    void fitWindowRect();
+    void windowOpensWithinTheScreen_data();
+    void windowOpensWithinTheScreen();
 };
 
 void TestWindowFit::titlesStayInANarrowWindow_data()
@@ -147,6 +156,139 @@ void TestWindowFit::summaryLineWraps()
     f.page->resize(1600, 700);
     QTest::qWait(20);
     QVERIFY(summary->height() < 2 * line);
+}
+
+void TestWindowFit::splitterPlaceIsKept()
+{
+    GuiFixture f({"listSplit=0.4"});
+    auto* split = f.page->findChild<QSplitter*>();
+    QVERIFY(split);
+    QWidget* songs = split->widget(0);
+    QWidget* setlist = split->widget(1);
+    const auto share = [&] { return double(songs->width()) / (songs->width() + setlist->width()); };
+    QVERIFY2(qAbs(share() - 0.4) < 0.01, qPrintable(QString::number(share())));
+    // The share stays when the window changes its size.
+    f.page->resize(1600, 700);
+    QTest::qWait(20);
+    QVERIFY2(qAbs(share() - 0.4) < 0.01, qPrintable(QString::number(share())));
+
+    // Dragged 100 pixels to the right: the song list is wider, the setlist narrower, and the
+    // lists lay their columns out anew.
+    QSplitterHandle* handle = split->handle(1);
+    const int songsBefore = songs->width();
+    const int titleBefore = f.page->sourceView()->shownTextWidths().first;
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(100, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(100, 0));
+    QTest::qWait(20);
+    QCOMPARE(songs->width(), songsBefore + 100);
+    QVERIFY(f.page->sourceView()->shownTextWidths().first > titleBefore);
+    // Neither list can be squeezed out of sight.
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(2000, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(2000, 0));
+    QVERIFY(setlist->width() >= 300);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(2000, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(2000, 0));
+    QVERIFY(songs->width() >= 300);
+    // The place is kept in the settings with the window's.
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(400, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(400, 0));
+    const double kept = share();
+    QVERIFY(f.page->close());
+    QSettings stored(f.ini, QSettings::IniFormat);
+    QVERIFY2(qAbs(stored.value("listSplit").toDouble() - kept) < 0.01,
+             qPrintable(stored.value("listSplit").toString()));
+}
+
+void TestWindowFit::fitWindowRect_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    const QRect laptop(0, 0, 1280, 720);
+    QTest::newRow("fits") << QRect(100, 50, 900, 600) << laptop << QRect(100, 50, 900, 600);
+    QTest::newRow("fills it exactly") << laptop << laptop << laptop;
+    QTest::newRow("twice the scale") << QRect(0, 0, 1920, 1080) << laptop << laptop;
+    QTest::newRow("kept from a larger monitor")
+        << QRect(600, 300, 1900, 1000) << laptop << QRect(0, 0, 1280, 720);
+    QTest::newRow("too wide only") << QRect(40, 30, 1500, 600) << laptop << QRect(0, 30, 1280, 600);
+    QTest::newRow("too tall only") << QRect(40, 30, 900, 800) << laptop << QRect(40, 0, 900, 720);
+    QTest::newRow("over the right edge")
+        << QRect(1000, 100, 800, 600) << laptop << QRect(480, 100, 800, 600);
+    QTest::newRow("over the bottom edge")
+        << QRect(10, 500, 800, 600) << laptop << QRect(10, 120, 800, 600);
+    QTest::newRow("above and left of it")
+        << QRect(-50, -20, 800, 600) << laptop << QRect(0, 0, 800, 600);
+    // A panel at the top, and a second monitor to the right of the first.
+    QTest::newRow("below a panel")
+        << QRect(0, 0, 800, 600) << QRect(0, 32, 1280, 688) << QRect(0, 32, 800, 600);
+    QTest::newRow("second monitor")
+        << QRect(2000, 900, 1000, 800) << QRect(1280, 0, 1920, 1080) << QRect(2000, 280, 1000, 800);
+    QTest::newRow("larger than the second monitor")
+        << QRect(1300, 0, 2560, 1440) << QRect(1280, 0, 1920, 1080) << QRect(1280, 0, 1920, 1080);
+    QTest::newRow("no area known") << QRect(10, 10, 900, 700) << QRect() << QRect(10, 10, 900, 700);
+}
+
+void TestWindowFit::fitWindowRect()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QCOMPARE(::fitWindowRect(frame, available), expected);
+}
+
+void TestWindowFit::windowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("stored");
+    // 2,560 by 1,440 at twice the scale is 1,280 by 720 of the window's pixels.
+    QTest::newRow("twice the scale") << QRect(0, 0, 1280, 720) << 2.0 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("from a larger monitor")
+        << QRect(0, 0, 1366, 768) << 1.0 << QRect(900, 500, 1800, 1000);
+}
+
+void TestWindowFit::windowOpensWithinTheScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, stored);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("prefs.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("winX", stored.x());
+        s.setValue("winY", stored.y());
+        s.setValue("winWidth", stored.width());
+        s.setValue("winHeight", stored.height());
+    }
+    QVERIFY(useScreen(screen));
+    ServiceLocator::reset();
+    std::unique_ptr<QWidget> window(startUp(ini));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    QCOMPARE(available, screen);
+    // All of the window is in sight, frame and command bar included, and it uses the screen.
+    QVERIFY2(available.contains(window->frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())));
+    QCOMPARE(window->frameGeometry().size(), available.size());
+    for (const char* name : {"buttonClear", "buttonPrint"}) {
+        auto* button = window->findChild<QToolButton*>(name);
+        QVERIFY(button && button->isVisible());
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(available.contains(onScreen), name);
+    }
+    QVERIFY(window->close());
+    window.reset();
+    ServiceLocator::reset();
+    useUsualScreen();
 }
 
 QTEST_MAIN(TestWindowFit)

@@ -203,9 +203,10 @@ QString Settings::storePath() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns, fullChordPro,
-            printing,  showShape,   colorScheme,     currentSource,          sources, winX,
-            winY,      winWidth,    winHeight};
+    return {storeFile,   timeBetween,   startWithColors, resetNumbersPerSection,
+            columns,     fullChordPro,  printing,        showShape,
+            colorScheme, currentSource, sources,         winX,
+            winY,        winWidth,      winHeight,       listSplit};
 }
 
 namespace {
@@ -250,6 +251,10 @@ void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
         v.winWidth = 800;
     if (v.winHeight < 600)
         v.winHeight = 600;
+    // A key that older stores lack; a share that would leave a list no room is not kept.
+    v.listSplit = _readReal(s, "listSplit", defaults.listSplit);
+    if (v.listSplit < 0.1 || v.listSplit > 0.9)
+        v.listSplit = defaults.listSplit;
 }
 
 } // namespace
@@ -370,6 +375,7 @@ bool Settings::save() const
     s.setValue("winY", winY);
     s.setValue("winWidth", winWidth);
     s.setValue("winHeight", winHeight);
+    s.setValue("listSplit", listSplit);
     s.sync();
     if (s.status() != QSettings::NoError) {
         const QString reason = _writeProblem(s.fileName());

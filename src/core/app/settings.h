@@ -54,6 +54,9 @@ struct Settings {
     double winY = 10;
     double winWidth = 800;
     double winHeight = 600;
+    // The song list's share of the width of the two lists, set by dragging the line between them
+    // (key listSplit).
+    double listSplit = 0.5;
 
     // The preference store: an INI file when set, the platform's own store when empty.
     QString storeFile;
@@ -99,6 +102,7 @@ private:
         QString currentSource;
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;
+        double listSplit;
         bool operator==(const Values&) const = default;
     };
     Values values() const;

@@ -4,6 +4,7 @@
 #include "pages/dialogs.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/list_splitter.h"
 #include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
 #include "pages/home_page/overlay_screens.h"
@@ -20,8 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -55,20 +54,11 @@ MyHomePage::MyHomePage(QWidget* parent)
     titleBar_ = new TitleBar(this);
     connect(titleBar_, &TitleBar::menuRequested, this, [this] { drawer_->open(); });
     layout->addWidget(titleBar_);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    songs_->setParent(this);
-    body->addWidget(songs_, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFixedWidth(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(theme::frameGrey().name()));
-    body->addWidget(line);
-    setlist_->setParent(this);
-    body->addWidget(setlist_, 1);
-    layout->addLayout(body, 1);
+    auto* split = new ListSplitter(songs_, setlist_, this);
+    split->setShare(gdm->settings.listSplit);
+    connect(split, &ListSplitter::shareChanged, this,
+            [this](double share) { gdm->settings.listSplit = share; });
+    layout->addWidget(split, 1);
 
     drawer_ = new Drawer(this);
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);

@@ -94,14 +94,16 @@ void SetlistSide::refreshSummary()
         summary_->setText(summary);
         return;
     }
-    // The plan after the figures: the target with how far off it is, and the clock times.
+    // The plan after the figures: the target with how far off it is, and the clock times. A
+    // line that wraps does so before a separator, which then leads the next line.
+    const QString separator = QStringLiteral("&nbsp; \u00b7&nbsp;&nbsp;");
     summary = summary.toHtmlEscaped();
     if (hpm->plan.target > 0) {
         const gig::Fit fit = gig::fit(hpm->runningTime, hpm->plan.target);
         const QString off = gig::fitText(hpm->runningTime, hpm->plan.target);
         //: %1 is the setlist's target length, %2 how far the setlist is from it.
         summary +=
-            QStringLiteral(" &nbsp;\u00b7&nbsp; ") +
+            separator +
             tr("target %1: %2")
                 .arg(formatDuration(hpm->plan.target),
                      fit == gig::Fit::within
@@ -113,8 +115,8 @@ void SetlistSide::refreshSummary()
                                     off));
     }
     if (hpm->plan.start >= 0 && hpm->endClock)
-        summary += QStringLiteral(" &nbsp;\u00b7&nbsp; ") + gig::formatClock(hpm->plan.start) +
-                   u'\u2013' + gig::formatClock(*hpm->endClock);
+        summary += separator + gig::formatClock(hpm->plan.start) + u'\u2013' +
+                   gig::formatClock(*hpm->endClock);
     summary_->setTextFormat(Qt::RichText);
     summary_->setText(summary);
 }
