@@ -373,6 +373,9 @@ QPlainTextEdit* _textArea(TwoButtonDialog* dialog, const QString& label, const Q
         shortcut->setAutoRepeat(false);
         QObject::connect(shortcut, &QShortcut::activated, dialog, &TwoButtonDialog::accept);
     }
+    dialog->okButton()->setToolTip(
+        //: The tip of OK in a dialog with a field of several lines, where Return is a new line.
+        QCoreApplication::translate("Dialogs", "Ctrl+Return answers OK from the text field"));
     dialog->content()->addWidget(_fieldLabel(label, dialog));
     dialog->content()->addWidget(area);
     return area;
