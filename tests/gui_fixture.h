@@ -227,16 +227,16 @@ inline bool tabTo(const QString& name)
     return focusName() == name;
 }
 
-// "return", "space" or "escape", pressed and released where the keyboard is.
+// "return", "ctrl+return", "space" or "escape", pressed and released where the keyboard is.
 inline void pressKey(const QString& key)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         QFAIL("no widget has the keyboard");
-    const Qt::Key k = key == "return"  ? Qt::Key_Return
-                      : key == "space" ? Qt::Key_Space
-                                       : Qt::Key_Escape;
-    QTest::keyClick(focus, k);
+    const Qt::Key k = key.endsWith("return") ? Qt::Key_Return
+                      : key == "space"       ? Qt::Key_Space
+                                             : Qt::Key_Escape;
+    QTest::keyClick(focus, k, key.startsWith("ctrl+") ? Qt::ControlModifier : Qt::NoModifier);
 }
 
 // The entries of the open pop-up menu, separators as "-".

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -365,6 +366,16 @@ QPlainTextEdit* _textArea(TwoButtonDialog* dialog, const QString& label, const Q
     area->setFixedSize(400, 100);
     area->setFont(theme::condensed(11));
     area->setTabChangesFocus(true);
+    // Return is a new line here; Ctrl+Return answers as OK does.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, area, nullptr, nullptr, Qt::WidgetShortcut);
+        shortcut->setAutoRepeat(false);
+        QObject::connect(shortcut, &QShortcut::activated, dialog, &TwoButtonDialog::accept);
+    }
+    dialog->okButton()->setToolTip(
+        //: The tip of OK in a dialog with a field of several lines, where Return is a new line.
+        QCoreApplication::translate("Dialogs", "Ctrl+Return answers OK from the text field"));
     dialog->content()->addWidget(_fieldLabel(label, dialog));
     dialog->content()->addWidget(area);
     return area;

@@ -87,12 +87,14 @@ struct NonSongContent {
 };
 
 // The divider and instruction dialog: Title (Return answers OK) and Comments (Return is a new
-// line); for a divider (withTimes) also the section's Target length and the Break before it.
+// line, Ctrl+Return answers OK); for a divider (withTimes) also the section's Target length and the
+// Break before it.
 std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& dialogTitle,
                                                 const QString& title, const QString& details,
                                                 bool withTimes = false, qint64 target = 0,
                                                 qint64 breakLength = 0);
-// The note of a setlist entry for the song of that title; "" removes it.
+// The note of a setlist entry for the song of that title; "" removes it. Return is a new line in
+// it, Ctrl+Return answers OK.
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note);
 // The start time and target length of the setlist.
 std::optional<SetlistPlan> getPlan(QWidget* window, const SetlistPlan& plan);

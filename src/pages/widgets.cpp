@@ -21,6 +21,15 @@ public:
             return 20;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    // The arrow keys stop on disabled entries too, so that an entry is always the same number
+    // of presses away whatever applies at the moment.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 } // namespace
@@ -92,6 +101,12 @@ QToolButton* ScreenBar::addButton(const QString& icon, const QString& tip)
 
 QMenu* newMenu(QWidget* parent)
 {
+    // Entries that do not apply stay in their places, in a grey half way between the muted text
+    // and the menu's ground: plainly set apart from what can be chosen.
+    const QColor muted = theme::mutedText();
+    const QColor ground = theme::base();
+    const QColor disabled((muted.red() + ground.red()) / 2, (muted.green() + ground.green()) / 2,
+                          (muted.blue() + ground.blue()) / 2);
     auto* menu = new QMenu(parent);
     static MenuStyle* style = new MenuStyle;
     menu->setStyle(style);
@@ -102,9 +117,10 @@ QMenu* newMenu(QWidget* parent)
                        " border: 1px solid %2; }"
                        "QMenu::item { padding: 7px 16px 7px 5px; }"
                        "QMenu::item:selected { background: %1; }"
+                       "QMenu::item:disabled { color: %5; }"
                        "QMenu::icon { padding-left: 5px; }"
                        "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }")
             .arg(theme::frameGrey().name(), theme::cellLineGrey().name(), theme::base().name(),
-                 theme::text().name()));
+                 theme::text().name(), disabled.name()));
     return menu;
 }

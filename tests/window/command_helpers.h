@@ -118,7 +118,7 @@ inline void openDialog(GuiFixture& f, const QString& dialog,
         f.page->loadSetlist("Gig"); // One, A, Talk, B
         whenDialogOpens(answer);
         f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
-        chooseInOpenMenu(dialog == "note" ? "Note..." : "Add Divider...");
+        chooseInOpenMenu(dialog == "note" ? "&Note..." : "Add &Divider...");
     } else {
         whenDialogOpens(answer);
         QTest::mouseClick(f.page->findChild<QLabel*>("summary"), Qt::LeftButton);

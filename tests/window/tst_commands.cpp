@@ -84,14 +84,14 @@ void TestCommands::songListMenu()
     f.click(f.page->sourceView(), 0);
     f.click(f.page->sourceView(), 1, Qt::ControlModifier);
     f.click(f.page->sourceView(), 4, {}, 1, Qt::RightButton);
-    QCOMPARE(openMenuEntries(), QStringList({"Add to list"}));
-    chooseInOpenMenu("Add to list");
+    QCOMPARE(openMenuEntries(), QStringList({"&Add to list"}));
+    chooseInOpenMenu("&Add to list");
     QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E"}));
     // Right-click on one of three selected songs: all three.
     f.click(f.page->sourceView(), 0);
     f.click(f.page->sourceView(), 2, Qt::ShiftModifier);
     f.click(f.page->sourceView(), 1, {}, 1, Qt::RightButton);
-    chooseInOpenMenu("Add to list");
+    chooseInOpenMenu("&Add to list");
     QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"E", "A", "B", "C"}));
     // Below the last row there is no menu.
     QTest::mouseClick(f.page->sourceView()->viewport(), Qt::RightButton, {},
@@ -105,33 +105,33 @@ void TestCommands::setlistMenuEntries()
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
-                          "Add Instruction...", "-", "Start Time and Target..."}));
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "Add &Divider...",
+                          "Add &Instruction...", "-", "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Edit...", "Add Divider...",
-                          "Add Instruction...", "-", "Start Time and Target..."}));
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Edit...", "Add &Divider...",
+                          "Add &Instruction...", "-", "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // The keyboard opens it on the current row: Shift+F10 or the Menu key.
     f.page->setlistView()->setFocus();
     f.page->setlistView()->setCurrentRow(3);
     QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(openMenuEntries(),
-             QStringList({"Undo", "Redo", "-", "Delete", "-", "Note...", "Add Divider...",
-                          "Add Instruction...", "-", "Start Time and Target..."}));
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "Add &Divider...",
+                          "Add &Instruction...", "-", "&Start Time and Target..."}));
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
     QApplication::activePopupWidget()->close();
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
     QVERIFY(!QApplication::activePopupWidget()); // no current row there: no menu
     f.page->sourceView()->setCurrentRow(0);
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
-    QCOMPARE(openMenuEntries(), QStringList({"Add to list"}));
+    QCOMPARE(openMenuEntries(), QStringList({"&Add to list"}));
     QApplication::activePopupWidget()->close();
     // Delete removes every selected entry, not only the clicked one.
     f.click(f.page->setlistView(), 0, {}, 2);
     f.click(f.page->setlistView(), 3, Qt::ControlModifier, 2, Qt::RightButton);
-    chooseInOpenMenu("Delete");
+    chooseInOpenMenu("&Delete");
     QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"A", "Talk"}));
 }
 
@@ -152,7 +152,7 @@ void TestCommands::addDividerAboveClickedRow()
         d->okButton()->click();
     });
     f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Add Divider...");
+    chooseInOpenMenu("Add &Divider...");
     QCOMPARE(titlesOf(f.hpm->setlistRows), QStringList({"Opener", "One", "A", "Talk", "B"}));
     QCOMPARE(f.hpm->setlistRows[0].item->details, "loud\nfast");
     QVERIFY(f.hpm->setlistRows[0].item->isDivider);
@@ -162,16 +162,18 @@ void TestCommands::addDividerAboveClickedRow()
         typeAndAnswer(d, "Encore?", "return");
     });
     f.click(f.page->setlistView(), 4, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Add Instruction...");
+    chooseInOpenMenu("Add &Instruction...");
     QCOMPARE(titlesOf(f.hpm->setlistRows),
              QStringList({"Opener", "One", "A", "Talk", "Encore?", "B"}));
     QVERIFY(f.hpm->setlistRows[4].item->isInstruction);
-    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    // The added row is the selection, where the keyboard goes on.
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({4}));
+    QCOMPARE(f.page->setlistView()->currentRow(), 4);
     QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
     // An empty title adds nothing.
     whenDialogOpens([](TwoButtonDialog* d) { d->okButton()->click(); });
     f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Add Divider...");
+    chooseInOpenMenu("Add &Divider...");
     QCOMPARE(f.hpm->setlistRows.size(), 6);
 }
 
@@ -187,9 +189,10 @@ void TestCommands::editCancelAndOk()
         d->cancelButton()->click();
     });
     f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Edit...");
+    chooseInOpenMenu("&Edit...");
     QCOMPARE(f.hpm->setlistRows[0].item->title, "One");
-    QVERIFY(GuiFixture::selectedRows(f.hpm->setlistRows).isEmpty());
+    // Cancelled: the row stays the selection it became with the right-click.
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({0}));
     QCOMPARE(titleText(f), "Gig");
 
     whenDialogOpens([](TwoButtonDialog* d) {
@@ -197,7 +200,7 @@ void TestCommands::editCancelAndOk()
         typeAndAnswer(d, "Say thanks");
     });
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Edit...");
+    chooseInOpenMenu("&Edit...");
     QCOMPARE(f.hpm->setlistRows[2].item->title, "Say thanks");
     QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
 }
@@ -224,7 +227,7 @@ void TestCommands::planningAGig()
         d->okButton()->click();
     });
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Note...");
+    chooseInOpenMenu("&Note...");
     QCOMPARE(f.hpm->setlistRows[1].item->details, "capo 2");
     QVERIFY(cell(1, RowsModel::title, RowsModel::NoteRole).toBool());
     QVERIFY(!cell(3, RowsModel::title, RowsModel::NoteRole).toBool());
@@ -244,7 +247,7 @@ void TestCommands::planningAGig()
         d->okButton()->click();
     });
     f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Edit...");
+    chooseInOpenMenu("&Edit...");
     QCOMPARE(f.hpm->setlistRows[0].item->target, 2700);
     QCOMPARE(f.hpm->setlistRows[0].item->breakLength, 900);
     // A (3:20) and B (1:40) make 5:00 of 45:00: under, in the under colour.
@@ -303,7 +306,7 @@ void TestCommands::clickBesideDialogCancels()
         QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
     });
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
-    chooseInOpenMenu("Add Divider...");
+    chooseInOpenMenu("Add &Divider...");
     QCOMPARE(f.hpm->setlistRows.size(), 4);
     QCOMPARE(titleText(f), "Gig");
 }
@@ -363,6 +366,11 @@ void TestCommands::keysAnswerWhereTheKeyboardIs_data()
             if (QByteArray(focus).endsWith("Button"))
                 QTest::addRow("%s, %s, Space", d.dialog, focus)
                     << d.dialog << d.stops.first().first << focus << "space" << onReturn;
+            // In a field of several lines, where Return is a new line, Ctrl+Return answers.
+            if (QByteArray(onReturn) == "newline")
+                QTest::addRow("%s, %s, Ctrl+Return", d.dialog, focus)
+                    << d.dialog << d.stops.first().first << focus << "ctrl+return"
+                    << "ok";
             QTest::addRow("%s, %s, Escape", d.dialog, focus)
                 << d.dialog << d.stops.first().first << focus << "escape"
                 << "cancel";

@@ -119,13 +119,13 @@ std::function<void()> prepare(GuiFixture& f, const QString& line)
         QString entry;
         if (what == "note") {
             fields = {{"noteField", words[2]}};
-            entry = "Note...";
+            entry = "&Note...";
         } else if (what == "edit") {
             fields = {{"titleField", words[2]}, {"targetField", words.value(3)}};
-            entry = "Edit...";
+            entry = "&Edit...";
         } else {
             fields = {{"titleField", words[2]}, {"commentsField", "loud"}};
-            entry = what == "divider" ? "Add Divider..." : "Add Instruction...";
+            entry = what == "divider" ? "Add &Divider..." : "Add &Instruction...";
         }
         f.click(setlist, rows.first(), {}, 2, Qt::RightButton);
         return [fields, entry] {
@@ -306,8 +306,8 @@ void TestHistory::menusNameTheStep()
     f.page->loadSetlist("Gig");
     edit(f, "delete 0,1,3");
     f.click(f.page->setlistView(), 0, {}, 2, Qt::RightButton);
-    QCOMPARE(openMenuEntries().mid(0, 2), QStringList({"Undo Delete 3 rows", "Redo"}));
-    chooseInOpenMenu("Undo Delete 3 rows");
+    QCOMPARE(openMenuEntries().mid(0, 2), QStringList({"&Undo Delete 3 rows", "&Redo"}));
+    chooseInOpenMenu("&Undo Delete 3 rows");
     QCOMPARE(f.hpm->setlistRows.size(), 4);
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({0, 1, 3}));
     f.page->drawer()->open();

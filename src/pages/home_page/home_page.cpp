@@ -124,6 +124,9 @@ void MyHomePage::connectSongSide()
         refresh();
     });
     connect(songs_, &SongSide::addFromSearchRequested, this, &MyHomePage::addFromSearch);
+    // After a setlist edit, Ctrl+Z in the search field undoes the edit, not older typing.
+    connect(history_, &SetlistHistory::stepped, songs_->searchField(),
+            &SearchField::forgetTypedUndo);
     connect(songs_, &SongSide::firstRowChosen, this,
             [this] { onKeyMoved(false, -1, 0, ListView::KeyMove::select); });
     connect(songs_, &SongSide::hintClicked, this, &MyHomePage::onSourceHintClick);
@@ -428,6 +431,15 @@ void MyHomePage::connectCommands()
         refresh();
     });
     connect(actions_, &SetlistActions::deleteRequested, this, &MyHomePage::removeSelected);
+    connect(actions_, &SetlistActions::keyboardTo, this, [this](int row) {
+        ListView* view = setlist_->view();
+        if (row >= 0 && row < hpm->setlistRows.size()) {
+            view->setCurrentRow(row);
+            if (hpm->setlistRows[row].selected)
+                lastSetlistIndex = row; // as if it had been clicked
+        }
+        view->setFocus(Qt::OtherFocusReason);
+    });
     connect(actions_, &SetlistActions::songsAdded, this, [this](bool grew) {
         calcSetlistWidths();
         refresh();

@@ -460,6 +460,11 @@ int ListView::rowsPerPage() const
 void ListView::requestMenu()
 {
     const int row = currentRow();
+    if (row < 0 && model_->isSetlist() && model_->rowCount() == 0) {
+        // An empty setlist still has its menu (what can be added), under the header.
+        emit menuRequested(-1, viewport()->mapToGlobal(QPoint(8, 0)));
+        return;
+    }
     if (row < 0)
         return;
     scrollTo(model_->index(row, 0));

@@ -50,7 +50,8 @@ signals:
                     const QPoint& globalPos);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
     void rowMoved(int from, int to);
-    // The Menu key or Shift+F10 on the current row: its context menu, shown at globalPos.
+    // The Menu key or Shift+F10 on the current row: its context menu, shown at globalPos; row -1
+    // in an empty setlist.
     void menuRequested(int row, const QPoint& globalPos);
 
 protected:

@@ -38,6 +38,9 @@ void RowSelection::unselectList(bool setlist)
 
 bool RowSelection::pressRow(bool setlist, int i, Qt::KeyboardModifiers modifiers)
 {
+    // No row at all (the keyboard's menu of an empty setlist): nothing to press.
+    if (i < 0 || i >= (setlist ? hpm_.setlistRows : hpm_.sourceRows).size())
+        return false;
     const bool selected = (setlist ? hpm_.setlistRows : hpm_.sourceRows)[i].selected;
     qint64& anchor = this->anchorOf(setlist);
     switch (pressClass(modifiers)) {

@@ -83,6 +83,11 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         return colors(row, column).second;
     case Qt::ToolTipRole:
         return toolTip(row, column);
+    case Qt::AccessibleDescriptionRole:
+        // A screen reader reads the note with the row, as the pointer's tip shows it.
+        if (setlist_ && (item.isSong() || item.isMissing) && !item.details.isEmpty())
+            return tr("Note: %1").arg(visiblePart(item.details));
+        return QVariant();
     case NoteRole:
         return setlist_ && column == title && (item.isSong() || item.isMissing) &&
                !item.details.isEmpty();

@@ -23,6 +23,40 @@ SearchField::SearchField(QWidget* parent) : QLineEdit(parent)
                            theme::base().name(), theme::text().name()));
 }
 
+void SearchField::forgetTypedUndo()
+{
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const int cursor = cursorPosition();
+    // Setting the text empties the field's undo history; it is the same text, so the search
+    // does not change.
+    const QSignalBlocker quiet(this);
+    setText(text());
+    if (start < 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + length, -length); // marked from its end, the cursor at its start
+    else
+        setSelection(start, length);
+}
+
+bool SearchField::event(QEvent* event)
+{
+    // The field claims Ctrl+Z and the redo keys before the window's shortcuts see them; it lets
+    // them go when it has nothing of its own to undo or redo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void SearchField::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |

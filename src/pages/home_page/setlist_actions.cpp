@@ -132,33 +132,51 @@ bool SetlistActions::moveSelected(int by)
 
 void SetlistActions::showContextMenu(int index, const QPoint& globalPos)
 {
+    // Every entry keeps its place, shown disabled where it does not apply, so that the same keys
+    // always reach the same entry. With no row (an empty setlist) the additions go at the end.
+    const bool onRow = index >= 0 && index < hpm->setlistRows.size();
+    const int at = onRow ? index : int(hpm->setlistRows.size());
     QMenu* menu = newMenu(window_);
     menu->setObjectName(QStringLiteral("setlistMenu"));
-    menu->addAction(theme::icon(QStringLiteral("undo")), history_->undoText(), this,
-                    [this] { history_->undo(); })
+    // The steps' names are the history's; a "&" in them is no letter of the menu's.
+    const auto stepName = [](QString text) { return text.replace(u'&', QLatin1String("&&")); };
+    //: %1 names the step, as "Delete 3 rows".
+    menu->addAction(theme::icon(QStringLiteral("undo")),
+                    history_->canUndo() ? tr("&Undo %1").arg(stepName(history_->stack().undoText()))
+                                        : tr("&Undo"),
+                    this, [this] { history_->undo(); })
         ->setEnabled(history_->canUndo());
-    menu->addAction(theme::icon(QStringLiteral("redo")), history_->redoText(), this,
-                    [this] { history_->redo(); })
+    //: %1 names the step, as "Delete 3 rows".
+    menu->addAction(theme::icon(QStringLiteral("redo")),
+                    history_->canRedo() ? tr("&Redo %1").arg(stepName(history_->stack().redoText()))
+                                        : tr("&Redo"),
+                    this, [this] { history_->redo(); })
         ->setEnabled(history_->canRedo());
     menu->addSeparator();
-    menu->addAction(theme::icon(QStringLiteral("delete")), tr("Delete"), this,
-                    [this] { emit deleteRequested(); });
+    menu->addAction(theme::icon(QStringLiteral("delete")), tr("&Delete"), this,
+                    [this] { emit deleteRequested(); })
+        ->setEnabled(onRow);
     menu->addSeparator();
-    const SetlistItem& item = *hpm->setlistRows[index].item;
-    if (!item.isSong() && !item.isMissing)
-        menu->addAction(theme::icon(QStringLiteral("edit")), tr("Edit..."), this,
+    const SetlistItem* item = onRow ? hpm->setlistRows[index].item.get() : nullptr;
+    if (item && !item->isSong() && !item->isMissing) {
+        menu->addAction(theme::icon(QStringLiteral("edit")), tr("&Edit..."), this,
                         [this, index] { editNonSong(index); });
-    else
+    } else {
         //: Opens the note of the song entry: a remark on it (not a musical note).
-        menu->addAction(theme::icon(QStringLiteral("edit_note")), tr("Note..."), this,
-                        [this, index] { editNote(index); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add Divider..."), this,
-                    [this, index] { addNonSong(index, true); });
-    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add Instruction..."), this,
-                    [this, index] { addNonSong(index, false); });
+        menu->addAction(theme::icon(QStringLiteral("edit_note")), tr("&Note..."), this,
+                        [this, index] { editNote(index); })
+            ->setEnabled(onRow);
+    }
+    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add &Divider..."), this,
+                    [this, at] { addNonSong(at, true); });
+    menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add &Instruction..."), this,
+                    [this, at] { addNonSong(at, false); });
     menu->addSeparator();
-    menu->addAction(theme::icon(QStringLiteral("schedule")), tr("Start Time and Target..."), this,
-                    [this] { editPlan(); });
+    menu->addAction(theme::icon(QStringLiteral("schedule")), tr("&Start Time and Target..."), this,
+                    [this, index] {
+                        editPlan();
+                        emit keyboardTo(index);
+                    });
     menu->popup(globalPos);
 }
 
@@ -167,20 +185,27 @@ void SetlistActions::addNonSong(int index, bool isDivider)
     const auto answer =
         getNonSongContent(window_, isDivider ? tr("Add Divider") : tr("Add Instruction"), QString(),
                           QString(), isDivider);
-    if (!answer)
-        return;
-    history_->record(isDivider ? tr("Add Divider") : tr("Add Instruction"), [&] {
-        const qsizetype before = hpm->setlistRows.size();
-        hpm->addNonSong(index, answer->title, answer->details, isDivider);
-        if (hpm->setlistRows.size() > before)
-            hpm->setSectionTimes(index, answer->target, answer->breakLength);
-        hpm->songUnselectAll();
-    });
-    emit rowsChanged(true);
+    if (answer) {
+        // The new row is the selection, with the step, so that a redo shows it as the edit left
+        // it.
+        history_->record(isDivider ? tr("Add Divider") : tr("Add Instruction"), [&] {
+            const qsizetype before = hpm->setlistRows.size();
+            hpm->addNonSong(index, answer->title, answer->details, isDivider);
+            if (hpm->setlistRows.size() > before) {
+                hpm->setSectionTimes(index, answer->target, answer->breakLength);
+                hpm->songUnselectAll();
+                hpm->songSelect(index);
+            }
+        });
+        emit rowsChanged(true);
+    }
+    emit keyboardTo(index);
 }
 
 void SetlistActions::editNonSong(int index)
 {
+    if (index < 0 || index >= hpm->setlistRows.size())
+        return;
     const SetlistItem& item = *hpm->setlistRows[index].item;
     const bool entry = !item.isSong();
     const auto answer =
@@ -192,27 +217,31 @@ void SetlistActions::editNonSong(int index)
             hpm->updateEntry(index, answer->title, answer->details);
             hpm->setSectionTimes(index, answer->target, answer->breakLength);
             hpm->songUnselectAll();
+            hpm->songSelect(index);
         });
-    } else {
-        hpm->songUnselectAll();
+        emit rowsChanged(true);
     }
-    emit rowsChanged(bool(answer));
+    emit keyboardTo(index);
 }
 
 void SetlistActions::editNote(int index)
 {
+    if (index < 0 || index >= hpm->setlistRows.size())
+        return;
     const SetlistItem& item = *hpm->setlistRows[index].item;
     if (!item.isSong() && !item.isMissing)
         return;
     const auto answer = getNote(window_, item.title, item.details);
-    // The selection goes with the step, so that a redo shows what the edit left.
-    if (answer)
+    if (answer) {
+        // The selection goes with the step, so that a redo shows what the edit left.
         history_->record(tr("Edit Note"), [&] {
             hpm->setNote(index, *answer);
             hpm->songUnselectAll();
+            hpm->songSelect(index);
         });
-    hpm->songUnselectAll();
-    emit rowsChanged(false);
+        emit rowsChanged(false);
+    }
+    emit keyboardTo(index);
 }
 
 void SetlistActions::editPlan()

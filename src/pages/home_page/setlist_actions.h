@@ -59,7 +59,8 @@ public:
     // The keyboard's drag of the selected rows; false when they could not move.
     bool moveSelected(int by);
 
-    // The setlist's context menu at row index, and its entries.
+    // The setlist's context menu at row index (-1: the setlist has no row, as when it is
+    // empty), and its entries.
     void showContextMenu(int index, const QPoint& globalPos);
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
@@ -80,6 +81,10 @@ signals:
     void saveTried(bool written);
     // Delete in the context menu.
     void deleteRequested();
+    // A dialog opened from the setlist's row is answered: the keyboard goes back to the setlist,
+    // on that row (or on the row added in its place); a row that is not there leaves the
+    // current row alone.
+    void keyboardTo(int row);
 
 private:
     void reportSaveFailure(FileResult result, const QString& why);

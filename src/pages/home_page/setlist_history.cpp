@@ -105,9 +105,12 @@ void SetlistHistory::record(const QString& text, const std::function<void()>& ed
     State before = capture();
     edit();
     State after = capture();
-    if (!_sameContent(before, after))
+    const bool changed = !_sameContent(before, after);
+    if (changed)
         stack_.push(new Step(this, text, std::move(before), std::move(after), merge));
     syncModified();
+    if (changed)
+        emit stepped();
 }
 
 void SetlistHistory::undo()
@@ -117,6 +120,7 @@ void SetlistHistory::undo()
     stack_.undo();
     syncModified();
     emit restored();
+    emit stepped();
 }
 
 void SetlistHistory::redo()
@@ -126,6 +130,7 @@ void SetlistHistory::redo()
     stack_.redo();
     syncModified();
     emit restored();
+    emit stepped();
 }
 
 QString SetlistHistory::undoText() const

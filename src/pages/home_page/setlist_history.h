@@ -53,6 +53,8 @@ public:
 signals:
     // Undo or redo put a state back: the window redraws the setlist.
     void restored();
+    // An edit was recorded, undone or redone.
+    void stepped();
 
 private:
     class Step;

@@ -13,6 +13,8 @@
 #include "pages/widgets.h"
 
 #include <QScrollBar>
+#include <QShortcut>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 SetlistSide::SetlistSide(std::shared_ptr<HomePageManager> hpm,
@@ -36,6 +38,10 @@ SetlistSide::SetlistSide(std::shared_ptr<HomePageManager> hpm,
     view_->setObjectName(QStringLiteral("setlist"));
     col->addWidget(view_, 1);
     notice_->setNextFocus(view_);
+    // What the pointer's tip tells, the keyboard reads with F1.
+    auto* tipKey =
+        new QShortcut(QKeySequence(Qt::Key_F1), view_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(tipKey, &QShortcut::activated, this, &SetlistSide::showRowTip);
     shapeStrip_ = new ShapeStrip(this);
     shapeStrip_->setVisible(this->gdm->settings.showShape);
     connect(shapeStrip_, &ShapeStrip::songClicked, this, &SetlistSide::rowChosen);
@@ -81,6 +87,28 @@ void SetlistSide::refresh()
     shapeStrip_->setVisible(gdm->settings.showShape);
     if (shapeStrip_->isVisibleTo(window()))
         shapeStrip_->setShape(setShape(hpm->setlistRows), hpm->setlistRows);
+}
+
+void SetlistSide::showRowTip()
+{
+    const int row = view_->currentRow();
+    if (row < 0)
+        return;
+    int column = 0;
+    while (column < model_->columnCount() && model_->columnAt(column) != RowsModel::title)
+        ++column;
+    const QModelIndex cell = model_->index(row, column);
+    QString tip = cell.data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty())
+        tip = cell.data(Qt::DisplayRole).toString();
+    const SetlistItem& item = *hpm->setlistRows[row].item;
+    if ((item.isSong() || item.isMissing) && item.details.isEmpty())
+        //: Said on F1 for a setlist entry that has no note (a remark, not a musical note).
+        tip += QStringLiteral("\n\n") + tr("No note");
+    view_->scrollTo(cell);
+    const QRect rect = view_->visualRect(cell);
+    QToolTip::showText(view_->viewport()->mapToGlobal(rect.bottomLeft() + QPoint(8, 0)), tip,
+                       view_);
 }
 
 void SetlistSide::refreshSummary()

@@ -45,6 +45,8 @@ signals:
 
 private:
     void refreshSummary();
+    // F1 on the setlist: the current row's tip (its note, or that it has none) beside the row.
+    void showRowTip();
 
     std::shared_ptr<HomePageManager> hpm;
     std::shared_ptr<GlobalDataManager> gdm;

@@ -290,7 +290,7 @@ void SongSide::showMenu(const QPoint& globalPos)
 {
     QMenu* menu = newMenu(window());
     menu->setObjectName(QStringLiteral("songListMenu"));
-    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("Add to list"), this,
+    menu->addAction(theme::icon(QStringLiteral("content_copy")), tr("&Add to list"), this,
                     [this] { emit addRequested(); });
     menu->popup(globalPos);
 }
