@@ -161,6 +161,11 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>Reloading shows “%1” as the other program left it. The changes you made since you opened it are lost.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Ctrl+Return answers OK from the text field</source>
+        <extracomment>The tip of OK in a dialog with a field of several lines, where Return is a new line.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileOperations</name>
@@ -281,10 +286,6 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Books spelt in more than one way</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Entries that could not be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -301,31 +302,11 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1, line %2: %3 begins %4 song file names and names %5 (the first by title), not %6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 song</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 songs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 setlist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 setlists</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -358,6 +339,28 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>%1 leads to %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Books spelled in more than one way</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, line %2: %3 begins %n song file name(s) and names %4 (the first by title), not %5</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setlist(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LibraryCheckPage</name>
@@ -389,12 +392,18 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>%1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 things to look at in %2 and %3. A click on one leads there.</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n thing(s) to look at in %1 and %2. A click on one leads there.</source>
+        <extracomment>%1 is how many songs, %2 how many setlists were checked (&quot;12 songs&quot;, &quot;1 setlist&quot;).</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
+</context>
+<context>
+    <name>ListSplitter</name>
     <message>
-        <source>1 thing to look at in %1 and %2. A click on it leads there.</source>
+        <source>Drag to give one of the lists more room; double-click to give each half</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -615,53 +624,6 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Commands:
-  songs   print the songs, books and setlists of a song folder as JSON
-  check   report what in a song folder needs mending: setlist lines that name no
-          song or name one only by a shared beginning, songs without a title,
-          duration or energy, repeated titles, books spelt in more than one way,
-          copies that sync tools left, links that lead out of the folder,
-          entries that could not be read
-  print   print a stored setlist as an HTML page, to FILE or standard output
-  chart   print the chords and lyrics of a song file as text, each chord over
-          the syllable it is played on
-
-Options of check:
-  --json                  the report as one JSON object
-
-Options of print:
-  --time-between SECONDS  seconds counted around each song (default 0)
-  --no-colors             leave out the songs&apos; colours
-  --keep-numbers          number the songs on across dividers
-  --columns LIST          also print these columns after Artist (key, capo, time)
-  --notes                 print the notes of the entries under their songs
-  --targets               print the targets of the sections and of the setlist
-  --clock                 print the clock time of each row and when the setlist
-                          ends (with a start time in the setlist file)
-  --shape                 draw the energy and tempo of each section
-  --out FILE              write the page to FILE instead of standard output
-
-Options of chart:
-  --transpose N           move the chords by N semitones (negative: down), spelt
-                          with sharps or flats as the key reached is written
-  --key KEY               move the chords from the song&apos;s {key} to KEY (A, F#m,
-                          Bb major ...), spelt as KEY is written
-
-Options of all:
-  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,
-                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files
-
-  -h, --help              show this help
-  -v, --version           show the version
-
-Exit status: 0 done (check: nothing to report), 1 the output could not be written
-(check: there is something to report; chart: the FILE could not be read), 2 a
-wrong command line or a folder or setlist that does not exist (chart: a song
-without a key, or in the other mode, for --key).
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>chart needs a FILE</source>
         <translation type="unfinished"></translation>
     </message>
@@ -691,6 +653,53 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>%1 is in %2, and %3 is in the other mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:
+  songs   print the songs, books and setlists of a song folder as JSON
+  check   report what in a song folder needs mending: setlist lines that name no
+          song or name one only by a shared beginning, songs without a title,
+          duration or energy, repeated titles, books spelled in more than one way,
+          copies that sync tools left, links that lead out of the folder,
+          entries that could not be read
+  print   print a stored setlist as an HTML page, to FILE or standard output
+  chart   print the chords and lyrics of a song file as text, each chord over
+          the syllable it is played on
+
+Options of check:
+  --json                  the report as one JSON object
+
+Options of print:
+  --time-between SECONDS  seconds counted around each song (default 0)
+  --no-colors             leave out the songs&apos; colors
+  --keep-numbers          number the songs on across dividers
+  --columns LIST          also print these columns after Artist (key, capo, time)
+  --notes                 print the notes of the entries under their songs
+  --targets               print the targets of the sections and of the setlist
+  --clock                 print the clock time of each row and when the setlist
+                          ends (with a start time in the setlist file)
+  --shape                 draw the energy and tempo of each section
+  --out FILE              write the page to FILE instead of standard output
+
+Options of chart:
+  --transpose N           move the chords by N semitones (negative: down), spelt
+                          with sharps or flats as the key reached is written
+  --key KEY               move the chords from the song&apos;s {key} to KEY (A, F#m,
+                          Bb major ...), spelt as KEY is written
+
+Options of all:
+  --full-chordpro         read ChordPro files in full: .chordpro and .crd files,
+                          {meta} lines, h:mm:ss, UTF-16 and Windows-1252 files
+
+  -h, --help              show this help
+  -v, --version           show the version
+
+Exit status: 0 done (check: nothing to report), 1 the output could not be written
+(check: there is something to report; chart: the FILE could not be read), 2 a
+wrong command line or a folder or setlist that does not exist (chart: a song
+without a key, or in the other mode, for --key).
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -884,31 +893,6 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note...</source>
-        <extracomment>Opens the note of the song entry: a remark on it (not a musical note).</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Divider...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Instruction...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Time and Target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add Divider</source>
         <translation type="unfinished"></translation>
     </message>
@@ -992,6 +976,49 @@ without a key, or in the other mode, for --key).
         <source>The printout was written to %1, but no browser could be opened for it. Open that file in a web browser to print it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <extracomment>%1 names the step, as &quot;Delete 3 rows&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <extracomment>%1 names the step, as &quot;Delete 3 rows&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Note...</source>
+        <extracomment>Opens the note of the song entry: a remark on it (not a musical note).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add &amp;Divider...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add &amp;Instruction...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Start Time and Target...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SetlistFiles</name>
@@ -1041,6 +1068,11 @@ without a key, or in the other mode, for --key).
     <message>
         <source>target %1: %2</source>
         <extracomment>%1 is the setlist&apos;s target length, %2 how far the setlist is from it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No note</source>
+        <extracomment>Said on F1 for a setlist entry that has no note (a remark, not a musical note).</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1097,10 +1129,6 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>Reset numbering on dividers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Colours</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1247,6 +1275,10 @@ without a key, or in the other mode, for --key).
         <source>The active source can&apos;t be deleted. Make another source active in the menu first.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShapeStrip</name>
@@ -1291,10 +1323,6 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reading the song folder… %L1 of %L2 files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 was removed or renamed by another program. It stays here; Save writes it again.</source>
         <extracomment>%1 is the setlist&apos;s name.</extracomment>
         <translation type="unfinished"></translation>
@@ -1323,6 +1351,13 @@ without a key, or in the other mode, for --key).
         <source>Keep mine</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Reading the song folder… %L1 of %Ln file(s)</source>
+        <extracomment>%L1 is how many of the files were read so far.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SongSide</name>
@@ -1349,14 +1384,6 @@ Escape in the search field clears the search.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 file of the folder could not be read (details)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 files of the folder could not be read (details)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The song folder %1 cannot be found.
 
 Check its path in Settings.</source>
@@ -1377,14 +1404,6 @@ Songs are files ending in %2 directly in that folder.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>It holds %L1 ChordPro file(s) ending in .chordpro or .crd: turn on &quot;Read ChordPro files in full&quot; in Settings to read them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It holds %L1 file(s) of other kinds (such as %2), which are not songs.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Files that could not be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1393,13 +1412,31 @@ Songs are files ending in %2 directly in that folder.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add to list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No song folder is chosen yet.
 
 Open the menu at the top left, choose Settings and add your song folder with &quot;Add new...&quot; (or give &quot;%1&quot; a path). Its songs show here when you go back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln file(s) of the folder could not be read (details)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>It holds %Ln ChordPro file(s) ending in .chordpro or .crd: turn on &quot;Read ChordPro files in full&quot; in Settings to read them.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>It holds %Ln file(s) of other kinds (such as %1), which are not songs.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Add to list</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
