@@ -185,7 +185,7 @@ const SongIndex& DataLayer::songIndex() const
 void DataLayer::releaseLineIndex()
 {
     songIndex_.reset();
-    indexedSongs_.clear();
+    indexedSongs_ = {}; // clear() would keep a buffer of the song list's size
 }
 
 void DataLayer::makePlaces() const

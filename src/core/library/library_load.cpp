@@ -261,13 +261,15 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
 {
     const Progress progress{control};
     source = Source{};
+    // Assigned empty rather than cleared: clearing a list shared with the old library would
+    // make it an empty buffer of the old list's size.
     songIndex_.reset();
-    indexedSongs_.clear();
-    places_.clear();
-    placedSongs_.clear();
+    indexedSongs_ = {};
+    places_ = {};
+    placedSongs_ = {};
     search_.reset();
-    searchedSongs_.clear();
-    skipped.clear();
+    searchedSongs_ = {};
+    skipped = {};
 
     if (!isFolder(folderPath))
         return LoadResult::noFolder;
