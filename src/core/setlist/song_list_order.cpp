@@ -32,7 +32,7 @@ struct TextKey {
     std::u16string_view text;
 
     explicit TextKey(const QString& s)
-        : text(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))
+        : text(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()))
     {
         for (size_t i = 0; i < 8; ++i) {
             const quint64 unit = i < text.size() ? text[i] : 0;
