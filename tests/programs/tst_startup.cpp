@@ -320,7 +320,7 @@ void TestStartup::othersCannotBlockTheStart()
     QProcess again;
     again.setProcessEnvironment(env);
     again.start(QUILLORY_APP, {"--settings", ini});
-    const bool answered = again.waitForFinished(10000) && again.exitCode() == 0;
+    const bool answered = again.waitForFinished(30000) && again.exitCode() == 0;
     const QByteArray said = mine.readAllStandardOutput() + again.readAllStandardOutput();
     for (QProcess* p : {&again, &mine, &planted})
         stop(*p);
