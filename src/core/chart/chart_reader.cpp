@@ -11,21 +11,6 @@ namespace chart {
 
 namespace {
 
-// Directive keywords match in any case, but only ASCII letters fold, as the library reads them.
-bool _keywordIs(QStringView keyword, QLatin1StringView lower)
-{
-    if (keyword.size() != lower.size() || lower.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < keyword.size(); ++i) {
-        char16_t c = keyword[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            c += u'a' - u'A';
-        if (c != char16_t(lower[i].unicode()))
-            return false;
-    }
-    return true;
-}
-
 bool _isDirectiveLine(QStringView trimmed)
 {
     return trimmed.size() >= 2 && trimmed.front() == u'{' && trimmed.back() == u'}';
@@ -90,7 +75,7 @@ std::optional<Found> _bodyDirective(QStringView line)
         attributes = songfile::trimmed(bare.sliced(blank + 1));
     }
     for (const BodyDirective& d : bodyDirectives) {
-        if (_keywordIs(keyword, d.name) || _keywordIs(keyword, d.shortName)) {
+        if (songfile::keywordIs(keyword, d.name) || songfile::keywordIs(keyword, d.shortName)) {
             const bool labelled = d.action == Action::Start || d.action == Action::Recall;
             return Found{&d, labelled ? _labelAttribute(attributes) : QString()};
         }

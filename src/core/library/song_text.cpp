@@ -137,9 +137,11 @@ bool _splitDirective(QStringView line, QStringView* keyword, QStringView* body)
     return true;
 }
 
-bool _keywordIs(QStringView keyword, QLatin1StringView lower)
+} // namespace
+
+bool keywordIs(QStringView keyword, QLatin1StringView lower)
 {
-    if (keyword.size() != lower.size())
+    if (keyword.size() != lower.size() || lower.isEmpty())
         return false;
     for (qsizetype i = 0; i < keyword.size(); ++i) {
         char16_t c = keyword[i].unicode();
@@ -151,6 +153,8 @@ bool _keywordIs(QStringView keyword, QLatin1StringView lower)
     }
     return true;
 }
+
+namespace {
 
 // The value that "\s*(.+?)\s*}$" captures from the text between the colon and the closing
 // brace: the shortest text of at least one character after the leading white space, followed
@@ -199,7 +203,7 @@ Directive _directive(QStringView keyword)
                  {QLatin1StringView("subtitle"), Directive::Artist},
                  {QLatin1StringView("duration"), Directive::Duration}};
     for (const auto& n : names) {
-        if (_keywordIs(keyword, n.name)) // compares the lengths first
+        if (keywordIs(keyword, n.name)) // compares the lengths first
             return n.directive;
     }
     return Directive::None;
@@ -322,7 +326,7 @@ std::optional<QStringView> directiveValue(QStringView line,
     if (!_splitDirective(line, &keyword, &body))
         return std::nullopt;
     if (std::none_of(keywords.begin(), keywords.end(),
-                     [&](QLatin1StringView k) { return _keywordIs(keyword, k); }))
+                     [&](QLatin1StringView k) { return keywordIs(keyword, k); }))
         return std::nullopt;
     return _directiveBody(body);
 }
@@ -354,7 +358,7 @@ void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options)
         return;
     const Directive d = _directive(keyword);
     if (d == Directive::None) {
-        if (options.fullChordPro && _keywordIs(keyword, QLatin1StringView("meta"))) {
+        if (options.fullChordPro && keywordIs(keyword, QLatin1StringView("meta"))) {
             // {meta: NAME VALUE} or {meta: NAME: VALUE}: NAME's directive with that value.
             const std::optional<QStringView> meta = _directiveBody(body);
             if (!meta)

@@ -80,6 +80,10 @@ QList<QLatin1StringView> songExtensions(const ReadOptions& options);
 std::optional<QStringView> directiveValue(QStringView line,
                                           std::initializer_list<QLatin1StringView> keywords);
 
+// Whether a directive's keyword is the given lower-case one. Keywords match in any case, but only
+// ASCII letters fold: nothing beyond ASCII maps onto an ASCII letter. An empty one never matches.
+bool keywordIs(QStringView keyword, QLatin1StringView lower);
+
 // m:ss or seconds; with hours, h:mm:ss reads as such (else only the first colon counts).
 qint64 parseDuration(QStringView value, bool withHours = false);
 
