@@ -368,9 +368,7 @@ int _songs(const QString& folder, bool fullChordPro)
     std::thread songsWriter;
     LoadControl control;
     control.songsComplete = [&](const Source& source) {
-        songsWriter = std::thread([&json, &source] {
-            json.songsAndBooks(source);
-        });
+        songsWriter = std::thread([&json, &source] { json.songsAndBooks(source); });
     };
     // The process ends once the JSON is written: the library is left to the system, which takes
     // it back at once, where freeing a big library's items one by one costs a good part of a

@@ -338,7 +338,7 @@ void TestListLook::shapeLinesKeepOffTitles()
     f.reload();
     f.page->resize(width, 700);
     f.page->loadSetlist("Gig"); // One, A, Talk, B
-    for (int song : {6, 2, 7}) // G, C, H
+    for (int song : {6, 2, 7})  // G, C, H
         f.hpm->setlistRows.append(ListViewItem(f.hpm->sourceRows[song].item));
     f.hpm->addNonSong(4, "Wide walls of a long-winded second section", "", true);
     f.hpm->updateSetlistContent();
