@@ -4,10 +4,12 @@
 #include "core/app/window_place.h"
 #include "gui_fixture.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -47,6 +49,7 @@ private slots:
     void titlesStayInANarrowWindow_data();
     void titlesStayInANarrowWindow();
     void columnsGiveWayInTurn();
+    void cutTextsShowWholeInTooltips();
     void summaryLineWraps();
     void splitterPlaceIsKept();
     void fitWindowRect_data();
@@ -136,6 +139,48 @@ void TestWindowFit::columnsGiveWayInTurn()
              (std::vector<int>{35, 108, 0, 20, 35, 35}));
     QCOMPARE(fitColumns(rooms, 35 + 8 + 20 + 35 + 35), (std::vector<int>{35, 8, 0, 20, 35, 35}));
     QCOMPARE(fitColumns(rooms, 0), (std::vector<int>{35, 0, 0, 20, 35, 35}));
+}
+
+void TestWindowFit::cutTextsShowWholeInTooltips()
+{
+    CrowdedFixture f;
+    f.page->resize(800, 600);
+    QTest::qWait(20);
+    ListView* view = f.page->setlistView();
+    const auto tipAt = [](QWidget* widget, const QPoint& pos) {
+        QToolTip::hideText(); // it fades out
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            return QStringLiteral("<the last tooltip stays>");
+        QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A header cut to fit, and one that is whole.
+    QHeaderView* header = view->horizontalHeader();
+    const auto headerTip = [&](int column) {
+        return tipAt(header->viewport(),
+                     QPoint(header->sectionViewportPosition(column) + 2, header->height() / 2));
+    };
+    const QMap<QString, int> widths = columnWidths(view);
+    int cut = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == "Duration")
+            cut = c;
+    }
+    QVERIFY2(widths["Duration"] < columns::durationWidth, "the header is not cut");
+    QCOMPARE(headerTip(cut), QString("Duration"));
+    QCOMPARE(headerTip(0), QString()); // "#"
+    // A key too long for its cell; a short one has no tooltip.
+    int keyColumn = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (f.page->setlistModel()->columnAt(c) == RowsModel::key)
+            keyColumn = c;
+    }
+    f.hpm->setlistRows[1].item->key = "Ebmaj7(add9)";
+    f.hpm->setlistRows[3].item->key = "E";
+    view->viewport()->update();
+    QCOMPARE(tipAt(view->viewport(), f.cellCenter(view, 1, keyColumn)), QString("Ebmaj7(add9)"));
+    QCOMPARE(tipAt(view->viewport(), f.cellCenter(view, 3, keyColumn)), QString());
 }
 
 void TestWindowFit::summaryLineWraps()

@@ -4,7 +4,9 @@
 #include "pages/theme.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -168,6 +170,19 @@ std::vector<int> fitColumns(const std::vector<ColumnRoom>& columns, int width)
 
 namespace {
 
+// Centred texts stand clear of the lines anyway; narrow columns keep more of them.
+int _inset(int alignment)
+{
+    return alignment & Qt::AlignHCenter ? columns::centredPadding / 2 : columns::textPadding / 2;
+}
+
+// Whether the text is cut in a cell of this width.
+bool _isCut(const QString& text, const QFont& font, int width, int alignment)
+{
+    return !text.isEmpty() &&
+           QFontMetrics(font).horizontalAdvance(text) > width - 2 * _inset(alignment);
+}
+
 void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColor& background,
                 const QColor& color, int alignment, bool bold, bool bottomLine)
 {
@@ -178,9 +193,7 @@ void _paintCell(QPainter* p, const QRect& rect, const QString& text, const QColo
         font.setWeight(QFont::Bold);
     p->setFont(font);
     p->setPen(color);
-    // Centred texts stand clear of the lines anyway; narrow columns keep more of them.
-    const int inset =
-        alignment & Qt::AlignHCenter ? columns::centredPadding / 2 : columns::textPadding / 2;
+    const int inset = _inset(alignment);
     const QRect textRect = rect.adjusted(inset, 0, -inset, 0);
     // Most texts fit: their bound tells so without laying them out twice.
     const QString shown =
@@ -232,6 +245,20 @@ QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) co
     return QSize(100, columns::rowHeight);
 }
 
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                             const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (_isCut(text, cellFont(), option.rect.width(),
+                   index.data(Qt::TextAlignmentRole).toInt())) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 ColumnHeader::ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionResizeMode(QHeaderView::Fixed);
@@ -255,4 +282,22 @@ void ColumnHeader::paintSection(QPainter* painter, const QRect& rect, int logica
 QSize ColumnHeader::sizeHint() const
 {
     return QSize(QHeaderView::sizeHint().width(), columns::rowHeight);
+}
+
+bool ColumnHeader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        const QString text =
+            section < 0 ? QString() : model()->headerData(section, Qt::Horizontal).toString();
+        QFont bold = cellFont();
+        bold.setWeight(QFont::Bold);
+        if (_isCut(text, bold, sectionSize(section),
+                   model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt())) {
+            QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+    }
+    return QHeaderView::viewportEvent(event);
 }

@@ -57,6 +57,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A cut text shows whole in a tooltip, unless the cell has a tooltip of its own.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 };
 
 // The header row of a list, drawn like its cells but bold and without bottom lines.
@@ -68,4 +71,6 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sizeHint() const override;
+    // A cut header shows whole in a tooltip.
+    bool viewportEvent(QEvent* event) override;
 };
