@@ -151,8 +151,9 @@ SettingsPage::SettingsPage(QWidget* parent)
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    about_ = _buildRightSide();
+    // Built in the order Tab goes through them.
     body->addWidget(_buildLeftSide(), 1);
+    about_ = _buildRightSide();
     body->addWidget(about_);
     layout->addLayout(body, 1);
 
@@ -173,6 +174,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     snackRow->addWidget(snackText, 1);
     snack_->hide();
 
+    placeColumns();
     refresh();
 }
 
@@ -221,7 +223,6 @@ QWidget* SettingsPage::_buildLeftSide()
     columns_->addWidget(first, 0, 0, Qt::AlignTop);
     columns_->setRowStretch(2, 1);
     scroll_->setWidget(side);
-    placeColumns();
     return scroll_;
 }
 
@@ -688,7 +689,8 @@ void SettingsPage::keyPressEvent(QKeyEvent* event)
 void SettingsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeColumns();
+    if (about_)
+        placeColumns();
     if (snack_->isVisible())
         snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 16);
 }

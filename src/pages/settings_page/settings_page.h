@@ -79,6 +79,6 @@ private:
     QScrollArea* scroll_;
     QGridLayout* columns_;
     QWidget* moreOptions_;
-    QWidget* about_;
+    QWidget* about_ = nullptr;
     QWidget* snack_;
 };
