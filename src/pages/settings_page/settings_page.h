@@ -48,7 +48,6 @@ protected:
 
 private:
     QWidget* _buildLeftSide();
-    QWidget* _buildRightSide();
     void _buildTimeRow(QVBoxLayout* col, QWidget* side);
     void _buildSchemeRow(QVBoxLayout* col, QWidget* side);
     void _buildOptionSwitches(QVBoxLayout* col, QWidget* side);
