@@ -495,6 +495,13 @@ void TestSettingsPage::foldersComeFirst()
     QCOMPARE(more->y() < display->geometry().bottom(), sideBySide);
     QVERIFY(more->mapTo(s, QPoint(more->width(), 0)).x() <=
             s->findChild<QWidget*>("aboutPanel")->x());
+    // Tab goes through the options and the folders before the about panel's links.
+    QStringList chain;
+    for (QWidget* w = s->nextInFocusChain(); w != s; w = w->nextInFocusChain())
+        chain << w->objectName();
+    QVERIFY(chain.indexOf("timeSlider") >= 0);
+    QVERIFY(chain.indexOf("addSourceButton") > chain.indexOf("timeSlider"));
+    QVERIFY(chain.indexOf("homeLink") > chain.indexOf("fullChordProSwitch"));
 }
 
 void TestSettingsPage::links()

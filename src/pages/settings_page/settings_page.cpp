@@ -4,7 +4,7 @@
 #include "core/library/folder_reader.h"
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
-#include "pages/links.h"
+#include "pages/settings_page/about_panel.h"
 #include "pages/settings_page/step_slider.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -88,19 +87,6 @@ QToolButton* _iconButton(const QString& icon, const QString& tip, QWidget* paren
     return b;
 }
 
-QPushButton* _linkButton(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(theme::roboto(11));
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { color: #B3E5FC; border: none; padding: 4px 8px; }"
-                       "QPushButton:hover { color: white; text-decoration: underline; }"
-                       "QPushButton:focus { text-decoration: underline; }"));
-    return b;
-}
-
 QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -110,22 +96,6 @@ QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
     label->setWordWrap(true); // the panel may be narrow
     return label;
 }
-
-// The about panel's blue gradient.
-class GradientPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, QColor(0x42, 0xA5, 0xF5));
-        g.setColorAt(1, QColor(0x0D, 0x47, 0xA1));
-        p.fillRect(rect(), g);
-    }
-};
 
 } // namespace
 
@@ -151,8 +121,11 @@ SettingsPage::SettingsPage(QWidget* parent)
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    about_ = _buildRightSide();
+    // Built in the order Tab goes through them.
     body->addWidget(_buildLeftSide(), 1);
+    auto* about = new AboutPanel(gdm->versionText, this);
+    connect(about, &AboutPanel::linkChosen, this, &SettingsPage::openLink);
+    about_ = about;
     body->addWidget(about_);
     layout->addLayout(body, 1);
 
@@ -173,6 +146,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     snackRow->addWidget(snackText, 1);
     snack_->hide();
 
+    placeColumns();
     refresh();
 }
 
@@ -221,7 +195,6 @@ QWidget* SettingsPage::_buildLeftSide()
     columns_->addWidget(first, 0, 0, Qt::AlignTop);
     columns_->setRowStretch(2, 1);
     scroll_->setWidget(side);
-    placeColumns();
     return scroll_;
 }
 
@@ -450,60 +423,6 @@ void SettingsPage::_buildSourcesBox(QVBoxLayout* col, QWidget* side)
     col->addWidget(box);
 }
 
-QWidget* SettingsPage::_buildRightSide()
-{
-    auto* panel = new GradientPanel(this);
-    panel->setObjectName(QStringLiteral("aboutPanel"));
-    auto* col = new QVBoxLayout(panel);
-    col->setSpacing(6);
-    col->addStretch();
-    auto* logo = new QLabel(panel);
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/pictures/ravelmint_256.png"))
-                        .scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("background: transparent;"));
-    col->addWidget(logo);
-    col->addWidget(_whiteText(QStringLiteral("Quillory"), theme::roboto(28, QFont::Bold), panel));
-    auto* version = _whiteText(gdm->versionText, theme::roboto(11), panel);
-    version->setObjectName(QStringLiteral("versionText"));
-    col->addWidget(version);
-    col->addWidget(_whiteText(tr("A companion program to Cantaveil"), theme::roboto(11), panel));
-    col->addSpacing(12);
-
-    auto addCentered = [&](QWidget* w) {
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(w);
-        row->addStretch();
-        col->addLayout(row);
-    };
-    auto* home = _linkButton(links::host, panel);
-    home->setObjectName(QStringLiteral("homeLink"));
-    connect(home, &QPushButton::clicked, this, [this] { openLink(links::home); });
-    addCentered(home);
-    col->addWidget(_whiteText(tr("Instructions and Help:"), theme::roboto(11), panel));
-    auto* help = _linkButton(tr("Quillory Help Page"), panel);
-    help->setObjectName(QStringLiteral("helpLink"));
-    connect(help, &QPushButton::clicked, this, [this] { openLink(links::help); });
-    addCentered(help);
-    col->addSpacing(12);
-    auto* coffee = new QPushButton(theme::icon(QStringLiteral("local_cafe"), theme::primary()),
-                                   tr("Buy me a coffee"), panel);
-    coffee->setObjectName(QStringLiteral("donateButton"));
-    coffee->setCursor(Qt::PointingHandCursor);
-    coffee->setFont(theme::roboto(11, QFont::Medium));
-    coffee->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: %1; border: none;"
-                       " border-radius: 18px; padding: 8px 18px; }"
-                       "QPushButton:hover, QPushButton:focus { background: #E3F2FD; }")
-            .arg(theme::underBlue.name())); // on white in both schemes
-    connect(coffee, &QPushButton::clicked, this, [this] { openLink(links::donate); });
-    addCentered(coffee);
-    col->addStretch();
-    return panel;
-}
-
 void SettingsPage::refresh()
 {
     const int step = std::clamp(gdm->settings.timeBetween, 0, 120) / 20;
@@ -688,7 +607,8 @@ void SettingsPage::keyPressEvent(QKeyEvent* event)
 void SettingsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeColumns();
+    if (about_)
+        placeColumns();
     if (snack_->isVisible())
         snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 16);
 }

@@ -48,7 +48,6 @@ protected:
 
 private:
     QWidget* _buildLeftSide();
-    QWidget* _buildRightSide();
     void _buildTimeRow(QVBoxLayout* col, QWidget* side);
     void _buildSchemeRow(QVBoxLayout* col, QWidget* side);
     void _buildOptionSwitches(QVBoxLayout* col, QWidget* side);
@@ -79,6 +78,6 @@ private:
     QScrollArea* scroll_;
     QGridLayout* columns_;
     QWidget* moreOptions_;
-    QWidget* about_;
+    QWidget* about_ = nullptr;
     QWidget* snack_;
 };
