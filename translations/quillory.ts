@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>AboutPanel</name>
+    <message>
+        <source>A companion program to Cantaveil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instructions and Help:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillory Help Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buy me a coffee</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Chart</name>
     <message>
         <source>a folder, not a song file</source>
@@ -1217,22 +1236,6 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>Add new...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A companion program to Cantaveil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Instructions and Help:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quillory Help Page</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Buy me a coffee</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
