@@ -6,6 +6,7 @@
 #include "app.h"
 #include "core/app/service_locator.h"
 #include "core/setlist/home_page_logic.h"
+#include "offscreen_screen.h"
 #include "pages/dialogs.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
         std::fputs("usage: quillory-screenshot EXAMPLES_FOLDER OUTPUT_FOLDER [dark]\n", stderr);
         return 64;
     }
+    // The offscreen platform's own screen is 800 by 800, and a window never opens larger than its
+    // screen: the pictures are taken on a screen with room for the window.
+    useUsualScreen();
     const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral(".png");
     const QString examples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString out = QString::fromLocal8Bit(argv[2]);
