@@ -197,10 +197,22 @@ void TestWindowFit::summaryLineWraps()
                             .arg(summary->height())
                             .arg(summary->heightForWidth(summary->width()))));
     QVERIFY(summary->height() >= 2 * line);
+    // The hint lines under the lists stay level: the song list makes room beside the longer
+    // summary.
+    const auto hintLines = [&] {
+        QList<int> tops;
+        for (const QLabel* label : f.page->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith("---"))
+                tops.append(label->mapTo(f.page.get(), QPoint(0, 0)).y());
+        return tops;
+    };
+    QCOMPARE(hintLines().size(), 2);
+    QCOMPARE(hintLines().first(), hintLines().last());
     // Wide: one line again.
     f.page->resize(1600, 700);
     QTest::qWait(20);
     QVERIFY(summary->height() < 2 * line);
+    QCOMPARE(hintLines().first(), hintLines().last());
 }
 
 void TestWindowFit::splitterPlaceIsKept()

@@ -150,6 +150,7 @@ void MyHomePage::connectSetlistSide()
     connect(setlist_, &SetlistSide::rowChosen, this, &MyHomePage::selectSetlistRow);
     connect(setlist_, &SetlistSide::hintClicked, this, &MyHomePage::onSetlistHintClick);
     connect(setlist_, &SetlistSide::planRequested, this, &MyHomePage::editPlan);
+    connect(setlist_, &SetlistSide::summaryHeightChanged, songs_, &SongSide::setSummaryHeight);
     connect(history_, &SetlistHistory::restored, this, [this] {
         calcSetlistWidths();
         lastSetlistIndex = -1;

@@ -12,6 +12,7 @@
 #include "pages/theme.h"
 #include "pages/widgets.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolTip>
@@ -63,6 +64,7 @@ SetlistSide::SetlistSide(std::shared_ptr<HomePageManager> hpm,
     summary_->setFont(theme::condensed(10));
     // With a target and a start time the line is long: in a narrow window it goes on below.
     summary_->setWordWrap(true);
+    summary_->installEventFilter(this);
     col->addWidget(summary_);
     // The left side's skipped-files line has the same height as this gap.
 }
@@ -147,4 +149,11 @@ void SetlistSide::refreshSummary()
                    gig::formatClock(*hpm->endClock);
     summary_->setTextFormat(Qt::RichText);
     summary_->setText(summary);
+}
+
+bool SetlistSide::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == summary_ && event->type() == QEvent::Resize)
+        emit summaryHeightChanged(summary_->height());
+    return QWidget::eventFilter(watched, event);
 }

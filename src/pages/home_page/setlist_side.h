@@ -42,6 +42,11 @@ signals:
     void hintClicked();
     // The summary was clicked: the start time and target.
     void planRequested();
+    // The summary line's height changed (it wraps in a narrow window).
+    void summaryHeightChanged(int height);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshSummary();

@@ -93,7 +93,19 @@ void SongSide::buildLines(QVBoxLayout* col)
     skipped_->hide();
     col->addWidget(skipped_);
     // Keep the bottoms of both lists level: the right side has a summary line here.
-    col->addSpacing(8 + QFontMetrics(theme::condensed(10)).height());
+    lines_ = col;
+    summaryRoom_ = new QSpacerItem(0, 8 + QFontMetrics(theme::condensed(10)).height(),
+                                   QSizePolicy::Minimum, QSizePolicy::Fixed);
+    col->addSpacerItem(summaryRoom_);
+}
+
+void SongSide::setSummaryHeight(int height)
+{
+    const int room = 8 + std::max(height, QFontMetrics(theme::condensed(10)).height());
+    if (room == summaryRoom_->sizeHint().height())
+        return;
+    summaryRoom_->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    lines_->invalidate();
 }
 
 void SongSide::onSearchDown()

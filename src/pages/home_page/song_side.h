@@ -12,6 +12,7 @@
 class ClickLabel;
 class QHBoxLayout;
 class QVBoxLayout;
+class QSpacerItem;
 class ListView;
 class QToolButton;
 class RowsModel;
@@ -34,6 +35,9 @@ public:
     SearchField* searchField() const { return searchField_; }
     QToolButton* selectorFace() const { return selectorFace_; }
     SelectorPopup* selectorPopup() const { return selectorPopup_; }
+
+    // Keeps the bottom of the song list level with the setlist's over a summary line this high.
+    void setSummaryHeight(int height);
 
     // The widths of the Title and Artist texts of the view shown.
     double titleWidth = 100;
@@ -114,6 +118,8 @@ private:
     QToolButton* selectorFace_;
     SearchField* searchField_;
     ClickLabel* skipped_;
+    QVBoxLayout* lines_ = nullptr;
+    QSpacerItem* summaryRoom_ = nullptr; // as high as the setlist's summary line
     SelectorPopup* selectorPopup_ = nullptr;
     QList<SelectorItem> selectorItems_;
     QHash<QString, QPair<double, double>> viewWidths_; // Title and Artist widths of each view
