@@ -124,3 +124,13 @@ QMenu* newMenu(QWidget* parent)
                  theme::text().name(), disabled.name()));
     return menu;
 }
+
+QLabel* whiteText(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true); // the about panel may be narrow
+    return label;
+}

@@ -52,3 +52,6 @@ protected:
 // A menu in the window's look (context menus, the list of stored setlists); it deletes itself
 // once closed.
 QMenu* newMenu(QWidget* parent);
+
+// Centred white text that wraps, for coloured grounds (the about panel, the settings' notice).
+QLabel* whiteText(const QString& text, const QFont& font, QWidget* parent);

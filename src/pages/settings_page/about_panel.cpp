@@ -2,6 +2,7 @@
 
 #include "pages/links.h"
 #include "pages/theme.h"
+#include "pages/widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,16 +25,6 @@ QPushButton* _linkButton(const QString& text, QWidget* parent)
     return b;
 }
 
-QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true); // the panel may be narrow
-    return label;
-}
-
 } // namespace
 
 AboutPanel::AboutPanel(const QString& versionText, QWidget* parent) : QWidget(parent)
@@ -50,11 +41,11 @@ AboutPanel::AboutPanel(const QString& versionText, QWidget* parent) : QWidget(pa
     logo->setAlignment(Qt::AlignCenter);
     logo->setStyleSheet(QStringLiteral("background: transparent;"));
     col->addWidget(logo);
-    col->addWidget(_whiteText(QStringLiteral("Quillory"), theme::roboto(28, QFont::Bold), panel));
-    auto* version = _whiteText(versionText, theme::roboto(11), panel);
+    col->addWidget(whiteText(QStringLiteral("Quillory"), theme::roboto(28, QFont::Bold), panel));
+    auto* version = whiteText(versionText, theme::roboto(11), panel);
     version->setObjectName(QStringLiteral("versionText"));
     col->addWidget(version);
-    col->addWidget(_whiteText(tr("A companion program to Cantaveil"), theme::roboto(11), panel));
+    col->addWidget(whiteText(tr("A companion program to Cantaveil"), theme::roboto(11), panel));
     col->addSpacing(12);
 
     auto addCentered = [&](QWidget* w) {
@@ -68,7 +59,7 @@ AboutPanel::AboutPanel(const QString& versionText, QWidget* parent) : QWidget(pa
     home->setObjectName(QStringLiteral("homeLink"));
     connect(home, &QPushButton::clicked, this, [this] { emit linkChosen(links::home); });
     addCentered(home);
-    col->addWidget(_whiteText(tr("Instructions and Help:"), theme::roboto(11), panel));
+    col->addWidget(whiteText(tr("Instructions and Help:"), theme::roboto(11), panel));
     auto* help = _linkButton(tr("Quillory Help Page"), panel);
     help->setObjectName(QStringLiteral("helpLink"));
     connect(help, &QPushButton::clicked, this, [this] { emit linkChosen(links::help); });

@@ -87,16 +87,6 @@ QToolButton* _iconButton(const QString& icon, const QString& tip, QWidget* paren
     return b;
 }
 
-QLabel* _whiteText(const QString& text, const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true); // the panel may be narrow
-    return label;
-}
-
 } // namespace
 
 void setFolderChooser(FolderChooser chooser)
@@ -141,7 +131,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     snackIcon->setPixmap(
         theme::icon(QStringLiteral("report_problem"), theme::onColor).pixmap(24, 24));
     snackRow->addWidget(snackIcon);
-    auto* snackText = _whiteText(tr("Can't delete active source!"), theme::roboto(11), snack_);
+    auto* snackText = whiteText(tr("Can't delete active source!"), theme::roboto(11), snack_);
     snackText->setObjectName(QStringLiteral("snackText"));
     snackRow->addWidget(snackText, 1);
     snack_->hide();
