@@ -23,7 +23,8 @@ namespace setlist_text {
 inline QString describe(const SetlistItem& e)
 {
     if (e.isSong())
-        return "song:" + e.fileName + (e.details.isEmpty() ? QString() : "|" + e.details);
+        return "song:" + e.fileName + (e.transpose ? QString(" %1").arg(int(e.transpose)) : "") +
+               (e.details.isEmpty() ? QString() : "|" + e.details);
     if (e.isMissing)
         return "missing:" + e.title + "|" + e.details;
     QString text = QString(e.isDivider ? "divider:" : "instruction:") + e.title + "|" + e.details;

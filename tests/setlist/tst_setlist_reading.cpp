@@ -167,6 +167,22 @@ void TestSetlistReading::planning_data()
         << QByteArray("Autumn Leaves\n/a\n/\n/  b \n/\n")
         << QStringList({"song:Autumn Leaves.cho|a\n\nb"}) << "- -"
         << QByteArray("Autumn Leaves\n/a\n/\n/b\n");
+    QTest::newRow("a transposition next to a note, wherever it stands, is written first")
+        << QByteArray("Autumn Leaves\n/fast\n/ TRANSPOSE  -3 \n/end on G\nHello.cho\n/transpose 2\n"
+                      "Autumn Leaves\n/transpose +11\n/transpose -1\n")
+        << QStringList({"song:Autumn Leaves.cho -3|fast\nend on G", "song:Hello.cho 2",
+                        "song:Autumn Leaves.cho 11|transpose -1"})
+        << "- -"
+        << QByteArray("Autumn Leaves\n/transpose -3\n/fast\n/end on G\nHello\n/transpose +2\n"
+                      "Autumn Leaves\n/transpose +11\n/transpose -1\n");
+    QTest::newRow("lines that only look like a transposition stay in the note")
+        << QByteArray("Autumn Leaves\n/transpose 12\n/transpose +\n/transposed +2\n/transpose 2b\n"
+                      "/transpose +0\n")
+        << QStringList({"song:Autumn Leaves.cho|transpose 12\ntranspose +\ntransposed +2\n"
+                        "transpose 2b"})
+        << "- -"
+        << QByteArray("Autumn Leaves\n/transpose 12\n/transpose +\n/transposed +2\n"
+                      "/transpose 2b\n");
     QTest::newRow("divider with target and break")
         << QByteArray("--- Set 2 ---\n/target 45:00\n/break 15:00\n/bring water\n")
         << QStringList({"divider:Set 2|bring water\n target 45:00 break 15:00"}) << "- -"
@@ -180,9 +196,10 @@ void TestSetlistReading::planning_data()
         << QStringList({"divider:S|break 5\ntarget soon\ntarget 45:99\ntargets 45:00\n"}) << "- -"
         << QByteArray();
     QTest::newRow("lines that name no song are written back as they were, with their notes")
-        << QByteArray("Yesterdy\n/capo 2\n/\n/end on G\nHello World.pro\n- Talk -\n/Hello\n")
-        << QStringList({"missing:Yesterdy|capo 2\n\nend on G", "missing:Hello World.pro|",
-                        "instruction:Talk|Hello\n"})
+        << QByteArray("Yesterdy\n/capo 2\n/transpose +2\n/\n/end on G\nHello World.pro\n"
+                      "- Talk -\n/Hello\n")
+        << QStringList({"missing:Yesterdy|capo 2\ntranspose +2\n\nend on G",
+                        "missing:Hello World.pro|", "instruction:Talk|Hello\n"})
         << "- -" << QByteArray();
     QTest::newRow("an instruction has no target")
         << QByteArray("- Tune -\n/target 45:00\n")

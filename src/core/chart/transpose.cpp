@@ -39,6 +39,17 @@ Chart transposed(const Chart& chart, int semitones)
     return _moved(chart, semitones, reached.accidentals(), reached.name());
 }
 
+QString keyReached(const QString& key, int semitones)
+{
+    if (semitones % 12 == 0)
+        return key;
+    const std::optional<Key> from = Key::parseLoose(key);
+    if (!from)
+        return key;
+    return from->transposed(semitones, semitones > 0 ? Accidentals::Sharps : Accidentals::Flats)
+        .name();
+}
+
 KeyMove transposedToKey(const Chart& chart, QStringView key)
 {
     const std::optional<Key> target = Key::parse(key);

@@ -33,6 +33,10 @@ struct KeyMove {
 // in Em) takes the song's.
 KeyMove transposedToKey(const Chart& chart, QStringView key);
 
+// The key a song in the key is moved to by the semitones, spelt as the header of its moved chart
+// spells it; the key as it is for 0 (or a multiple of 12) and for a key that does not read.
+QString keyReached(const QString& key, int semitones);
+
 // The key a chart sounds in with its capo, as the player reads it ("A" for a chart in G with
 // capo 2), or "" without a key that reads or a capo.
 QString soundingKey(const ChartInfo& info);

@@ -164,13 +164,61 @@ private:
 
 } // namespace
 
+std::optional<int> readTransposeLine(QStringView detail)
+{
+    constexpr QStringView keyword = u"transpose";
+    if (!detail.startsWith(keyword, Qt::CaseInsensitive))
+        return std::nullopt;
+    QStringView value = trimmed(detail.sliced(keyword.size()));
+    const bool down = value.startsWith(u'-');
+    if (down || value.startsWith(u'+'))
+        value = value.sliced(1);
+    if (value.isEmpty() || value.size() > 2)
+        return std::nullopt;
+    int semitones = 0;
+    for (const QChar c : value) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        semitones = semitones * 10 + (c.unicode() - u'0');
+    }
+    if (semitones > 11)
+        return std::nullopt;
+    return down ? -semitones : semitones;
+}
+
+QString transposeLineText(int semitones)
+{
+    return QStringLiteral("transpose %1%2")
+        .arg(QChar(semitones < 0 ? u'-' : u'+'))
+        .arg(qAbs(semitones));
+}
+
 SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString note)
 {
     const SetlistItemPtr& item = songs.at(song);
     if (note.isEmpty())
         return item;
+    int transpose = 0;
+    qsizetype start = 0;
+    while (start <= note.size()) {
+        qsizetype end = note.indexOf(u'\n', start);
+        if (end < 0)
+            end = note.size();
+        if (const std::optional<int> moved =
+                readTransposeLine(QStringView(note).sliced(start, end - start))) {
+            transpose = *moved;
+            note.remove(start, qMin(end + 1, note.size()) - start);
+            while (note.endsWith(u'\n'))
+                note.chop(1);
+            break;
+        }
+        start = end + 1;
+    }
+    if (note.isEmpty() && transpose == 0)
+        return item;
     auto noted = std::make_shared<SetlistItem>(*item);
     noted->details = std::move(note);
+    noted->transpose = qint8(transpose);
     return noted;
 }
 

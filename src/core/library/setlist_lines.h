@@ -8,11 +8,21 @@
 #include <QSet>
 #include <QStringView>
 
+#include <optional>
+
 class SongIndex;
 
 // The entry of the song at a position of the song list (title order): the library's song
-// itself, or a copy of it that carries the note of this entry.
+// itself, or a copy of it that carries the note of this entry. The first line of the note that
+// reads as a transposition is taken out of it into the entry's transpose.
 SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString note);
+
+// The detail line under a song that moves it for the set, "/transpose +2": the keyword in any
+// case, then a whole number of semitones from -11 to 11 with or without its sign. Nothing for
+// any other line (it stays part of the note).
+std::optional<int> readTransposeLine(QStringView detail);
+// Its text without the "/": "transpose +2", "transpose -3".
+QString transposeLineText(int semitones);
 
 // Turns the lines of one setlist file into entries, appended to entries; songs is the song list
 // that index was made from. Detail lines before the first entry may give the setlist's start

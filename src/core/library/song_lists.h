@@ -27,6 +27,9 @@ struct SetlistItem {
     // written back as it was. It counts as no song, as an instruction does (isInstruction is set
     // too), until the folder holds a song that the line names.
     bool isMissing = false;
+    // A song entry of a setlist: the semitones its chart is moved by for this set (-11 to 11),
+    // from the entry's "/transpose" line; the song file stays as it is.
+    qint8 transpose = 0;
     // Songs only, from {key}, {capo} and {time}.
     QString key;
     qint64 capo = 0;

@@ -1,5 +1,6 @@
 #include "core/setlist/file_operations.h"
 
+#include "core/library/setlist_lines.h"
 #include "core/library/time_lines.h"
 
 #include <QCoreApplication>
@@ -324,6 +325,11 @@ QString setlistFileText(const Setlist& setlist, const DataLayer& library)
                 // No line can name a file whose name holds a line break: keep the name as an
                 // instruction rather than break the file.
                 text += QLatin1String("- ") + oneLine(item->fileName) + QLatin1String(" -\n");
+            }
+            if (item->transpose != 0) {
+                text += u'/';
+                text += transposeLineText(item->transpose);
+                text += u'\n';
             }
             detailLines(text, item->details); // the entry's note
             continue;
