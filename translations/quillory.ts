@@ -511,6 +511,10 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>%1 (active)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Play Setlist</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -1088,6 +1092,11 @@ without a key, or in the other mode, for --key).
         <extracomment>Moves the song of this setlist entry to another key.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Play from Here</source>
+        <extracomment>Opens the stage view at this entry.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SetlistFiles</name>
@@ -1490,6 +1499,85 @@ Open the menu at the top left, choose Settings and add your song folder with &qu
     </message>
     <message>
         <source>&amp;Add to list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Stage</name>
+    <message>
+        <source>End of the set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <extracomment>What comes after the entry on stage; %1 names a song (with its key), a section or an instruction.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key %1</source>
+        <extracomment>%1 is the key the song is played in tonight, as &quot;A (+2)&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tempo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
+        <extracomment>%1 is the section&apos;s title, %2 the time played in it, %3 its target.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+%1 behind</source>
+        <extracomment>%1 is how long after its planned start the entry began, as &quot;+2:10&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ahead</source>
+        <extracomment>%1 is how long before its planned start the entry began.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>on time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StageView</name>
+    <message>
+        <source>Playing a setlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stage — %1 — Quillory</source>
+        <extracomment>The stage view&apos;s window title; %1 says where the set stands.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to song %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <extracomment>The page of a song on stage, as &quot;Page 2 of 3&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n song(s), %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Target %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

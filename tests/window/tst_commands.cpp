@@ -121,25 +121,25 @@ void TestCommands::setlistMenuEntries()
     GuiFixture f;
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
-    QCOMPARE(
-        openMenuEntries(),
-        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
-                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(openMenuEntries(),
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
+                          "Add &Divider...", "Add &Instruction...", "-", "&Play from Here",
+                          "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
-    QCOMPARE(
-        openMenuEntries(),
-        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Edit...", "&Transpose...",
-                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(openMenuEntries(),
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Edit...", "&Transpose...",
+                          "Add &Divider...", "Add &Instruction...", "-", "&Play from Here",
+                          "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // The keyboard opens it on the current row: Shift+F10 or the Menu key.
     f.page->setlistView()->setFocus();
     f.page->setlistView()->setCurrentRow(3);
     QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(
-        openMenuEntries(),
-        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
-                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(openMenuEntries(),
+             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
+                          "Add &Divider...", "Add &Instruction...", "-", "&Play from Here",
+                          "&Start Time and Target..."}));
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
     QApplication::activePopupWidget()->close();
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);

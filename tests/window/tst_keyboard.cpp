@@ -241,6 +241,7 @@ void TestKeyboard::menuPlacesStay()
                               "Add &Divider...",
                               "Add &Instruction...",
                               "-",
+                              "&Play from Here",
                               "&Start Time and Target..."};
     // Nothing to undo or redo; then something to undo; then both.
     for (int state = 0; state < 3; ++state) {

@@ -90,4 +90,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>StageView</name>
+    <message numerus="yes">
+        <source>%n song(s), %1</source>
+        <translation>
+            <numerusform>%n song, %1</numerusform>
+            <numerusform>%n songs, %1</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

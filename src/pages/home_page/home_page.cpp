@@ -16,6 +16,7 @@
 #include "pages/home_page/song_folder.h"
 #include "pages/home_page/song_side.h"
 #include "pages/home_page/title_bar.h"
+#include "pages/stage/stage_view.h"
 #include "pages/theme.h"
 
 #include <QAction>
@@ -227,6 +228,12 @@ void MyHomePage::addKeys()
     actions_->setMayAct([this] { return !overlayOpen(); });
     // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
     // before any shortcut).
+    // F5 plays the setlist from the current row, or from its start.
+    auto* play = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(play, &QShortcut::activated, this, [this] {
+        if (!overlayOpen())
+            playSetlist(std::max(0, setlist_->view()->currentRow()));
+    });
     for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
@@ -417,6 +424,7 @@ void MyHomePage::connectCommands()
 {
     actions_->setLoadMenuAt(loadButton());
     connect(actions_, &SetlistActions::changed, this, &MyHomePage::refresh);
+    connect(actions_, &SetlistActions::playRequested, this, &MyHomePage::playSetlist);
     connect(actions_, &SetlistActions::rowsChanged, this, [this](bool remeasure) {
         if (remeasure)
             calcSetlistWidths();
@@ -456,6 +464,25 @@ void MyHomePage::connectCommands()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The stage
+
+StageView* MyHomePage::stageView() const
+{
+    return stage_;
+}
+
+void MyHomePage::playSetlist(int fromRow)
+{
+    if (hpm->setlistRows.isEmpty() || stage_)
+        return;
+    StageView::Setup setup;
+    setup.rows = hpm->setlistRows;
+    setup.folder = gdm->sourcePath;
+    setup.fullChordPro = gdm->settings.fullChordPro;
+    stage_ = StageView::play(this, std::move(setup), fromRow);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drawer
 
 void MyHomePage::buildDrawer()
@@ -472,6 +499,9 @@ void MyHomePage::buildDrawer()
         history_->undoText(), QStringLiteral("undo"), [this] { undoEdit(); }, history_->canUndo());
     item(
         history_->redoText(), QStringLiteral("redo"), [this] { redoEdit(); }, history_->canRedo());
+    item(
+        tr("Play Setlist"), QStringLiteral("play_arrow"), [this] { playSetlist(0); },
+        !hpm->setlistRows.isEmpty());
     //: A heading of the menu, over the entries that change what the window shows.
     drawer_->addHeading(tr("Manage"));
     item(tr("Settings"), QStringLiteral("settings"), [this] { openSettings(); });

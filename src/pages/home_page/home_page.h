@@ -21,6 +21,7 @@ class ListView;
 class NoticeBar;
 class PreferenceProblems;
 class TitleBar;
+class StageView;
 class QToolButton;
 class RowsModel;
 class SearchField;
@@ -160,6 +161,11 @@ public:
     Drawer* drawer() const { return drawer_; }
     QToolButton* loadButton() const;
 
+    // The stage view over the whole screen, from the setlist's row (F5, the drawer, the setlist's
+    // Play from Here); the one open, or none.
+    void playSetlist(int fromRow);
+    StageView* stageView() const;
+
 signals:
     // The active source is loaded and the song list filled (after start and every reload).
     void sourceLoaded();
@@ -209,6 +215,7 @@ private:
     SongFolder* folder_;
     bool postInitScheduled_ = false;
     QPointer<QWidget> lastFocus_;
+    QPointer<StageView> stage_;
     QMetaObject::Connection focusWatch_; // the last control of the window that had the keyboard
     PreferenceProblems* preferenceProblems_;
     bool closing_ = false;      // the close request is being answered

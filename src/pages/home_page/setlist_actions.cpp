@@ -187,6 +187,10 @@ void SetlistActions::showContextMenu(int index, const QPoint& globalPos)
     menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add &Instruction..."), this,
                     [this, at] { addNonSong(at, false); });
     menu->addSeparator();
+    //: Opens the stage view at this entry.
+    menu->addAction(theme::icon(QStringLiteral("play_arrow")), tr("&Play from Here"), this,
+                    [this, index] { emit playRequested(index); })
+        ->setEnabled(onRow);
     menu->addAction(theme::icon(QStringLiteral("schedule")), tr("&Start Time and Target..."), this,
                     [this, index] {
                         editPlan();

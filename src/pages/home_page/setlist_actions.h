@@ -74,6 +74,8 @@ public:
 signals:
     // The setlist's figures or plan changed.
     void changed();
+    // Play from Here: the stage view, from that row.
+    void playRequested(int row);
     // Rows of the setlist changed, and the selection's anchor is gone; remeasure: their texts
     // too, so the columns are measured again.
     void rowsChanged(bool remeasure);
