@@ -129,6 +129,10 @@ public:
 private:
     const QFontMetricsF& fm(Ink ink) const { return metrics_[size_t(ink)]; }
     qreal lineHeight(Ink ink) const { return fm(ink).height(); }
+    // The width of a lyric or a chord. Shaping each word of a long chart would take longer than
+    // a frame: text of the Latin letters (the fonts are set without kerning) is measured as the
+    // sum of its characters' advances, each measured once; other text is shaped.
+    qreal advance(Ink ink, QStringView text);
     qreal right() const { return width_ - look_.margin; }
 
     // Opens a block at the current height; a section's label waits for its first line.
@@ -144,12 +148,32 @@ private:
     const Look& look_;
     const qreal width_;
     std::vector<QFontMetricsF> metrics_;
+    static constexpr char16_t simpleEnd = 0x300; // the combining marks begin here
+    std::array<std::vector<qreal>, inkCount> advances_;
     Layout layout_;
     Block block_;
-    qreal y_ = 0;        // the top of the next block
-    qreal h_ = 0;        // the height of the open block so far
-    bool label_ = false; // the open block holds a label that waits for its line
+    qreal y_ = 0;             // the top of the next block
+    qreal h_ = 0;             // the height of the open block so far
+    bool label_ = false;      // the open block holds a label that waits for its line
+    bool afterEmpty_ = false; // the last line was an empty one
 };
+
+qreal Builder::advance(Ink ink, QStringView text)
+{
+    std::vector<qreal>& known = advances_[size_t(ink)];
+    if (known.empty())
+        known.assign(simpleEnd, -1);
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= simpleEnd)
+            return fm(ink).horizontalAdvance(text.toString());
+        qreal& a = known[c.unicode()];
+        if (a < 0)
+            a = fm(ink).horizontalAdvance(c);
+        sum += a;
+    }
+    return sum;
+}
 
 Block& Builder::open(qreal gapAbove)
 {
@@ -229,58 +253,85 @@ void Builder::header(const chart::Chart& chart)
 void Builder::addLyrics(const chart::Line& line, qreal x)
 {
     const QList<Piece> pieces = _pieces(line);
-    const bool chords = !line.chords.isEmpty();
     const bool words = !line.text.trimmed().isEmpty();
     const QFontMetricsF& lyricMetrics = fm(Ink::Lyrics);
-    const qreal chordRow = chords ? lineHeight(Ink::Chord) : 0;
-    const qreal lyricRow = words || !chords ? lineHeight(Ink::Lyrics) : 0;
-    const qreal blank = lyricMetrics.horizontalAdvance(u' ');
+    const qreal lyricRow = words || line.chords.isEmpty() ? lineHeight(Ink::Lyrics) : 0;
+    const qreal blank = advance(Ink::Lyrics, u" ");
     const qreal wrapIndent = x + look_.indent;
+
+    // The runs of a row are placed across first; the row's chord line, when it has chords, then
+    // decides how far down its lyrics stand.
+    struct Placed {
+        Run run;
+        bool lyricRow;
+    };
+    QList<Placed> row;
+    bool rowChords = false;
+    const auto endRow = [&] {
+        const qreal chordRow = rowChords ? lineHeight(Ink::Chord) : 0;
+        for (Placed& placed : row) {
+            placed.run.at.ry() += h_ + (placed.lyricRow ? chordRow : 0);
+            block_.runs.append(std::move(placed.run));
+        }
+        h_ += chordRow + lyricRow;
+        row.clear();
+        rowChords = false;
+    };
 
     qreal at = x;          // where the next lyric text starts
     qreal chordEnd = -1e9; // where the last chord of the row ends
-    bool rowEmpty = true;
     QString lastText;
-    const auto newRow = [&] {
-        h_ += chordRow + lyricRow;
-        at = wrapIndent;
-        chordEnd = -1e9;
-        rowEmpty = true;
-    };
+    qsizetype lyricRun = -1; // the run of the row that the next words may join
+    QString lyricText;       // its text with the blanks after it
     for (const Piece& piece : pieces) {
         const Ink chordInk = piece.annotation ? Ink::Annotation : Ink::Chord;
-        const qreal textWidth = lyricMetrics.horizontalAdvance(piece.text);
-        const qreal chordWidth = piece.hasChord ? fm(chordInk).horizontalAdvance(piece.chord) : 0;
-        const bool mayBreak = !rowEmpty && (lastText.isEmpty() || lastText.back().isSpace());
+        const QString trimmed = _rightTrimmed(piece.text);
+        const qreal trimmedWidth = advance(Ink::Lyrics, trimmed);
+        const qreal textWidth =
+            trimmedWidth + (piece.text.size() - trimmed.size()) * advance(Ink::Lyrics, u" ");
+        const qreal chordWidth = piece.hasChord ? advance(chordInk, piece.chord) : 0;
+        // A row breaks between words only, never inside one.
+        const bool mayBreak = !row.isEmpty() && (lastText.isEmpty() || lastText.back().isSpace());
         qreal pos = at;
         if (piece.hasChord && pos < chordEnd + blank)
             pos = chordEnd + blank; // the chord before needs the room
-        const qreal trimmedWidth = lyricMetrics.horizontalAdvance(_rightTrimmed(piece.text));
         if (mayBreak && pos + std::max(trimmedWidth, chordWidth) > right()) {
-            newRow();
-            pos = at;
+            endRow();
+            lyricRun = -1;
+            at = pos = wrapIndent;
+            chordEnd = -1e9;
         }
         if (pos > at && words && _endsWithLetter(lastText) && _startsWithLetter(piece.text)) {
             // A word pulled apart by a wide chord is joined by a dash in its gap.
-            const qreal dash = lyricMetrics.horizontalAdvance(u'-');
-            block_.runs.append(
-                {QPointF((at + pos - dash) / 2, h_ + chordRow + lyricMetrics.ascent()),
-                 QStringLiteral("-"), Ink::Joint});
+            const qreal dash = advance(Ink::Lyrics, u"-");
+            row.append({{QPointF((at + pos - dash) / 2, lyricMetrics.ascent()), QStringLiteral("-"),
+                         Ink::Joint},
+                        true});
         }
         if (piece.hasChord) {
-            block_.runs.append({QPointF(pos, h_ + fm(chordInk).ascent()), piece.chord, chordInk});
+            row.append({{QPointF(pos, fm(chordInk).ascent()), piece.chord, chordInk}, false});
             chordEnd = pos + chordWidth;
+            rowChords = true;
         }
-        if (words && !piece.text.trimmed().isEmpty())
-            block_.runs.append({QPointF(pos, h_ + chordRow + lyricMetrics.ascent()),
-                                _rightTrimmed(piece.text), Ink::Lyrics});
+        if (words) {
+            // Words that follow one another without a gap are one run, painted at once.
+            if (pos == at && lyricRun >= 0) {
+                lyricText += piece.text;
+                row[lyricRun].run.text = _rightTrimmed(lyricText);
+            } else if (!trimmed.isEmpty()) {
+                lyricRun = row.size();
+                lyricText = piece.text;
+                row.append({{QPointF(pos, lyricMetrics.ascent()), trimmed, Ink::Lyrics}, true});
+            } else {
+                lyricRun = -1;
+            }
+        }
         at = pos + textWidth;
         layout_.width =
             std::max(layout_.width, std::max(pos + trimmedWidth, chordEnd) + look_.margin);
         lastText = piece.text;
-        rowEmpty = false;
     }
-    h_ += chordRow + lyricRow;
+    endRow();
 }
 
 void Builder::addMono(const chart::Line& line, qreal x)
@@ -309,6 +360,7 @@ void Builder::addMono(const chart::Line& line, qreal x)
 
 void Builder::addLine(const chart::Line& line, qreal x, bool mono)
 {
+    afterEmpty_ = line.kind == chart::LineKind::Empty;
     switch (line.kind) {
     case chart::LineKind::Empty:
         h_ += lineHeight(mono ? Ink::Mono : Ink::Lyrics) * (mono ? 1.0 : 0.6);
@@ -352,7 +404,8 @@ void Builder::addSection(const chart::Chart& chart, qsizetype index)
                           section.kind == chart::SectionKind::Bridge;
     const qreal x = look_.margin + (indented ? look_.indent : 0);
     const bool bar = section.kind == chart::SectionKind::Chorus;
-    const qreal gap = index > 0 ? lineHeight(Ink::Lyrics) * 0.5 : 0;
+    // A section is set off from what comes before it, unless an empty line does that already.
+    const qreal gap = index > 0 && !afterEmpty_ ? lineHeight(Ink::Lyrics) * 0.5 : 0;
     const QString label = chart::sectionLabel(chart, index).trimmed();
     if (!label.isEmpty()) {
         open(gap);
@@ -433,6 +486,9 @@ Look Look::forScheme(qreal scale)
     set(Ink::MonoChord, monoBold, c.primary);
     set(Ink::Joint, theme::roboto(size), c.mutedText);
     set(Ink::Message, theme::roboto(size * 0.95), c.mutedText);
+    // Lyrics and chords are measured character by character (see Builder::advance).
+    for (Ink ink : {Ink::Lyrics, Ink::Chord, Ink::Annotation, Ink::Joint})
+        look.fonts[size_t(ink)].setKerning(false);
     look.bar = c.primary;
     look.highlight = c.noteMark;
     look.margin = 12 * scale;

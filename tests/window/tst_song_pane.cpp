@@ -222,11 +222,12 @@ void TestSongPane::paneWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("pane");
-    // The lists need 605 pixels (two sides of 300 and the line between them).
+    // The lists keep 700 pixels.
     QTest::newRow("too narrow for both: left out") << 800 << 0;
-    QTest::newRow("just room for the least pane") << 845 << 240;
-    QTest::newRow("the lists keep their least width") << 900 << 295;
-    QTest::newRow("a third") << 1024 << 341;
+    QTest::newRow("not room for the least pane") << 939 << 0;
+    QTest::newRow("room for the least pane") << 940 << 240;
+    QTest::newRow("the lists keep their room") << 1000 << 300;
+    QTest::newRow("a third") << 1200 << 400;
     QTest::newRow("at most") << 1920 << 640;
 }
 
@@ -234,7 +235,7 @@ void TestSongPane::paneWidth()
 {
     QFETCH(int, width);
     QFETCH(int, pane);
-    QCOMPARE(ListArea::paneWidthFor(width, 605), pane);
+    QCOMPARE(ListArea::paneWidthFor(width, 700), pane);
 }
 
 void TestSongPane::chordsNeverOverlap_data()

@@ -41,9 +41,9 @@ void ListArea::resizeEvent(QResizeEvent*)
 
 void ListArea::place()
 {
-    const int pane = wanted_ ? paneWidthFor(width(), std::max(lists_->minimumSizeHint().width(),
-                                                              lists_->minimumWidth()))
-                             : 0;
+    const int lists =
+        std::max({lists_->minimumSizeHint().width(), lists_->minimumWidth(), leastListsWidth});
+    const int pane = wanted_ ? paneWidthFor(width(), lists) : 0;
     lists_->setGeometry(0, 0, width() - pane, height());
     if (pane > 0)
         pane_->setGeometry(width() - pane, 0, pane, height());

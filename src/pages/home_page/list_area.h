@@ -4,8 +4,9 @@
 
 // The room under the title bar: the two lists (with the line between them) and, when it is
 // wanted, the song pane at their right. The pane takes a third of the width, within bounds, and
-// never the lists' least widths: while the window is too narrow for both, the pane is left out.
-// Without the pane the lists have the whole room, as if this were not here.
+// leaves the lists at least the room they have in the narrowest window (their commands keep
+// their labels): while the window is too narrow for both, the pane is left out. Without the pane
+// the lists have the whole room, as if this were not here.
 class ListArea : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
     static int paneWidthFor(int width, int listsWidth);
     static constexpr int leastPaneWidth = 240;
     static constexpr int mostPaneWidth = 640;
+    static constexpr int leastListsWidth = 700;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -126,11 +126,12 @@ void SongPane::showEvent(QShowEvent* event)
     schedule(true);
 }
 
-void SongPane::resizeEvent(QResizeEvent* event)
+bool SongPane::viewportEvent(QEvent* event)
 {
-    QScrollArea::resizeEvent(event);
-    if (qRound(layout_.width) != viewport()->width() || canvas_->width() < viewport()->width())
+    // The chart wraps to the width in sight, which a scroll bar coming or going changes too.
+    if (event->type() == QEvent::Resize && isVisible() && viewport()->width() != laidOutWidth_)
         relayout();
+    return QScrollArea::viewportEvent(event);
 }
 
 void SongPane::keyPressEvent(QKeyEvent* event)
@@ -204,7 +205,8 @@ void SongPane::showEntry(const SetlistItemPtr& entry, int transpose)
 
 void SongPane::relayout()
 {
-    const qreal width = viewport()->width();
+    laidOutWidth_ = viewport()->width();
+    const qreal width = laidOutWidth_;
     layout_ = chart_ ? chartview::layOut(*chart_, look_, width)
                      : chartview::layOutMessage(message_, look_, width);
     canvas_->resize(int(std::ceil(std::max(layout_.width, width))), int(std::ceil(layout_.height)));

@@ -40,7 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -73,4 +73,5 @@ private:
     chartview::Look look_;
     chartview::Layout layout_;
     int filesRead_ = 0;
+    int laidOutWidth_ = -1;
 };
