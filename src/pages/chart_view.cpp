@@ -250,6 +250,8 @@ void Builder::header(const chart::Chart& chart)
     }
 }
 
+// One pass over the words of the line, kept whole: where each word goes depends on the chord
+// before it, the row so far and the run it may join, which parts of it would pass to each other.
 void Builder::addLyrics(const chart::Line& line, qreal x)
 {
     const QList<Piece> pieces = _pieces(line);

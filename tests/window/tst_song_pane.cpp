@@ -68,6 +68,7 @@ private slots:
     void followsTheCurrentRowOfEitherList();
     void setlistEntryShownTransposed();
     void fileReadWhenShown();
+    void scrolledFromTheKeyboard();
     void paneWidth_data();
     void paneWidth();
     void chordsNeverOverlap_data();
@@ -216,6 +217,31 @@ void TestSongPane::fileReadWhenShown()
     // Shown again: the current row's song.
     QTest::keyClick(songs, Qt::Key_F3);
     QTRY_COMPARE(shownTitle(pane), QString("E"));
+}
+
+void TestSongPane::scrolledFromTheKeyboard()
+{
+    GuiFixture f({"showSongPane=true"});
+    QByteArray song = "{title: Long}\n";
+    for (int i = 0; i < 80; ++i)
+        song += "[G]Line " + QByteArray::number(i) + " of a [C]long song\n";
+    writeBytes(f.dir.filePath("songs/A.cho"), song);
+    SongPane* pane = f.page->songPane();
+    f.click(f.page->sourceView(), 0);
+    QTRY_COMPARE(shownTitle(pane), QString("Long"));
+    QScrollBar* bar = pane->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(pane, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    QVERIFY(bar->value() > 0);
+    // Another song starts at its top.
+    f.click(f.page->sourceView(), 1);
+    QTRY_COMPARE(shownTitle(pane), QString("B"));
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestSongPane::paneWidth_data()

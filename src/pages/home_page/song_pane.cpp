@@ -158,8 +158,8 @@ void SongPane::showCurrent()
     SetlistItemPtr entry;
     if (row >= 0 && row < rows.size())
         entry = rows[row].item;
-    // The song list's entries are the library's songs: only a setlist entry is transposed.
-    const int transpose = entry && setlist ? entry->transpose : 0;
+    // Only the entries of setlists carry a transposition; the library's songs have none.
+    const int transpose = entry ? entry->transpose : 0;
     Shown now{entry,
               entry && gdm->sourcePath.size() ? QDir(gdm->sourcePath).filePath(entry->fileName)
                                               : QString(),
