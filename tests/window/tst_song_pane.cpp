@@ -199,6 +199,15 @@ void TestSongPane::fileReadWhenShown()
     f.click(songs, 0);
     QTRY_COMPARE(shownTitle(pane), QString("A changed"));
 
+    // Rows passed within one turn of the event loop (a held key) are not read; the row the
+    // keys stop on is, once.
+    const int before = pane->filesRead();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(songs, Qt::Key_Down);
+    QTRY_COMPARE(shownTitle(pane), QString("E"));
+    QTest::qWait(20);
+    QCOMPARE(pane->filesRead(), before + 1);
+
     // A file that cannot be read says why in the pane; no dialog opens.
     QVERIFY(QFile::remove(f.dir.filePath("songs/B.cho")));
     QVERIFY(QDir().mkpath(f.dir.filePath("songs/B.cho")));
