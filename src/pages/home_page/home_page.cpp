@@ -225,13 +225,13 @@ void MyHomePage::addKeys()
 {
     // The commands act only while the lists are in view, not under the drawer or the settings.
     actions_->setMayAct([this] { return !overlayOpen(); });
-    // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
-    // before any shortcut).
     auto* paneKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(paneKey, &QShortcut::activated, this, [this] {
         if (!overlayOpen())
             toggleSongPane();
     });
+    // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
+    // before any shortcut).
     for (const QKeySequence& keys : {QKeySequence(QKeySequence::Find), QKeySequence(u'/')}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
