@@ -68,6 +68,7 @@ bench: build
 	$(BUILD)/bench/quillory-bench-window
 	$(BUILD)/bench/quillory-bench-logic
 	$(BUILD)/bench/quillory-bench-search
+	$(BUILD)/bench/quillory-bench-chart
 	@if command -v Xvfb >/dev/null && [ -x $(BUILD)/bench/quillory-bench-outside ]; then \
 		$(BUILD)/bench/quillory-bench-outside --app $(BUILD)/quillory; \
 	else \

@@ -88,6 +88,7 @@ void TestSettings::defaultsWhenNothingStored()
     QCOMPARE(s.winY, 10.0);
     QCOMPARE(s.winWidth, 800.0);
     QCOMPARE(s.winHeight, 600.0);
+    QVERIFY(!s.showSongPane);
 }
 
 void TestSettings::windowChecks_data()
@@ -185,6 +186,7 @@ void TestSettings::saveAndLoadAgain()
     s.winWidth = 1024;
     s.winHeight = 768;
     s.listSplit = 0.625;
+    s.showSongPane = true;
     QVERIFY(s.save());
 
     Settings back;
@@ -200,6 +202,7 @@ void TestSettings::saveAndLoadAgain()
     QCOMPARE(back.winWidth, 1024.0);
     QCOMPARE(back.winHeight, 768.0);
     QCOMPARE(back.listSplit, 0.625);
+    QVERIFY(back.showSongPane);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

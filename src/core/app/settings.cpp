@@ -203,10 +203,11 @@ QString Settings::storePath() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile,   timeBetween,   startWithColors, resetNumbersPerSection,
-            columns,     fullChordPro,  printing,        showShape,
-            colorScheme, currentSource, sources,         winX,
-            winY,        winWidth,      winHeight,       listSplit};
+    return {storeFile,    timeBetween,  startWithColors, resetNumbersPerSection,
+            columns,      fullChordPro, printing,        showShape,
+            showSongPane, colorScheme,  currentSource,   sources,
+            winX,         winY,         winWidth,        winHeight,
+            listSplit};
 }
 
 namespace {
@@ -229,6 +230,7 @@ void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
     v.printing.clock = _readFlag(s, "printClock", defaults.printing.clock);
     v.printing.shape = _readFlag(s, "printShape", defaults.printing.shape);
     v.showShape = _readFlag(s, "showShape", defaults.showShape);
+    v.showSongPane = _readFlag(s, "showSongPane", defaults.showSongPane);
     v.colorScheme = s.value("colorScheme", defaults.colorScheme).toString();
     if (v.colorScheme != QLatin1String("light") && v.colorScheme != QLatin1String("dark"))
         v.colorScheme = defaults.colorScheme;
@@ -368,6 +370,7 @@ bool Settings::save() const
     s.setValue("printClock", printing.clock);
     s.setValue("printShape", printing.shape);
     s.setValue("showShape", showShape);
+    s.setValue("showSongPane", showSongPane);
     s.setValue("colorScheme", colorScheme);
     s.setValue("currentSource", currentSource);
     s.setValue("sources", _createSourcesList());

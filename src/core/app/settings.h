@@ -46,6 +46,8 @@ struct Settings {
     // shape strip under the setlist (key showShape).
     PlanPrinting printing;
     bool showShape = true;
+    // The chart of the current song beside the setlist (key showSongPane).
+    bool showSongPane = false;
     // Light or dark screens: "system" (the desktop's choice), "light" or "dark" (key colorScheme).
     QString colorScheme = QStringLiteral("system");
     QString currentSource = QStringLiteral("Default");
@@ -98,6 +100,7 @@ private:
         bool fullChordPro;
         PlanPrinting printing;
         bool showShape;
+        bool showSongPane;
         QString colorScheme;
         QString currentSource;
         QList<SourceRecord> sources;

@@ -4,6 +4,7 @@
 #include "pages/dialogs.h"
 #include "pages/home_page/command_bar.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/list_area.h"
 #include "pages/home_page/list_splitter.h"
 #include "pages/home_page/list_view.h"
 #include "pages/home_page/notice_bar.h"
@@ -14,6 +15,7 @@
 #include "pages/home_page/setlist_history.h"
 #include "pages/home_page/setlist_side.h"
 #include "pages/home_page/song_folder.h"
+#include "pages/home_page/song_pane.h"
 #include "pages/home_page/song_side.h"
 #include "pages/home_page/title_bar.h"
 #include "pages/stage/stage_view.h"
@@ -59,7 +61,10 @@ MyHomePage::MyHomePage(QWidget* parent)
     split->setShare(gdm->settings.listSplit);
     connect(split, &ListSplitter::shareChanged, this,
             [this](double share) { gdm->settings.listSplit = share; });
-    layout->addWidget(split, 1);
+    songPane_ = new SongPane(hpm, gdm, songs_->view(), setlist_->view());
+    listArea_ = new ListArea(split, songPane_, this);
+    listArea_->setPaneWanted(gdm->settings.showSongPane);
+    layout->addWidget(listArea_, 1);
 
     drawer_ = new Drawer(this);
     connect(drawer_, &Drawer::aboutToOpen, this, &MyHomePage::buildDrawer);
@@ -87,7 +92,8 @@ MyHomePage::MyHomePage(QWidget* parent)
                         bar->button(Command::load),
                         bar->button(Command::save),
                         bar->button(Command::saveAs),
-                        bar->button(Command::print)};
+                        bar->button(Command::print),
+                        songPane_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     songs_->view()->setAccessibleName(tr("Songs"));
@@ -226,6 +232,11 @@ void MyHomePage::addKeys()
 {
     // The commands act only while the lists are in view, not under the drawer or the settings.
     actions_->setMayAct([this] { return !overlayOpen(); });
+    auto* paneKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(paneKey, &QShortcut::activated, this, [this] {
+        if (!overlayOpen())
+            toggleSongPane();
+    });
     // Ctrl+F and "/" lead to the search; a text field keeps its "/" (it takes printable keys
     // before any shortcut).
     // F5 plays the setlist from the current row, or from its start.
@@ -288,7 +299,8 @@ bool MyHomePage::isMainControl(const QWidget* w) const
 {
     return w && (w == titleBar_->menuButton() || w == songs_->selectorFace() ||
                  w == songs_->searchField() || w == songs_->view() || w == setlist_->view() ||
-                 setlist_->commandBar()->isAncestorOf(w) || setlist_->notice()->isAncestorOf(w));
+                 w == songPane_ || setlist_->commandBar()->isAncestorOf(w) ||
+                 setlist_->notice()->isAncestorOf(w));
 }
 
 void MyHomePage::keepFocus()
@@ -522,6 +534,8 @@ void MyHomePage::buildDrawer()
              savePreferences(); // remembered at once, like a choice in the settings
              refresh();
          });
+    item(gdm->settings.showSongPane ? tr("Hide Song") : tr("Show Song"), QStringLiteral("lyrics"),
+         [this] { toggleSongPane(); });
     item(tr("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
     item(tr("Check Library"), QStringLiteral("fact_check"), [this] { openLibraryCheck(); });
     //: A heading of the menu, over the song folders to choose from.
@@ -534,6 +548,16 @@ void MyHomePage::buildDrawer()
              [this, name] { switchSource(name); });
     }
     drawer_->endEntries();
+}
+
+void MyHomePage::toggleSongPane()
+{
+    gdm->settings.showSongPane = !gdm->settings.showSongPane;
+    savePreferences(); // remembered at once, like a choice in the settings
+    const bool paneHadKeyboard = songPane_->hasFocus();
+    listArea_->setPaneWanted(gdm->settings.showSongPane);
+    if (paneHadKeyboard && !songPane_->isVisible())
+        songPane_->followedList()->setFocus();
 }
 
 void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)
@@ -568,6 +592,7 @@ void MyHomePage::onFolderLoaded(const std::shared_ptr<DataLayer>& library, bool 
     if (byWatch)
         songs_->showPlace(kept);
     folder_->delivered(byWatch);
+    songPane_->folderRead();
     // Taking the folder saved the preferences.
     preferenceProblems_->tell();
     emit sourceLoaded();

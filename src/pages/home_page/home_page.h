@@ -17,6 +17,7 @@
 #include <optional>
 
 class Drawer;
+class ListArea;
 class ListView;
 class NoticeBar;
 class PreferenceProblems;
@@ -26,6 +27,7 @@ class QToolButton;
 class RowsModel;
 class SearchField;
 class SelectorPopup;
+class SongPane;
 
 // The main window: the song list on the left, the setlist being built on the right. It is the
 // face of rooms that own their widgets and state: the song side (SongSide), the setlist side
@@ -136,6 +138,9 @@ public:
     void buildDrawer();
     void switchSource(const QString& name);
     void refreshSource();
+    // Shows or hides the song pane beside the setlist (F3), and remembers it.
+    void toggleSongPane();
+    SongPane* songPane() const { return songPane_; }
     void openSettings() { screens_->openSettings(); }
     // The check of the active folder, over the lists.
     void openLibraryCheck() { screens_->openLibraryCheck(); }
@@ -221,4 +226,6 @@ private:
     bool closing_ = false;      // the close request is being answered
     bool closePending_ = false; // a close request waits for the dialogs to go
     OverlayScreens* screens_;
+    ListArea* listArea_;
+    SongPane* songPane_;
 };

@@ -1,0 +1,120 @@
+// Time of drawing a song's chart in the song pane: a chart of 200 lines (verses and choruses of
+// chords over lyrics, comments, a tab) laid out to the pane's width and painted into an image of
+// the pane's size, many rounds; then the whole of what the pane does when a row becomes current
+// (reading and parsing the file, moving it by 2 semitones, laying out and painting). The target
+// is under 5 ms for the drawing.
+#include "app.h"
+#include "core/chart/chart_reader.h"
+#include "core/chart/transpose.h"
+#include "pages/chart_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char* const lyrics[] = {"When the harbour lights are burning and the tide is rolling in",
+                              "I know the way back home again across the silver bay",
+                              "Shine on, shine on, hallelujah, through the longest night",
+                              "Every road I ever walked has led me back to you"};
+const char* const chords[] = {"G", "C", "D7", "Em", "Cmaj7", "Am7", "D/F#", "Gsus4"};
+
+// A ChordPro song of about lines lines of chords and lyrics.
+QByteArray makeSong(int lines)
+{
+    QByteArray text = "{title: Harbour Lights}\n{subtitle: The Night Ferries}\n{key: G}\n"
+                      "{capo: 2}\n{tempo: 96}\n{time: 6/8}\n{comment: Gently, fingerpicked}\n";
+    int written = 0;
+    for (int section = 0; written < lines; ++section) {
+        const bool chorus = section % 2 == 1;
+        text += chorus ? "{start_of_chorus}\n" : "{start_of_verse}\n";
+        for (int i = 0; i < 8 && written < lines; ++i, ++written) {
+            const QByteArray line = lyrics[(section + i) % 4];
+            const QList<QByteArray> words = line.split(' ');
+            QByteArray out;
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                if (w % 3 == 0)
+                    out += QByteArray("[") + chords[(section * 3 + i + w) % 8] + "]";
+                out += words[w] + (w + 1 < words.size() ? " " : "");
+            }
+            text += out + "\n";
+        }
+        text += chorus ? "{end_of_chorus}\n" : "{end_of_verse}\n";
+        if (section % 4 == 3) {
+            text += "{highlight: Band stops}\n{start_of_tab}\ne|-----0---3---|\nB|---0---0-----|\n"
+                    "{end_of_tab}\n";
+            written += 3;
+        }
+    }
+    return text;
+}
+
+struct Figures {
+    double median = 0;
+    double max = 0;
+};
+
+Figures timeIt(const std::function<void()>& op, int rounds)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        op();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MyApp::prepare(app);
+    const int rounds = 200;
+    const QSize pane(360, 900);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Harbour Lights.cho");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(makeSong(200)) < 0)
+        return 1;
+    file.close();
+    const chart::Chart chart = *chart::readChartFile(path).chart;
+    const chartview::Look look = chartview::Look::forScheme();
+    QImage image(pane, QImage::Format_ARGB32_Premultiplied);
+    const auto render = [&](const chart::Chart& c) {
+        const chartview::Layout layout = chartview::layOut(c, look, pane.width());
+        image.fill(Qt::white);
+        QPainter p(&image);
+        chartview::paint(p, layout, look, QRectF(QPointF(0, 0), pane));
+    };
+    render(chart); // untimed: the fonts' caches fill
+    qsizetype lines = 0;
+    for (const chart::Section& s : chart.body)
+        lines += s.lines.size();
+    std::printf("chart of %lld lines, pane of %d x %d pixels, %d rounds\n", qlonglong(lines),
+                pane.width(), pane.height(), rounds);
+    const auto report = [](const char* what, Figures f) {
+        std::printf("  %-44s median %6.2f ms, max %6.2f ms\n", what, f.median, f.max);
+    };
+    report("lay out and paint", timeIt([&] { render(chart); }, rounds));
+    report("lay out", timeIt([&] { chartview::layOut(chart, look, pane.width()); }, rounds));
+    report(
+        "read, parse, transpose +2, lay out and paint",
+        timeIt([&] { render(chart::transposed(*chart::readChartFile(path).chart, 2)); }, rounds));
+    return 0;
+}
