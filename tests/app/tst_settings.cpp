@@ -185,6 +185,7 @@ void TestSettings::saveAndLoadAgain()
     s.winWidth = 1024;
     s.winHeight = 768;
     s.listSplit = 0.625;
+    s.exportFolder = QString::fromUtf8("/home/\xC3\xA9 a,b");
     QVERIFY(s.save());
 
     Settings back;
@@ -200,6 +201,7 @@ void TestSettings::saveAndLoadAgain()
     QCOMPARE(back.winWidth, 1024.0);
     QCOMPARE(back.winHeight, 768.0);
     QCOMPARE(back.listSplit, 0.625);
+    QCOMPARE(back.exportFolder, s.exportFolder);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

@@ -1,6 +1,7 @@
 // The context menus and the dialogs, answered through their real widgets, and the keyboard
 // around them.
 #include "command_helpers.h"
+#include "core/output/setlist_csv.h"
 #include "core/setlist/file_operations.h"
 #include "full_disk.h"
 #include "pages/home_page/shape_strip.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -28,6 +30,8 @@ private slots:
     void tabFollowsTheScreen();
     void keysAnswerWhereTheKeyboardIs_data();
     void keysAnswerWhereTheKeyboardIs();
+    void exportCsv();
+    void exportCsvFails();
 };
 
 void TestCommands::dialogHoldsTheWindow()
@@ -444,5 +448,116 @@ void TestCommands::keysAnswerWhereTheKeyboardIs()
     QCOMPARE(filesIn(folder), expected);
     QCOMPARE(openedOn, opensOn);
 }
+namespace {
+
+// Answers the save dialogs of the exports with path, noting where each one started.
+struct SaveAnswers {
+    QStringList suggested;
+    QString path;
+    SaveAnswers()
+    {
+        setSaveFileChooser([this](QWidget*, const QString&, const QString& start, const QString&) {
+            suggested << start;
+            return path;
+        });
+    }
+    ~SaveAnswers() { setSaveFileChooser(nullptr); }
+};
+
+} // namespace
+
+void TestCommands::exportCsv()
+{
+    GuiFixture f;
+    SaveAnswers answers;
+    QAction* action = f.page->findChild<QAction*>("exportCsv");
+    QToolButton* print = button(f, "buttonPrint");
+    // Greyed while the setlist is empty, in the print button's menu and in the drawer.
+    QVERIFY(!action->isEnabled());
+    f.page->drawer()->open();
+    const auto entries = f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry");
+    QCOMPARE(entries[2]->text(), "Export CSV...");
+    QVERIFY(!entries[2]->isEnabled());
+    f.page->drawer()->close();
+    f.page->loadSetlist("Gig");
+    QVERIFY(action->isEnabled());
+
+    // From the keyboard: Alt+Down on the print button opens its menu. The first export starts in
+    // the documents folder, under the setlist's name.
+    QTemporaryDir out;
+    answers.path = out.filePath("gig.csv");
+    QStringList menu;
+    QTimer::singleShot(0, [&] {
+        menu = openMenuEntries();
+        chooseInOpenMenu("Export CSV...");
+    });
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(menu, QStringList({"Export CSV..."}));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(
+        answers.suggested,
+        QStringList({(QFileInfo(documents).isDir() ? documents : QDir::homePath()) + "/Gig.csv"}));
+    const QByteArray csv = setlistCsv(f.hpm->setlistRows);
+    QVERIFY(csv.contains("\r\n2,song,1,A,Artist A,"));
+    QCOMPARE(readBytes(answers.path), csv);
+    QCOMPARE(f.gdm->settings.exportFolder, out.path());
+    QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("exportFolder").toString(), out.path());
+
+    // The next one starts where the last one went. Over a file that is there, the question opens
+    // on Cancel: Return keeps the file; OK writes over it.
+    writeBytes(answers.path, "old");
+    QString asked;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        asked = dialogTitle(d);
+        pressKey("return");
+    });
+    clickDrawerEntry(f, "Export CSV...");
+    QCOMPARE(answers.suggested.last(), out.filePath("Gig.csv"));
+    QCOMPARE(asked, "Overwrite file");
+    QCOMPARE(readBytes(answers.path), QByteArray("old"));
+    whenDialogOpens([](TwoButtonDialog* d) { d->okButton()->click(); });
+    action->trigger();
+    QCOMPARE(readBytes(answers.path), csv);
+
+    // Cancelling the save dialog writes nothing.
+    answers.path.clear();
+    action->trigger();
+    QCOMPARE(answers.suggested.size(), 4);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"gig.csv"}));
+}
+
+void TestCommands::exportCsvFails()
+{
+    // A full disk: the old file stays whole, and a message says why.
+    GuiFixture f;
+    SaveAnswers answers;
+    f.page->loadSetlist("Gig");
+    const QString folder = f.dir.filePath("full");
+    FullDisk disk(folder);
+    answers.path = folder + "/gig.csv";
+    writeBytes(answers.path, "old");
+    disk.fill();
+    QString title, text;
+    whenDialogOpens([&](TwoButtonDialog* overwrite) {
+        whenDialogOpens(
+            [&](TwoButtonDialog* d) {
+                title = dialogTitle(d);
+                text = d->findChild<QLabel*>("messageText")->text();
+                d->okButton()->click();
+            },
+            overwrite);
+        overwrite->okButton()->click();
+    });
+    f.page->findChild<QAction*>("exportCsv")->trigger();
+    disk.release();
+    QCOMPARE(title, "Not exported");
+    QVERIFY2(text.startsWith("The setlist could not be written to " + answers.path + ". "),
+             qPrintable(text));
+    QVERIFY(text.size() > answers.path.size() + 40); // with the system's reason
+    QCOMPARE(readBytes(answers.path), QByteArray("old"));
+    QVERIFY(f.gdm->settings.exportFolder.isEmpty());
+}
+
 QTEST_MAIN(TestCommands)
 #include "tst_commands.moc"

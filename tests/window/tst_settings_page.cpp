@@ -535,9 +535,9 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     writeBytes(other.filePath("Zed.cho"), "{title: Zed}\n");
     f.gdm->settings.sources.append(SourceRecord{"B", other.path()});
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f),
-             QStringList({"Undo", "Redo", "Settings", "Hide Colors", "Hide Set Shape",
-                          "Refresh Data", "Check Library", "Songs (active)", "B"}));
+    QCOMPARE(drawerEntries(f), QStringList({"Undo", "Redo", "Export CSV...", "Settings",
+                                            "Hide Colors", "Hide Set Shape", "Refresh Data",
+                                            "Check Library", "Songs (active)", "B"}));
     f.page->drawer()->close();
 
     f.page->loadSetlist("Gig");
@@ -557,7 +557,7 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     QCOMPARE(f.gdm->settings.currentSource, "B");
     QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), "B");
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f).mid(7), QStringList({"Songs", "B (active)"}));
+    QCOMPARE(drawerEntries(f).mid(8), QStringList({"Songs", "B (active)"}));
     f.page->drawer()->close();
     // A shift-click after the switch starts a new range.
     f.click(f.page->sourceView(), 0, Qt::ShiftModifier);
@@ -583,7 +583,7 @@ void TestSettingsPage::hideColors()
     QVERIFY(html.contains("<tr class=whtback>"));
     QVERIFY(!html.contains("<tr class=redback>"));
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f)[3], "Show Colors");
+    QCOMPARE(drawerEntries(f)[4], "Show Colors");
     f.page->drawer()->close();
     clickDrawerEntry(f, "Show Colors");
     QVERIFY(f.gdm->showColors);

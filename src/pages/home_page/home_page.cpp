@@ -250,6 +250,7 @@ void MyHomePage::refresh()
     setWindowTitle(tr("%1[*] \u2014 Quillory")
                        .arg(hpm->setlistName.isEmpty() ? tr("New Setlist") : hpm->setlistName));
     setWindowModified(hpm->hasUnsavedChanges());
+    actions_->updateEnabled();
     songs_->refresh();
     setlist_->refresh();
     // A notice speaks of one setlist; the watch follows the open one's file.
@@ -432,6 +433,7 @@ void MyHomePage::connectCommands()
         refresh();
     });
     connect(actions_, &SetlistActions::deleteRequested, this, &MyHomePage::removeSelected);
+    connect(actions_, &SetlistActions::preferencesChanged, this, &MyHomePage::savePreferences);
     connect(actions_, &SetlistActions::keyboardTo, this, [this](int row) {
         ListView* view = setlist_->view();
         if (row >= 0 && row < hpm->setlistRows.size()) {
@@ -466,6 +468,9 @@ void MyHomePage::buildDrawer()
         history_->undoText(), QStringLiteral("undo"), [this] { undoEdit(); }, history_->canUndo());
     item(
         history_->redoText(), QStringLiteral("redo"), [this] { redoEdit(); }, history_->canRedo());
+    item(
+        actions_->exportCsvAction()->text(), QStringLiteral("table_view"),
+        [this] { actions_->exportCsv(); }, !hpm->setlistRows.isEmpty());
     //: A heading of the menu, over the entries that change what the window shows.
     drawer_->addHeading(tr("Manage"));
     item(tr("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
