@@ -8,6 +8,7 @@
 #include "pages/theme.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -32,6 +33,7 @@ private slots:
     void keysAnswerWhereTheKeyboardIs();
     void exportCsv();
     void exportCsvFails();
+    void saveDialog();
 };
 
 void TestCommands::dialogHoldsTheWindow()
@@ -450,15 +452,17 @@ void TestCommands::keysAnswerWhereTheKeyboardIs()
 }
 namespace {
 
-// Answers the save dialogs of the exports with path, noting where each one started.
+// Answers the save dialogs of the exports with path (or, while there are any, with the next of
+// paths), noting where each one started.
 struct SaveAnswers {
     QStringList suggested;
     QString path;
+    QStringList paths;
     SaveAnswers()
     {
         setSaveFileChooser([this](QWidget*, const QString&, const QString& start, const QString&) {
             suggested << start;
-            return path;
+            return paths.isEmpty() ? path : paths.takeFirst();
         });
     }
     ~SaveAnswers() { setSaveFileChooser(nullptr); }
@@ -505,26 +509,24 @@ void TestCommands::exportCsv()
     QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("exportFolder").toString(), out.path());
 
     // The next one starts where the last one went. Over a file that is there, the question opens
-    // on Cancel: Return keeps the file; OK writes over it.
+    // on Cancel: Return keeps the file and goes back to the save dialog at that name, where
+    // cancelling writes nothing.
     writeBytes(answers.path, "old");
     QString asked;
     whenDialogOpens([&](TwoButtonDialog* d) {
         asked = dialogTitle(d);
         pressKey("return");
     });
+    answers.paths = QStringList{answers.path, QString()};
     clickDrawerEntry(f, "Export CSV...");
-    QCOMPARE(answers.suggested.last(), out.filePath("Gig.csv"));
+    QCOMPARE(answers.suggested.mid(1), QStringList({out.filePath("Gig.csv"), answers.path}));
     QCOMPARE(asked, "Overwrite file");
     QCOMPARE(readBytes(answers.path), QByteArray("old"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"gig.csv"}));
+    // OK writes over it.
     whenDialogOpens([](TwoButtonDialog* d) { d->okButton()->click(); });
     action->trigger();
     QCOMPARE(readBytes(answers.path), csv);
-
-    // Cancelling the save dialog writes nothing.
-    answers.path.clear();
-    action->trigger();
-    QCOMPARE(answers.suggested.size(), 4);
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"gig.csv"}));
 }
 
 void TestCommands::exportCsvFails()
@@ -557,6 +559,32 @@ void TestCommands::exportCsvFails()
     QVERIFY(text.size() > answers.path.size() + 40); // with the system's reason
     QCOMPARE(readBytes(answers.path), QByteArray("old"));
     QVERIFY(f.gdm->settings.exportFolder.isEmpty());
+}
+
+void TestCommands::saveDialog()
+{
+    // The real dialog: a name without a suffix takes the filter's, and a file that is there is
+    // taken without a question of the dialog's own (the window asks its own, Cancel first).
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("old.csv"), "old");
+    QWidget window;
+    window.show();
+    for (const auto& [typed, chosen] : {std::pair{"tonight", "tonight.csv"},
+                                        {"old.csv", "old.csv"},
+                                        {"notes.txt", "notes.txt"}}) {
+        QTimer::singleShot(0, [typed = QString(typed)] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const QString path = chooseSaveFile(&window, "Export CSV", dir.filePath("Gig.csv"),
+                                            "CSV files (*.csv);;All files (*)");
+        QCOMPARE(path, dir.filePath(chosen));
+    }
+    QCOMPARE(readBytes(dir.filePath("old.csv")), QByteArray("old"));
 }
 
 QTEST_MAIN(TestCommands)

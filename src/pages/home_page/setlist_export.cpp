@@ -39,14 +39,15 @@ void SetlistActions::exportCsv()
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(hpm->printName() + QStringLiteral(".csv"));
-    //: The kinds of file the save dialog of Export CSV offers.
-    const QString path = chooseSaveFile(window_, tr("Export CSV"), suggested,
-                                        tr("CSV files (*.csv);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path) && !getOKCancel(window_))
-        return;
+    QString path = QDir(folder).filePath(hpm->printName() + QStringLiteral(".csv"));
+    // Cancel in the question before overwriting goes back to the save dialog, at that name.
+    do {
+        //: The kinds of file the save dialog of Export CSV offers.
+        path =
+            chooseSaveFile(window_, tr("Export CSV"), path, tr("CSV files (*.csv);;All files (*)"));
+        if (path.isEmpty())
+            return;
+    } while (QFileInfo::exists(path) && !getOKCancel(window_));
     QString why;
     // A link there is a path the user chose: the file goes where it leads.
     if (!writeWholeFile(path, setlistCsv(hpm->setlistRows), &why, LinkAtPath::follow)) {
