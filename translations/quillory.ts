@@ -185,6 +185,29 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <extracomment>The tip of OK in a dialog with a field of several lines, where Return is a new line.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Transpose</source>
+        <extracomment>The dialog that moves a song of the setlist to another key.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Semitones</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The song file names no key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key %1, as in the song file</source>
+        <extracomment>%1 is the song&apos;s key.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key %1 (from %2)</source>
+        <extracomment>%1 is the key reached, %2 the song&apos;s key in its file.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileOperations</name>
@@ -800,6 +823,24 @@ without a key, or in the other mode, for --key).
         <source>No song file in this folder is named like this line</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>its key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved from %1 up %n semitone(s) in this setlist; the song file stays as it is</source>
+        <extracomment>%1 is the song&apos;s key in its file (or &quot;its key&quot;); %n counts semitones.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved from %1 down %n semitone(s) in this setlist; the song file stays as it is</source>
+        <extracomment>%1 is the song&apos;s key in its file (or &quot;its key&quot;); %n counts semitones.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ScreenBar</name>
@@ -1036,6 +1077,15 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>&amp;Start Time and Target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Transpose...</source>
+        <extracomment>Moves the song of this setlist entry to another key.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -453,6 +453,19 @@ void TestPrintout::optionalColumns()
              qPrintable(rows));
     QVERIFY(!rows.contains("F#m"));
     QVERIFY(rows.contains("<td>2 songs</td>\n<td></td>\n<td class=\"cent\">3:20</td>"));
+
+    // A transposed entry prints the key it reaches, marked with the move.
+    f.global->settings.columns = {true, false, false};
+    auto moved = std::make_shared<SetlistItem>(*song);
+    moved->transpose = -2;
+    auto keyless = std::make_shared<SetlistItem>(*plain);
+    keyless->transpose = 1;
+    f.manager->setlistRows = {ListViewItem(moved), ListViewItem(keyless)};
+    f.manager->updateSetlistContent();
+    const QString movedRows = rowsOf(f);
+    QVERIFY2(movedRows.contains("<td>Z</td>\n<td class=\"cent\">Em (-2)</td>"),
+             qPrintable(movedRows));
+    QVERIFY2(movedRows.contains("<td></td>\n<td class=\"cent\">(+1)</td>"), qPrintable(movedRows));
 }
 
 void TestPrintout::planAdditions_data()

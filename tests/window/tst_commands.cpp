@@ -12,9 +12,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+// What the model gives for a row's cell of that column.
+QVariant cellOf(const RowsModel* model, int row, RowsModel::Column column,
+                int role = Qt::DisplayRole)
+{
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->columnAt(c) == column)
+            return model->index(row, c).data(role);
+    }
+    return QVariant();
+}
+
+} // namespace
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -26,6 +42,7 @@ private slots:
     void addDividerAboveClickedRow();
     void editCancelAndOk();
     void planningAGig();
+    void transposingEntries();
     void clickBesideDialogCancels();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
@@ -110,22 +127,25 @@ void TestCommands::setlistMenuEntries()
     GuiFixture f;
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     f.click(f.page->setlistView(), 1, {}, 2, Qt::RightButton);
-    QCOMPARE(openMenuEntries(),
-             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "Add &Divider...",
-                          "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(
+        openMenuEntries(),
+        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
+                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     f.click(f.page->setlistView(), 2, {}, 2, Qt::RightButton);
-    QCOMPARE(openMenuEntries(),
-             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Edit...", "Add &Divider...",
-                          "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(
+        openMenuEntries(),
+        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Edit...", "&Transpose...",
+                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
     QApplication::activePopupWidget()->close();
     // The keyboard opens it on the current row: Shift+F10 or the Menu key.
     f.page->setlistView()->setFocus();
     f.page->setlistView()->setCurrentRow(3);
     QTest::keyClick(f.page->setlistView(), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(openMenuEntries(),
-             QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "Add &Divider...",
-                          "Add &Instruction...", "-", "&Start Time and Target..."}));
+    QCOMPARE(
+        openMenuEntries(),
+        QStringList({"&Undo", "&Redo", "-", "&Delete", "-", "&Note...", "&Transpose...",
+                     "Add &Divider...", "Add &Instruction...", "-", "&Start Time and Target..."}));
     QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({3}));
     QApplication::activePopupWidget()->close();
     QTest::keyClick(f.page->sourceView(), Qt::Key_Menu);
@@ -220,11 +240,7 @@ void TestCommands::planningAGig()
     f.page->loadSetlist("Gig"); // One, A, Talk, B
     RowsModel* model = f.page->setlistModel();
     const auto cell = [&](int row, RowsModel::Column column, int role = Qt::DisplayRole) {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            if (model->columnAt(c) == column)
-                return model->index(row, c).data(role);
-        }
-        return QVariant();
+        return cellOf(model, row, column, role);
     };
 
     whenDialogOpens([](TwoButtonDialog* d) {
@@ -301,6 +317,82 @@ void TestCommands::planningAGig()
     QVERIFY(!strip->isVisible());
     QSettings stored(f.ini, QSettings::IniFormat);
     QCOMPARE(stored.value("showShape").toBool(), false);
+}
+
+void TestCommands::transposingEntries()
+{
+    GuiFixture f({"columnKey=true"});
+    f.page->loadSetlist("Gig"); // One, A, Talk, B
+    const RowsModel* model = f.page->setlistModel();
+    ListView* setlist = f.page->setlistView();
+    const auto moves = [&] {
+        QList<int> out;
+        for (const ListViewItem& row : f.hpm->setlistRows)
+            out << row.item->transpose;
+        return out;
+    };
+
+    // Transpose... on a song row; dividers and instructions have it disabled.
+    f.click(setlist, 2, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("&Transpose...");
+    QVERIFY(!TwoButtonDialog::current());
+    whenDialogOpens([](TwoButtonDialog* d) {
+        QCOMPARE(dialogTitle(d), "Transpose");
+        auto* field = d->findChild<QSpinBox*>("semitoneField");
+        QCOMPARE(field->value(), 0);
+        QTest::keyClick(field, Qt::Key_Up);
+        QTest::keyClick(field, Qt::Key_Up);
+        QCOMPARE(field->text(), "+2");
+        QCOMPARE(d->findChild<QLabel*>("keyReached")->text(), "The song file names no key");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    f.click(setlist, 1, {}, 2, Qt::RightButton);
+    chooseInOpenMenu("&Transpose...");
+    QCOMPARE(moves(), QList<int>({0, 2, 0, 0}));
+    QCOMPARE(cellOf(model, 1, RowsModel::key).toString(), "(+2)");
+    QVERIFY(
+        cellOf(model, 1, RowsModel::key, Qt::ToolTipRole).toString().contains("up 2 semitones"));
+    QCOMPARE(titleText(f), QString::fromUtf8("Gig \u2022"));
+    // The song list's row is the song as its file has it.
+    QCOMPARE(f.hpm->sourceRows[0].item->transpose, 0);
+
+    // Alt+Minus and Alt+Plus move every selected song, press after press one step; a divider
+    // among them stays. Plus is Shift and "=" on many keyboards.
+    f.click(setlist, 0, {}, 2);
+    f.click(setlist, 1, Qt::ControlModifier, 2);
+    f.click(setlist, 3, Qt::ControlModifier, 2);
+    setlist->setFocus();
+    const int steps = f.page->history().stack().count();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(setlist, Qt::Key_Minus, Qt::AltModifier);
+    QCOMPARE(moves(), QList<int>({0, -1, 0, -3}));
+    QTest::keyClick(setlist, Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(setlist, Qt::Key_Equal, Qt::AltModifier);
+    QCOMPARE(moves(), QList<int>({0, 1, 0, -1}));
+    QCOMPARE(f.page->history().stack().count(), steps + 1);
+    QCOMPARE(f.page->history().undoText(), "Undo Transpose");
+    // The window has the keyboard again after the dialog, as the window manager would see to.
+    QApplication::setActiveWindow(f.page.get());
+    QTest::keyClick(setlist, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(moves(), QList<int>({0, 2, 0, 0}));
+    QTest::keyClick(setlist, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(moves(), QList<int>({0, 1, 0, -1}));
+
+    // An octave is no move: eleven more up from +1 come back to the song's key.
+    f.click(setlist, 2, {}, 2);
+    f.click(setlist, 1, {}, 2);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({1}));
+    setlist->setFocus();
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(setlist, Qt::Key_Plus, Qt::AltModifier);
+    QCOMPARE(moves(), QList<int>({0, 0, 0, -1}));
+    QCOMPARE(cellOf(model, 1, RowsModel::key).toString(), "");
+
+    button(f, "buttonSave")->click();
+    QCOMPARE(readBytes(f.dir.filePath("songs/Setlists/Gig.txt")),
+             QByteArray("--- One ---\nA\n- Talk -\nB\n/transpose -1\n"));
+    f.page->loadSetlist("Gig");
+    QCOMPARE(moves(), QList<int>({0, 0, 0, -1}));
 }
 
 void TestCommands::clickBesideDialogCancels()

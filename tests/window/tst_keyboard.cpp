@@ -117,6 +117,10 @@ void TestKeyboard::dialogsKeepTheKeyboardsPlace_data()
                                           << "slow" << gig << 3;
     QTest::newRow("note cancelled") << 1 << "&Note..."
                                     << "" << gig << 1;
+    QTest::newRow("transpose") << 3 << "&Transpose..."
+                               << "-3" << gig << 3;
+    QTest::newRow("transpose cancelled") << 1 << "&Transpose..."
+                                         << "" << gig << 1;
     QTest::newRow("edit divider") << 0 << "&Edit..."
                                   << "Opener" << QStringList{"Opener", "A", "Talk", "B"} << 0;
     QTest::newRow("edit instruction") << 2 << "&Edit..."
@@ -233,6 +237,7 @@ void TestKeyboard::menuPlacesStay()
                               "&Delete",
                               "-",
                               "&Note...",
+                              "&Transpose...",
                               "Add &Divider...",
                               "Add &Instruction...",
                               "-",

@@ -37,6 +37,25 @@
     </message>
 </context>
 <context>
+    <name>RowsModel</name>
+    <message numerus="yes">
+        <source>Moved from %1 up %n semitone(s) in this setlist; the song file stays as it is</source>
+        <extracomment>%1 is the song&apos;s key in its file (or &quot;its key&quot;); %n counts semitones.</extracomment>
+        <translation>
+            <numerusform>Moved from %1 up %n semitone in this setlist; the song file stays as it is</numerusform>
+            <numerusform>Moved from %1 up %n semitones in this setlist; the song file stays as it is</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Moved from %1 down %n semitone(s) in this setlist; the song file stays as it is</source>
+        <extracomment>%1 is the song&apos;s key in its file (or &quot;its key&quot;); %n counts semitones.</extracomment>
+        <translation>
+            <numerusform>Moved from %1 down %n semitone in this setlist; the song file stays as it is</numerusform>
+            <numerusform>Moved from %1 down %n semitones in this setlist; the song file stays as it is</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SongFolder</name>
     <message numerus="yes">
         <source>Reading the song folder… %L1 of %Ln file(s)</source>

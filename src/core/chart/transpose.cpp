@@ -71,6 +71,16 @@ KeyMove transposedToKey(const Chart& chart, QStringView key)
     return {_moved(chart, semitones, reached.accidentals(), reached.name()), KeyProblem::None};
 }
 
+QString keyInSet(const QString& key, int semitones)
+{
+    if (semitones % 12 == 0)
+        return key;
+    const QString move =
+        QStringLiteral("(%1%2)").arg(QChar(semitones < 0 ? u'-' : u'+')).arg(qAbs(semitones));
+    const QString reached = keyReached(key, semitones);
+    return reached.isEmpty() ? move : reached + u' ' + move;
+}
+
 QString soundingKey(const ChartInfo& info)
 {
     const std::optional<Key> key = Key::parseLoose(info.key);

@@ -37,6 +37,10 @@ KeyMove transposedToKey(const Chart& chart, QStringView key);
 // spells it; the key as it is for 0 (or a multiple of 12) and for a key that does not read.
 QString keyReached(const QString& key, int semitones);
 
+// The key of a setlist entry as the setlist shows and prints it: the key reached, marked with the
+// move, "A (+2)"; without a move the key as it is, and "(-3)" for a song without a key.
+QString keyInSet(const QString& key, int semitones);
+
 // The key a chart sounds in with its capo, as the player reads it ("A" for a chart in G with
 // capo 2), or "" without a key that reads or a capo.
 QString soundingKey(const ChartInfo& info);

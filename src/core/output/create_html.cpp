@@ -1,5 +1,6 @@
 #include "core/output/create_html.h"
 
+#include "core/chart/transpose.h"
 #include "core/library/figures.h"
 #include "core/setlist/gig_plan.h"
 #include "core/setlist/set_shape.h"
@@ -408,7 +409,7 @@ void _appendSong(QString& html, const ListViewItem& row, const QString& clockCel
     html += QLatin1String("<td>") + _escape(item.title) + end;
     html += QLatin1String("<td>") + _escape(item.artist) + end;
     if (options.columns.key)
-        html += cent + _escape(item.key) + end;
+        html += cent + _escape(chart::keyInSet(item.key, item.transpose)) + end;
     if (options.columns.capo)
         html += cent + (item.capo > 0 ? QString::number(item.capo) : QString()) + end;
     if (options.columns.time)

@@ -137,6 +137,11 @@ public:
     void setNote(int index, const QString& note);
     void setSectionTimes(int index, qint64 target, qint64 breakLength);
     void setPlan(const SetlistPlan& plan);
+    // The semitones a song row is moved by in this setlist (the song file stays as it is); a
+    // whole octave is none. False when the row is no song or already has that transposition.
+    bool setTranspose(int index, int semitones);
+    // Moves every selected song row by the semitones more; how many rows changed.
+    int transposeSelected(int by);
     void updateSetlistContent();
     // Setlist lines that named no song and name one of the folder now (the folder was read again,
     // or another one chosen) become entries of that song, with their notes. True when one did;

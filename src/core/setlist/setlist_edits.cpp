@@ -1,5 +1,5 @@
-// Editing the setlist: adding, removing and moving entries, notes, dividers and times, and the
-// figures of the setlist after each change.
+// Editing the setlist: adding, removing and moving entries, notes, transpositions, dividers and
+// times, and the figures of the setlist after each change.
 #include "core/setlist/home_page_logic.h"
 
 #include <QCoreApplication>
@@ -106,6 +106,30 @@ void HomePageManager::setNote(int index, const QString& note)
     noted->details = text;
     item = std::move(noted);
     modified = true;
+}
+
+bool HomePageManager::setTranspose(int index, int semitones)
+{
+    SetlistItemPtr& item = setlistRows[index].item;
+    semitones %= 12;
+    if (!item->isSong() || item->transpose == semitones)
+        return false;
+    // As a note does, the transposition belongs to this entry alone.
+    auto moved = std::make_shared<SetlistItem>(*item);
+    moved->transpose = qint8(semitones);
+    item = std::move(moved);
+    modified = true;
+    return true;
+}
+
+int HomePageManager::transposeSelected(int by)
+{
+    int changed = 0;
+    for (int i = 0; i < setlistRows.size(); ++i) {
+        if (setlistRows[i].selected && setTranspose(i, setlistRows[i].item->transpose + by))
+            ++changed;
+    }
+    return changed;
 }
 
 void HomePageManager::setSectionTimes(int index, qint64 target, qint64 breakLength)

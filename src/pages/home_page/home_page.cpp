@@ -147,6 +147,12 @@ void MyHomePage::connectSetlistSide()
     connect(view, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
     connectListKeys(view, true);
     connect(view, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
+    connect(view, &ListView::transposeRequested, this, [this](int by) {
+        if (!actions_->transposeSelected(by))
+            return;
+        calcSetlistWidths(); // the Key column may need more room
+        refresh();
+    });
     connect(setlist_, &SetlistSide::rowChosen, this, &MyHomePage::selectSetlistRow);
     connect(setlist_, &SetlistSide::hintClicked, this, &MyHomePage::onSetlistHintClick);
     connect(setlist_, &SetlistSide::planRequested, this, &MyHomePage::editPlan);

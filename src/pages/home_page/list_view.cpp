@@ -494,6 +494,13 @@ void ListView::keyPressEvent(QKeyEvent* event)
         emit moveRowsRequested(key == Qt::Key_Up ? -1 : 1);
         return;
     }
+    // Alt with Plus or Minus, wherever the keyboard has them: Plus is Shift and "=" on many
+    // layouts, and the keypad's keys count too.
+    if (model_->isSetlist() && (mods & ~Qt::ShiftModifier) == Qt::AltModifier &&
+        (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+        emit transposeRequested(key == Qt::Key_Minus ? -1 : 1);
+        return;
+    }
     if (key == Qt::Key_Space && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
         if (current >= 0 && !event->isAutoRepeat()) // held down, it would flicker on and off
             emit toggleRequested(current);

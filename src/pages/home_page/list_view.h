@@ -45,6 +45,7 @@ signals:
     void toggleRequested(int row);       // Space or Ctrl+Space
     void selectAllRequested();           // Ctrl+A
     void moveRowsRequested(int by);      // the setlist's Alt or Ctrl with Up or Down
+    void transposeRequested(int by);     // the setlist's Alt with Plus (1) or Minus (-1)
     void textTyped(const QString& text); // a printable key that moves nothing
     void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                     const QPoint& globalPos);

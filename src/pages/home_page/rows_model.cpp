@@ -1,5 +1,6 @@
 #include "pages/home_page/rows_model.h"
 
+#include "core/chart/transpose.h"
 #include "core/library/figures.h"
 #include "core/setlist/gig_plan.h"
 #include "core/setlist/home_page_logic.h"
@@ -133,7 +134,7 @@ QString RowsModel::displayText(const ListViewItem& row, Column column) const
             return row.avgEnergy > 0 ? QString::number(row.avgEnergy, 'f', 1) : QString();
         return positive(item.energy);
     case key:
-        return visiblePart(item.key);
+        return visiblePart(chart::keyInSet(item.key, item.transpose));
     case capo:
         return positive(item.capo);
     case time:
@@ -206,6 +207,19 @@ QVariant RowsModel::toolTip(const ListViewItem& row, Column column) const
         //: A remark on the setlist entry (not a musical note); %1 is its text.
         return visiblePart(column == title ? item.title : item.artist) + QStringLiteral("\n\n") +
                tr("Note: %1").arg(visiblePart(item.details));
+    if (column == key && item.transpose != 0) {
+        const QString from = item.key.isEmpty() ? tr("its key") : visiblePart(item.key);
+        if (item.transpose > 0)
+            //: %1 is the song's key in its file (or "its key"); %n counts semitones.
+            return tr("Moved from %1 up %n semitone(s) in this setlist; the song file stays as it "
+                      "is",
+                      nullptr, item.transpose)
+                .arg(from);
+        //: %1 is the song's key in its file (or "its key"); %n counts semitones.
+        return tr("Moved from %1 down %n semitone(s) in this setlist; the song file stays as it is",
+                  nullptr, -item.transpose)
+            .arg(from);
+    }
     if ((column == title || column == artist) && !item.isDivider)
         return visiblePart(column == title ? item.title : item.artist);
     return QVariant();

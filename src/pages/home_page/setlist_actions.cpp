@@ -4,6 +4,7 @@
 #include "pages/dialogs.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/theme.h"
+#include "pages/transpose_dialog.h"
 #include "pages/widgets.h"
 
 #include <QAction>
@@ -126,6 +127,16 @@ bool SetlistActions::moveSelected(int by)
     return moved;
 }
 
+bool SetlistActions::transposeSelected(int by)
+{
+    int changed = 0;
+    // Press after press on the same rows, up or down, is one step.
+    history_->record(
+        tr("Transpose"), [&] { changed = hpm->transposeSelected(by); },
+        SetlistHistory::Merge::keyTranspose);
+    return changed > 0;
+}
+
 // The flows of the commands and of the setlist's context menu.
 
 // ---------------------------------------------------------------------------------------------
@@ -168,6 +179,10 @@ void SetlistActions::showContextMenu(int index, const QPoint& globalPos)
                         [this, index] { editNote(index); })
             ->setEnabled(onRow);
     }
+    //: Moves the song of this setlist entry to another key.
+    menu->addAction(theme::icon(QStringLiteral("music_note")), tr("&Transpose..."), this,
+                    [this, index] { editTranspose(index); })
+        ->setEnabled(item && item->isSong());
     menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add &Divider..."), this,
                     [this, at] { addNonSong(at, true); });
     menu->addAction(theme::icon(QStringLiteral("post_add")), tr("Add &Instruction..."), this,
@@ -241,6 +256,24 @@ void SetlistActions::editNote(int index)
             hpm->songSelect(index);
         });
         emit rowsChanged(false);
+    }
+    emit keyboardTo(index);
+}
+
+void SetlistActions::editTranspose(int index)
+{
+    if (index < 0 || index >= hpm->setlistRows.size())
+        return;
+    const SetlistItem& item = *hpm->setlistRows[index].item;
+    if (!item.isSong())
+        return;
+    if (const auto answer = getTranspose(window_, item.title, item.key, item.transpose)) {
+        history_->record(tr("Transpose"), [&] {
+            hpm->setTranspose(index, *answer);
+            hpm->songUnselectAll();
+            hpm->songSelect(index);
+        });
+        emit rowsChanged(true); // the Key column may need more room
     }
     emit keyboardTo(index);
 }

@@ -15,9 +15,9 @@ class SetlistHistory;
 
 // The window's commands on the setlist, one QAction each, and the flows behind them with their
 // dialogs: clear, load, save, save as, print, and the context menu's dividers, instructions,
-// notes and plan. The command bar's buttons show the actions (text, icon, tip), and their
-// shortcuts work wherever the keyboard is in the window. The flows change the logic object and
-// say what changed; the window redraws.
+// notes, transpositions and plan. The command bar's buttons show the actions (text, icon, tip), and
+// their shortcuts work wherever the keyboard is in the window. The flows change the logic object
+// and say what changed; the window redraws.
 class SetlistActions : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +58,9 @@ public:
     void moveRow(int from, int to);
     // The keyboard's drag of the selected rows; false when they could not move.
     bool moveSelected(int by);
+    // Alt+Plus and Alt+Minus: the selected song rows one semitone up (1) or down (-1); false
+    // when no row changed.
+    bool transposeSelected(int by);
 
     // The setlist's context menu at row index (-1: the setlist has no row, as when it is
     // empty), and its entries.
@@ -65,6 +68,7 @@ public:
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
     void editNote(int index);
+    void editTranspose(int index);
     void editPlan();
 
     // Export CSV...: the setlist as CSV, in a file the user chooses (setlist_export.cpp). The

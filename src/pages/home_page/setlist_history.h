@@ -28,7 +28,7 @@ public:
     };
 
     // Steps that may merge with the step before them (moves by key, press after press).
-    enum class Merge { never = -1, keyMove = 1 };
+    enum class Merge { never = -1, keyMove = 1, keyTranspose = 2 };
 
     explicit SetlistHistory(HomePageManager* setlist, QObject* parent = nullptr);
 
