@@ -27,6 +27,10 @@
 //   window      quillory --quit-after-load: from starting the process to the end of the first
 //               paint of the filled song list, which the program reports on its standard output
 //               (on the display when there is one, offscreen otherwise)
+//   csv         at the first size only: a setlist of 500 entries (sections with targets and
+//               breaks, instructions, notes, transpositions, a start time) is added to the folder;
+//               quillory-cli csv FOLDER SETLIST to /dev/null and with --out FILE, next to
+//               quillory-cli print of the same setlist in the same round
 // Peak memory is the whole process's peak resident set: the maximum resident size that wait4()
 // reports for the finished child, which is what /usr/bin/time -f %M prints for it (none of these
 // programs starts processes of its own).
@@ -273,6 +277,61 @@ void printSize(const SizeRuns& r, int songs, int setlists, qint64 bytes, int nea
                     median(r.appMs), median(r.appRatio), median(r.appPeak));
 }
 
+// A setlist of entries lines for the CSV export: sections of 25 with a target and a break, an
+// instruction in each, notes and transpositions here and there, and a start time.
+void writeLongSetlist(const QString& folder, const QString& name, int entries)
+{
+    QStringList songs = QDir(folder).entryList({"*.cho", "*.pro"}, QDir::Files);
+    QRandomGenerator rng(7);
+    QByteArray text = "/start 20:30\n/target 3:00:00\n";
+    for (int i = 0; i < entries; ++i) {
+        if (i % 25 == 0) {
+            text += "--- Set " + QByteArray::number(i / 25 + 1) + ", \"loud\" ---\n";
+            text += "/target 45:00\n/break 15:00\n/Check the monitors\n";
+        } else if (i % 25 == 12) {
+            text += "- Introduce the band -\n";
+        } else {
+            const QString song = songs[rng.bounded(int(songs.size()))];
+            text += song.toUtf8() + "\n";
+            if (i % 7 == 0)
+                text += "/transpose +2\n";
+            if (i % 5 == 0)
+                text += "/Capo 2, start with the chorus\n/then slow down\n";
+        }
+    }
+    benchlib::writeFile(folder + "/Setlists/" + name + ".txt", text);
+}
+
+// The export of a long setlist as CSV, whole processes, against the HTML printout of the same
+// setlist (both load the folder first).
+void runCsv(const QString& cli, const QString& folder, int songs, int rounds)
+{
+    const int entries = 500;
+    const QString name = QStringLiteral("Long %1").arg(entries);
+    writeLongSetlist(folder, name, entries);
+    QTemporaryDir out;
+    const QString file = out.filePath("long.csv");
+    std::vector<double> csv, csvFile, print, ratio;
+    runProcess({cli, "csv", folder, name}); // warm the new file
+    for (int round = 0; round < rounds; ++round) {
+        const Run html = runProcess({cli, "print", folder, name});
+        const Run toStdout = runProcess({cli, "csv", folder, name});
+        const Run toFile = runProcess({cli, "csv", folder, name, "--out", file});
+        print.push_back(html.ms);
+        csv.push_back(toStdout.ms);
+        csvFile.push_back(toFile.ms);
+        ratio.push_back(toStdout.ms / html.ms);
+    }
+    QFile::remove(folder + "/Setlists/" + name + ".txt");
+    std::printf("\nA setlist of %d entries in the folder of %d songs (each process loads the "
+                "folder)\n",
+                entries, songs);
+    std::printf("  cli print                  %8.1f ms\n", median(print));
+    std::printf("  cli csv                    %8.1f ms  ratio to cli print %5.2f\n", median(csv),
+                median(ratio));
+    std::printf("  cli csv --out FILE         %8.1f ms\n", median(csvFile));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -319,6 +378,8 @@ int main(int argc, char* argv[])
         const SizeRuns runs =
             runSize(args[0], folder, ini, cli, window, display, rounds, missFolder);
         printSize(runs, songs, setlists, bytes, nearMisses, perSongFirst);
+        if (!cli.isEmpty() && size == sizes.first())
+            runCsv(cli, folder, songs, rounds);
     }
     return 0;
 }

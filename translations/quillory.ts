@@ -36,6 +36,14 @@
     </message>
 </context>
 <context>
+    <name>ChartView</name>
+    <message>
+        <source>Transposed %1</source>
+        <extracomment>Among the facts over a chart moved from its file&apos;s key: the semitones, as &quot;+2&quot; or &quot;-3&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>e.g. %1</source>
@@ -515,6 +523,14 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <source>Play Setlist</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hide Song</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Song</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NoticeBar</name>
@@ -643,30 +659,11 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>print needs a FOLDER and a SETLIST</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>print takes a FOLDER and a SETLIST, not %1 words</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--time-between takes a number of seconds, not “%1”</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>--columns takes key, capo and time, not %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>usage: quillory-cli songs FOLDER [--full-chordpro]
-       quillory-cli check FOLDER [--json] [--full-chordpro]
-       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]
-                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]
-                          [--notes] [--targets] [--clock] [--shape] [--out FILE]
-       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]
-       quillory-cli --help | --version
-</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -702,6 +699,19 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>usage: quillory-cli songs FOLDER [--full-chordpro]
+       quillory-cli check FOLDER [--json] [--full-chordpro]
+       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]
+                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]
+                          [--notes] [--targets] [--clock] [--shape] [--out FILE]
+       quillory-cli csv FOLDER SETLIST [--time-between SECONDS] [--keep-numbers]
+                        [--full-chordpro] [--out FILE]
+       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]
+       quillory-cli --help | --version
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Commands:
   songs   print the songs, books and setlists of a song folder as JSON
   check   report what in a song folder needs mending: setlist lines that name no
@@ -710,6 +720,8 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
           copies that sync tools left, links that lead out of the folder,
           entries that could not be read
   print   print a stored setlist as an HTML page, to FILE or standard output
+  csv     write a stored setlist as CSV (UTF-8, comma separated), one row per
+          entry and break, to FILE or standard output
   chart   print the chords and lyrics of a song file as text, each chord over
           the syllable it is played on
 
@@ -727,6 +739,8 @@ Options of print:
                           ends (with a start time in the setlist file)
   --shape                 draw the energy and tempo of each section
   --out FILE              write the page to FILE instead of standard output
+
+Options of csv: --time-between, --keep-numbers and --out, as for print
 
 Options of chart:
   --transpose N           move the chords by N semitones (negative: down), spelt
@@ -746,6 +760,14 @@ Exit status: 0 done (check: nothing to report), 1 the output could not be writte
 wrong command line or a folder or setlist that does not exist (chart: a song
 without a key, or in the other mode, for --key).
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs a FOLDER and a SETLIST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes a FOLDER and a SETLIST, not %2 words</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1097,6 +1119,32 @@ without a key, or in the other mode, for --key).
         <extracomment>Opens the stage view at this entry.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Export CSV...</source>
+        <extracomment>A command for the setlist: writes it as a CSV file, for spreadsheets.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the setlist as a CSV file, for spreadsheets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <extracomment>The kinds of file the save dialog of Export CSV offers.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setlist could not be written to %1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SetlistFiles</name>
@@ -1419,6 +1467,34 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SongPane</name>
+    <message>
+        <source>Song</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” names no song of this folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No song file for “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <extracomment>The song pane, when the song&apos;s file could not be read: %1 its name, %2 why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Song: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

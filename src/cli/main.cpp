@@ -9,6 +9,7 @@
 #include "core/library/data_layer.h"
 #include "core/library/library_check.h"
 #include "core/output/create_html.h"
+#include "core/output/setlist_csv.h"
 #include "core/setlist/file_operations.h"
 #include "core/setlist/home_page_logic.h"
 
@@ -246,6 +247,8 @@ const char* const usageText = QT_TRANSLATE_NOOP(
     "       quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]\n"
     "                          [--keep-numbers] [--columns key,capo,time] [--full-chordpro]\n"
     "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
+    "       quillory-cli csv FOLDER SETLIST [--time-between SECONDS] [--keep-numbers]\n"
+    "                        [--full-chordpro] [--out FILE]\n"
     "       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]\n"
     "       quillory-cli --help | --version\n");
 
@@ -259,6 +262,8 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "          copies that sync tools left, links that lead out of the folder,\n"
     "          entries that could not be read\n"
     "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
+    "  csv     write a stored setlist as CSV (UTF-8, comma separated), one row per\n"
+    "          entry and break, to FILE or standard output\n"
     "  chart   print the chords and lyrics of a song file as text, each chord over\n"
     "          the syllable it is played on\n"
     "\n"
@@ -276,6 +281,8 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "                          ends (with a start time in the setlist file)\n"
     "  --shape                 draw the energy and tempo of each section\n"
     "  --out FILE              write the page to FILE instead of standard output\n"
+    "\n"
+    "Options of csv: --time-between, --keep-numbers and --out, as for print\n"
     "\n"
     "Options of chart:\n"
     "  --transpose N           move the chords by N semitones (negative: down), spelt\n"
@@ -420,48 +427,54 @@ struct PrintRequest {
     QString out;
 };
 
-int _print(const PrintRequest& request)
+// The stored setlist of the request, loaded into the window's logic with settings of its own
+// (the user's preferences are not read); nothing, after saying why, when the folder or the
+// setlist does not exist.
+std::shared_ptr<HomePageManager> _openSetlist(const PrintRequest& request)
 {
-    const QString& folder = request.folder;
-    const QString& setlist = request.setlist;
-    const int timeBetween = request.timeBetween;
-    const bool colors = request.colors;
-    const bool resetNumbers = request.resetNumbers;
-    const OptionalColumns& columns = request.columns;
-    const bool fullChordPro = request.fullChordPro;
-    const PlanPrinting& planning = request.planning;
-    const QString& out = request.out;
-
-    // The window's logic, with settings of its own: the user's preferences are not read.
     setupServiceRegistry();
     auto globalData = ServiceLocator::get<GlobalDataManager>();
-    globalData->settings.timeBetween = timeBetween;
-    globalData->settings.resetNumbersPerSection = resetNumbers;
-    globalData->showColors = colors;
-    globalData->dataLayer.readOptions.fullChordPro = fullChordPro;
-    if (!_load(globalData->dataLayer, folder))
-        return 2;
-    globalData->sourcePath = folder;
+    globalData->settings.timeBetween = request.timeBetween;
+    globalData->settings.resetNumbersPerSection = request.resetNumbers;
+    globalData->showColors = request.colors;
+    globalData->dataLayer.readOptions.fullChordPro = request.fullChordPro;
+    if (!_load(globalData->dataLayer, request.folder))
+        return nullptr;
+    globalData->sourcePath = request.folder;
     auto manager = ServiceLocator::get<HomePageManager>();
-    if (!manager->setlistExists(setlist)) {
-        std::fprintf(stderr, "%s\n",
-                     QuilloryCli::tr("setlist not found: %1").arg(setlist).toUtf8().constData());
-        return 2;
+    if (!manager->setlistExists(request.setlist)) {
+        std::fprintf(
+            stderr, "%s\n",
+            QuilloryCli::tr("setlist not found: %1").arg(request.setlist).toUtf8().constData());
+        return nullptr;
     }
-    manager->loadSetlist(setlist);
-    const QByteArray html = createHTML(manager->printName(), manager->setlistRows,
-                                       PrintOptions{colors, timeBetween, columns, planning,
-                                                    manager->plan, manager->endClock})
-                                .toUtf8();
+    manager->loadSetlist(request.setlist);
+    return manager;
+}
+
+// The bytes to the file out, whole or not at all, or to standard output when out is "".
+int _deliver(const QByteArray& bytes, const QString& out)
+{
     if (out.isEmpty())
-        return _write(html);
+        return _write(bytes);
     QString why;
-    if (!writeWholeFile(out, html, &why, LinkAtPath::follow)) {
+    if (!writeWholeFile(out, bytes, &why, LinkAtPath::follow)) {
         std::fprintf(stderr, "%s\n",
                      QuilloryCli::tr("could not write %1: %2").arg(out, why).toUtf8().constData());
         return 1;
     }
     return 0;
+}
+
+int _print(const PrintRequest& request)
+{
+    const auto manager = _openSetlist(request);
+    if (!manager)
+        return 2;
+    const PrintOptions options{request.colors,   request.timeBetween, request.columns,
+                               request.planning, manager->plan,       manager->endClock};
+    return _deliver(createHTML(manager->printName(), manager->setlistRows, options).toUtf8(),
+                    request.out);
 }
 
 // The options of all commands.
@@ -484,6 +497,8 @@ struct CliOptions {
     QCommandLineOption key{QStringLiteral("key"), QString(), QStringLiteral("KEY")};
     const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
                                               targets,     clock,    shape,       out};
+    // The options of print that csv does not take.
+    const QList<QCommandLineOption> notOfCsv{noColors, columns, notes, targets, clock, shape};
     const QList<QCommandLineOption> chartOnly{transpose, key};
 };
 
@@ -522,15 +537,23 @@ int _runFolderCommand(const QCommandLineParser& parser, const CliOptions& o,
     return _songs(words[1], parser.isSet(o.fullChordPro));
 }
 
-// print, with the words of the command line.
-int _runPrint(const QCommandLineParser& parser, const CliOptions& o, const QStringList& words)
+// print or csv, with the words of the command line.
+int _runSetlistCommand(const QCommandLineParser& parser, const CliOptions& o,
+                       const QStringList& words)
 {
-    if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), words[0]))
+    const QString& command = words[0];
+    if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), command))
         return *wrong;
+    const bool csv = command == QLatin1String("csv");
+    if (csv) {
+        if (const auto wrong = _foreignOption(parser, o.notOfCsv, QStringLiteral("print"), command))
+            return *wrong;
+    }
     if (words.size() != 3)
         return _wrong(words.size() < 3
-                          ? QuilloryCli::tr("print needs a FOLDER and a SETLIST")
-                          : QuilloryCli::tr("print takes a FOLDER and a SETLIST, not %1 words")
+                          ? QuilloryCli::tr("%1 needs a FOLDER and a SETLIST").arg(command)
+                          : QuilloryCli::tr("%1 takes a FOLDER and a SETLIST, not %2 words")
+                                .arg(command)
                                 .arg(words.size() - 1));
     PrintRequest request;
     request.folder = words[1];
@@ -559,7 +582,12 @@ int _runPrint(const QCommandLineParser& parser, const CliOptions& o, const QStri
     request.planning = {parser.isSet(o.notes), parser.isSet(o.targets), parser.isSet(o.clock),
                         parser.isSet(o.shape)};
     request.out = parser.value(o.out);
-    return _print(request);
+    if (!csv)
+        return _print(request);
+    const auto manager = _openSetlist(request);
+    if (!manager)
+        return 2;
+    return _deliver(setlistCsv(manager->setlistRows), request.out);
 }
 
 // chart, with the words of the command line: the plain-text chart of one song file, moved by
@@ -650,12 +678,12 @@ int main(int argc, char* argv[])
         return _runChart(parser, options, words);
     const bool folderCommand =
         command == QLatin1String("songs") || command == QLatin1String("check");
-    if (!folderCommand && command != QLatin1String("print"))
+    if (!folderCommand && command != QLatin1String("print") && command != QLatin1String("csv"))
         return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
     if (const auto wrong =
             _foreignOption(parser, options.chartOnly, QStringLiteral("chart"), command))
         return *wrong;
     if (folderCommand)
         return _runFolderCommand(parser, options, words);
-    return _runPrint(parser, options, words);
+    return _runSetlistCommand(parser, options, words);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -611,6 +612,36 @@ bool askThrowAwayChanges(QWidget* window, const QString& setlistName)
     dialog.okButton()->setText(QCoreApplication::translate("Dialogs", "Reload"));
     dialog.setSafeButton(dialog.cancelButton());
     return dialog.ask();
+}
+
+namespace {
+SaveFileChooser& _saveFileChooser()
+{
+    static SaveFileChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void setSaveFileChooser(SaveFileChooser chooser)
+{
+    _saveFileChooser() = std::move(chooser);
+}
+
+QString chooseSaveFile(QWidget* window, const QString& title, const QString& suggested,
+                       const QString& filter)
+{
+    if (_saveFileChooser())
+        return _saveFileChooser()(window, title, suggested, filter);
+    QFileDialog dialog(window, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The question before overwriting is ours, with Cancel on the keyboard.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString suffix = filter.section(QStringLiteral("*."), 1, 1).section(u')', 0, 0);
+    dialog.setDefaultSuffix(suffix.section(u' ', 0, 0));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void showMessage(QWidget* window, const QString& title, const QString& text)

@@ -117,6 +117,16 @@ ChangedAnswer askChangedOnDisk(QWidget* window, const QString& setlistName, bool
 // Before the setlist's unsaved changes give way to its file as it is now: true for "Reload".
 // Cancel is focused and the default.
 bool askThrowAwayChanges(QWidget* window, const QString& setlistName);
+// The platform's dialog that asks where to save a file: suggested is the path it starts from,
+// filter the kinds of file it offers ("CSV files (*.csv)"), whose first suffix a name without
+// one takes. The path chosen, or "" when cancelled. It never asks about overwriting a file: the
+// caller asks with getOKCancel, whose safe answer has the keyboard.
+using SaveFileChooser = std::function<QString(QWidget* window, const QString& title,
+                                              const QString& suggested, const QString& filter)>;
+QString chooseSaveFile(QWidget* window, const QString& title, const QString& suggested,
+                       const QString& filter);
+// Tests answer the dialog with a chooser of their own; an empty one brings the real dialog back.
+void setSaveFileChooser(SaveFileChooser chooser);
 // A message with an "OK" button alone.
 void showMessage(QWidget* window, const QString& title, const QString& text);
 

@@ -187,6 +187,7 @@ void TestSettings::saveAndLoadAgain()
     s.winHeight = 768;
     s.listSplit = 0.625;
     s.showSongPane = true;
+    s.exportFolder = QString::fromUtf8("/home/\xC3\xA9 a,b");
     QVERIFY(s.save());
 
     Settings back;
@@ -203,6 +204,7 @@ void TestSettings::saveAndLoadAgain()
     QCOMPARE(back.winHeight, 768.0);
     QCOMPARE(back.listSplit, 0.625);
     QVERIFY(back.showSongPane);
+    QCOMPARE(back.exportFolder, s.exportFolder);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

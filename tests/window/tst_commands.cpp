@@ -1,16 +1,19 @@
 // The context menus and the dialogs, answered through their real widgets, and the keyboard
 // around them.
 #include "command_helpers.h"
+#include "core/output/setlist_csv.h"
 #include "core/setlist/file_operations.h"
 #include "full_disk.h"
 #include "pages/home_page/shape_strip.h"
 #include "pages/theme.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -45,6 +48,9 @@ private slots:
     void tabFollowsTheScreen();
     void keysAnswerWhereTheKeyboardIs_data();
     void keysAnswerWhereTheKeyboardIs();
+    void exportCsv();
+    void exportCsvFails();
+    void saveDialog();
 };
 
 void TestCommands::dialogHoldsTheWindow()
@@ -357,9 +363,13 @@ void TestCommands::transposingEntries()
     f.click(setlist, 3, Qt::ControlModifier, 2);
     setlist->setFocus();
     const int steps = f.page->history().stack().count();
+    const int current = setlist->currentRow();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(setlist, Qt::Key_Minus, Qt::AltModifier);
     QCOMPARE(moves(), QList<int>({0, -1, 0, -3}));
+    // The keyboard stays on its row, and the selection with it.
+    QCOMPARE(setlist->currentRow(), current);
+    QCOMPARE(GuiFixture::selectedRows(f.hpm->setlistRows), QList<int>({0, 1, 3}));
     QTest::keyClick(setlist, Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(setlist, Qt::Key_Equal, Qt::AltModifier);
     QCOMPARE(moves(), QList<int>({0, 1, 0, -1}));
@@ -536,5 +546,142 @@ void TestCommands::keysAnswerWhereTheKeyboardIs()
     QCOMPARE(filesIn(folder), expected);
     QCOMPARE(openedOn, opensOn);
 }
+namespace {
+
+// Answers the save dialogs of the exports with path (or, while there are any, with the next of
+// paths), noting where each one started.
+struct SaveAnswers {
+    QStringList suggested;
+    QString path;
+    QStringList paths;
+    SaveAnswers()
+    {
+        setSaveFileChooser([this](QWidget*, const QString&, const QString& start, const QString&) {
+            suggested << start;
+            return paths.isEmpty() ? path : paths.takeFirst();
+        });
+    }
+    ~SaveAnswers() { setSaveFileChooser(nullptr); }
+};
+
+} // namespace
+
+void TestCommands::exportCsv()
+{
+    GuiFixture f;
+    SaveAnswers answers;
+    QAction* action = f.page->findChild<QAction*>("exportCsv");
+    QToolButton* print = button(f, "buttonPrint");
+    // Greyed while the setlist is empty, in the print button's menu and in the drawer.
+    QVERIFY(!action->isEnabled());
+    f.page->drawer()->open();
+    const auto entries = f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry");
+    QCOMPARE(entries[3]->text(), "Export CSV...");
+    QVERIFY(!entries[3]->isEnabled());
+    f.page->drawer()->close();
+    f.page->loadSetlist("Gig");
+    QVERIFY(action->isEnabled());
+
+    // From the keyboard: Alt+Down on the print button opens its menu. The first export starts in
+    // the documents folder, under the setlist's name.
+    QTemporaryDir out;
+    answers.path = out.filePath("gig.csv");
+    QStringList menu;
+    QTimer::singleShot(0, [&] {
+        menu = openMenuEntries();
+        chooseInOpenMenu("Export CSV...");
+    });
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(menu, QStringList({"Export CSV..."}));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(
+        answers.suggested,
+        QStringList({(QFileInfo(documents).isDir() ? documents : QDir::homePath()) + "/Gig.csv"}));
+    const QByteArray csv = setlistCsv(f.hpm->setlistRows);
+    QVERIFY(csv.contains("\r\n2,song,1,A,Artist A,"));
+    QCOMPARE(readBytes(answers.path), csv);
+    QCOMPARE(f.gdm->settings.exportFolder, out.path());
+    QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("exportFolder").toString(), out.path());
+
+    // The next one starts where the last one went. Over a file that is there, the question opens
+    // on Cancel: Return keeps the file and goes back to the save dialog at that name, where
+    // cancelling writes nothing.
+    writeBytes(answers.path, "old");
+    QString asked;
+    whenDialogOpens([&](TwoButtonDialog* d) {
+        asked = dialogTitle(d);
+        pressKey("return");
+    });
+    answers.paths = QStringList{answers.path, QString()};
+    clickDrawerEntry(f, "Export CSV...");
+    QCOMPARE(answers.suggested.mid(1), QStringList({out.filePath("Gig.csv"), answers.path}));
+    QCOMPARE(asked, "Overwrite file");
+    QCOMPARE(readBytes(answers.path), QByteArray("old"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"gig.csv"}));
+    // OK writes over it.
+    whenDialogOpens([](TwoButtonDialog* d) { d->okButton()->click(); });
+    action->trigger();
+    QCOMPARE(readBytes(answers.path), csv);
+}
+
+void TestCommands::exportCsvFails()
+{
+    // A full disk: the old file stays whole, and a message says why.
+    GuiFixture f;
+    SaveAnswers answers;
+    f.page->loadSetlist("Gig");
+    const QString folder = f.dir.filePath("full");
+    FullDisk disk(folder);
+    answers.path = folder + "/gig.csv";
+    writeBytes(answers.path, "old");
+    disk.fill();
+    QString title, text;
+    whenDialogOpens([&](TwoButtonDialog* overwrite) {
+        whenDialogOpens(
+            [&](TwoButtonDialog* d) {
+                title = dialogTitle(d);
+                text = d->findChild<QLabel*>("messageText")->text();
+                d->okButton()->click();
+            },
+            overwrite);
+        overwrite->okButton()->click();
+    });
+    f.page->findChild<QAction*>("exportCsv")->trigger();
+    disk.release();
+    QCOMPARE(title, "Not exported");
+    QVERIFY2(text.startsWith("The setlist could not be written to " + answers.path + ". "),
+             qPrintable(text));
+    QVERIFY(text.size() > answers.path.size() + 40); // with the system's reason
+    QCOMPARE(readBytes(answers.path), QByteArray("old"));
+    QVERIFY(f.gdm->settings.exportFolder.isEmpty());
+}
+
+void TestCommands::saveDialog()
+{
+    // The real dialog: a name without a suffix takes the filter's, and a file that is there is
+    // taken without a question of the dialog's own (the window asks its own, Cancel first).
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("old.csv"), "old");
+    QWidget window;
+    window.show();
+    for (const auto& [typed, chosen] : {std::pair{"tonight", "tonight.csv"},
+                                        {"old.csv", "old.csv"},
+                                        {"notes.txt", "notes.txt"}}) {
+        QTimer::singleShot(0, [typed = QString(typed)] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const QString path = chooseSaveFile(&window, "Export CSV", dir.filePath("Gig.csv"),
+                                            "CSV files (*.csv);;All files (*)");
+        QCOMPARE(path, dir.filePath(chosen));
+    }
+    QCOMPARE(readBytes(dir.filePath("old.csv")), QByteArray("old"));
+}
+
 QTEST_MAIN(TestCommands)
 #include "tst_commands.moc"

@@ -582,7 +582,7 @@ void TestMainWindow::tabOrderAndNames()
         {"buttonLoad", QAccessible::Button},
         {"buttonSave", QAccessible::Button},
         {"buttonSaveas", QAccessible::Button},
-        {"buttonPrint", QAccessible::Button}};
+        {"buttonPrint", QAccessible::ButtonMenu}}; // its arrow opens the exports
     for (const auto& [name, role] : controls) {
         QWidget* w = f.page->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));

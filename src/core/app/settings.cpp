@@ -203,11 +203,9 @@ QString Settings::storePath() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile,    timeBetween,  startWithColors, resetNumbersPerSection,
-            columns,      fullChordPro, printing,        showShape,
-            showSongPane, colorScheme,  currentSource,   sources,
-            winX,         winY,         winWidth,        winHeight,
-            listSplit};
+    return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns,
+            fullChordPro, printing, showShape, showSongPane, colorScheme, currentSource, sources,
+            winX, winY, winWidth, winHeight, listSplit, exportFolder};
 }
 
 namespace {
@@ -257,6 +255,7 @@ void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
     v.listSplit = _readReal(s, "listSplit", defaults.listSplit);
     if (v.listSplit < 0.1 || v.listSplit > 0.9)
         v.listSplit = defaults.listSplit;
+    v.exportFolder = s.value("exportFolder", defaults.exportFolder).toString();
 }
 
 } // namespace
@@ -379,6 +378,7 @@ bool Settings::save() const
     s.setValue("winWidth", winWidth);
     s.setValue("winHeight", winHeight);
     s.setValue("listSplit", listSplit);
+    s.setValue("exportFolder", exportFolder);
     s.sync();
     if (s.status() != QSettings::NoError) {
         const QString reason = _writeProblem(s.fileName());

@@ -59,6 +59,8 @@ struct Settings {
     // The song list's share of the width of the two lists, set by dragging the line between them
     // (key listSplit).
     double listSplit = 0.5;
+    // The folder a setlist was last exported to (key exportFolder); "" before the first export.
+    QString exportFolder;
 
     // The preference store: an INI file when set, the platform's own store when empty.
     QString storeFile;
@@ -106,6 +108,7 @@ private:
         QList<SourceRecord> sources;
         double winX, winY, winWidth, winHeight;
         double listSplit;
+        QString exportFolder;
         bool operator==(const Values&) const = default;
     };
     Values values() const;

@@ -1,9 +1,12 @@
 #include "pages/home_page/command_bar.h"
 
 #include "pages/theme.h"
+#include "pages/widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QToolButton>
 
 CommandBar::CommandBar(const SetlistActions* actions, QWidget* parent) : QWidget(parent)
@@ -60,6 +63,38 @@ CommandBar::CommandBar(const SetlistActions* actions, QWidget* parent) : QWidget
         row->addWidget(button, 1);
         buttons_.append(button);
     }
+
+    // The print button's arrow opens the other ways the setlist leaves the program; Alt+Down (or
+    // Down) on the button opens it from the keyboard.
+    auto* more = newMenu(this);
+    more->setAttribute(Qt::WA_DeleteOnClose, false); // it stays with its button
+    more->setObjectName(QStringLiteral("commandMenu"));
+    more->addAction(actions->exportCsvAction());
+    QToolButton* print = button(Command::print);
+    print->setMenu(more);
+    print->setPopupMode(QToolButton::MenuButtonPopup);
+    print->setStyleSheet(print->styleSheet() +
+                         QStringLiteral("QToolButton { padding-right: 24px; }"
+                                        "QToolButton::menu-button { border: none; width: 22px;"
+                                        " border-top-right-radius: 10px;"
+                                        " border-bottom-right-radius: 10px; }"
+                                        "QToolButton::menu-button:hover { background: %1; }")
+                             .arg(theme::buttonBlue.darker(115).name()));
+    print->installEventFilter(this);
+}
+
+bool CommandBar::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (button && button->menu() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down &&
+            (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0) {
+            button->showMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* CommandBar::button(SetlistActions::Command command) const

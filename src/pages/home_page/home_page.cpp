@@ -154,11 +154,14 @@ void MyHomePage::connectSetlistSide()
     connect(view, &ListView::rowMoved, this, &MyHomePage::onDragAndDrop);
     connectListKeys(view, true);
     connect(view, &ListView::moveRowsRequested, this, &MyHomePage::moveSelectedRows);
-    connect(view, &ListView::transposeRequested, this, [this](int by) {
+    connect(view, &ListView::transposeRequested, this, [this, view](int by) {
+        const int current = view->currentRow();
         if (!actions_->transposeSelected(by))
             return;
         calcSetlistWidths(); // the Key column may need more room
         refresh();
+        // The rows changed their entries, not their places: the keyboard stays on its row.
+        view->setCurrentRow(current);
     });
     connect(setlist_, &SetlistSide::rowChosen, this, &MyHomePage::selectSetlistRow);
     connect(setlist_, &SetlistSide::hintClicked, this, &MyHomePage::onSetlistHintClick);
@@ -274,6 +277,7 @@ void MyHomePage::refresh()
     setWindowTitle(tr("%1[*] \u2014 Quillory")
                        .arg(hpm->setlistName.isEmpty() ? tr("New Setlist") : hpm->setlistName));
     setWindowModified(hpm->hasUnsavedChanges());
+    actions_->updateEnabled();
     songs_->refresh();
     setlist_->refresh();
     // A notice speaks of one setlist; the watch follows the open one's file.
@@ -458,6 +462,7 @@ void MyHomePage::connectCommands()
         refresh();
     });
     connect(actions_, &SetlistActions::deleteRequested, this, &MyHomePage::removeSelected);
+    connect(actions_, &SetlistActions::preferencesChanged, this, &MyHomePage::savePreferences);
     connect(actions_, &SetlistActions::keyboardTo, this, [this](int row) {
         ListView* view = setlist_->view();
         if (row >= 0 && row < hpm->setlistRows.size()) {
@@ -473,91 +478,6 @@ void MyHomePage::connectCommands()
         if (grew)
             setlist_->view()->scrollToBottom(); // the new songs stand at the end
     });
-}
-
-// ---------------------------------------------------------------------------------------------
-// The stage
-
-StageView* MyHomePage::stageView() const
-{
-    return stage_;
-}
-
-void MyHomePage::playSetlist(int fromRow)
-{
-    if (hpm->setlistRows.isEmpty() || stage_)
-        return;
-    StageView::Setup setup;
-    setup.rows = hpm->setlistRows;
-    setup.folder = gdm->sourcePath;
-    setup.fullChordPro = gdm->settings.fullChordPro;
-    stage_ = StageView::play(this, std::move(setup), fromRow);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Drawer
-
-void MyHomePage::buildDrawer()
-{
-    drawer_->clearEntries();
-    const auto item = [this](const QString& text, const QString& icon, std::function<void()> action,
-                             bool enabled = true) {
-        connect(drawer_->addEntry(text, icon, enabled), &QToolButton::clicked, this,
-                std::move(action));
-    };
-    //: A heading of the menu, over the undo and redo of the setlist's edits.
-    drawer_->addHeading(tr("Setlist"));
-    item(
-        history_->undoText(), QStringLiteral("undo"), [this] { undoEdit(); }, history_->canUndo());
-    item(
-        history_->redoText(), QStringLiteral("redo"), [this] { redoEdit(); }, history_->canRedo());
-    item(
-        tr("Play Setlist"), QStringLiteral("play_arrow"), [this] { playSetlist(0); },
-        !hpm->setlistRows.isEmpty());
-    //: A heading of the menu, over the entries that change what the window shows.
-    drawer_->addHeading(tr("Manage"));
-    item(tr("Settings"), QStringLiteral("settings"), [this] { openSettings(); });
-    if (gdm->showColors) {
-        item(tr("Hide Colors"), QStringLiteral("palette"), [this] {
-            gdm->showColors = false;
-            refresh();
-        });
-    } else {
-        item(tr("Show Colors"), QStringLiteral("palette_outlined"), [this] {
-            gdm->showColors = true;
-            refresh();
-        });
-    }
-    item(gdm->settings.showShape ? tr("Hide Set Shape") : tr("Show Set Shape"),
-         QStringLiteral("show_chart"), [this] {
-             gdm->settings.showShape = !gdm->settings.showShape;
-             savePreferences(); // remembered at once, like a choice in the settings
-             refresh();
-         });
-    item(gdm->settings.showSongPane ? tr("Hide Song") : tr("Show Song"), QStringLiteral("lyrics"),
-         [this] { toggleSongPane(); });
-    item(tr("Refresh Data"), QStringLiteral("sync"), [this] { refreshSource(); });
-    item(tr("Check Library"), QStringLiteral("fact_check"), [this] { openLibraryCheck(); });
-    //: A heading of the menu, over the song folders to choose from.
-    drawer_->addHeading(tr("Sources"));
-    for (const SourceRecord& source : std::as_const(gdm->settings.sources)) {
-        const bool active = source.name == gdm->settings.currentSource;
-        const QString name = source.name;
-        item(active ? tr("%1 (active)").arg(name) : name,
-             active ? QStringLiteral("inventory_2") : QStringLiteral("inventory_2_outlined"),
-             [this, name] { switchSource(name); });
-    }
-    drawer_->endEntries();
-}
-
-void MyHomePage::toggleSongPane()
-{
-    gdm->settings.showSongPane = !gdm->settings.showSongPane;
-    savePreferences(); // remembered at once, like a choice in the settings
-    const bool paneHadKeyboard = songPane_->hasFocus();
-    listArea_->setPaneWanted(gdm->settings.showSongPane);
-    if (paneHadKeyboard && !songPane_->isVisible())
-        songPane_->followedList()->setFocus();
 }
 
 void MyHomePage::reloadSource(const QString& name, std::function<void()> then, bool byWatch)

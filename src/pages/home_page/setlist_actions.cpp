@@ -77,6 +77,7 @@ SetlistActions::SetlistActions(QWidget* window, std::shared_ptr<HomePageManager>
     };
     addHistoryKeys(QKeySequence::keyBindings(QKeySequence::Undo), true);
     addHistoryKeys(redoKeys, false);
+    makeExportActions();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,14 @@ public:
     void editTranspose(int index);
     void editPlan();
 
+    // Export CSV...: the setlist as CSV, in a file the user chooses (setlist_export.cpp). The
+    // command bar's menu and the menu (drawer) show the action; it is greyed, and does nothing,
+    // while the setlist is empty.
+    QAction* exportCsvAction() const { return exportCsv_; }
+    void exportCsv();
+    // Greys the actions that cannot act on the setlist as it is now.
+    void updateEnabled();
+
 signals:
     // The setlist's figures or plan changed.
     void changed();
@@ -91,6 +99,8 @@ signals:
     // on that row (or on the row added in its place); a row that is not there leaves the
     // current row alone.
     void keyboardTo(int row);
+    // A preference changed (the folder last exported to): the window saves the preferences.
+    void preferencesChanged();
 
 private:
     void reportSaveFailure(FileResult result, const QString& why);
@@ -102,6 +112,7 @@ private:
     // removed that file since it was loaded or saved here, asks what to do and does it (reload,
     // save a copy). True when the caller goes on and overwrites the file.
     bool settleOutsideChange();
+    void makeExportActions();
 
     QWidget* window_;
     std::shared_ptr<HomePageManager> hpm;
@@ -110,4 +121,5 @@ private:
     QWidget* loadButton_ = nullptr;
     std::function<bool()> mayAct_;
     QList<QAction*> actions_;
+    QAction* exportCsv_ = nullptr;
 };
