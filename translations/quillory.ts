@@ -1389,6 +1389,16 @@ without a key, or in the other mode, for --key).
         <source>Colors</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stage</source>
+        <extracomment>A heading: the options of the stage view, which plays the setlist over the whole screen.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light stage screen</source>
+        <extracomment>The stage view in dark text on white instead of light text on black.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShapeStrip</name>

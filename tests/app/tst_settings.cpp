@@ -107,6 +107,9 @@ void TestSettings::windowChecks_data()
     QTest::newRow("split leaving no room") << QVariant(0.02) << "listSplit" << 0.5;
     QTest::newRow("split beyond the window") << QVariant(1.5) << "listSplit" << 0.5;
     QTest::newRow("split not a number") << QVariant("wide") << "listSplit" << 0.5;
+    QTest::newRow("stage size kept") << QVariant(24) << "stageSmallest" << 24.0;
+    QTest::newRow("stage size too small") << QVariant(2) << "stageSmallest" << 18.0;
+    QTest::newRow("stage sizes crossed") << QVariant(12) << "stageLargest" << 40.0;
 }
 
 void TestSettings::windowChecks()
@@ -122,7 +125,9 @@ void TestSettings::windowChecks()
                                     {"winY", s.winY},
                                     {"winWidth", s.winWidth},
                                     {"winHeight", s.winHeight},
-                                    {"listSplit", s.listSplit}};
+                                    {"listSplit", s.listSplit},
+                                    {"stageSmallest", s.stage.smallest},
+                                    {"stageLargest", s.stage.largest}};
     QCOMPARE(got.value(key), loaded);
 }
 
@@ -188,6 +193,7 @@ void TestSettings::saveAndLoadAgain()
     s.listSplit = 0.625;
     s.showSongPane = true;
     s.exportFolder = QString::fromUtf8("/home/\xC3\xA9 a,b");
+    s.stage = {true, 12, 60, "B; Shift+3", "A"};
     QVERIFY(s.save());
 
     Settings back;
@@ -205,6 +211,7 @@ void TestSettings::saveAndLoadAgain()
     QCOMPARE(back.listSplit, 0.625);
     QVERIFY(back.showSongPane);
     QCOMPARE(back.exportFolder, s.exportFolder);
+    QCOMPARE(back.stage, s.stage);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

@@ -201,7 +201,7 @@ void TestSettingsPage::optionalColumns()
     f.page->openSettings();
     SettingsPage* s = f.page->settingsPage();
     for (const char* name : {"keyColumnSwitch", "timeColumnSwitch", "fullChordProSwitch",
-                             "printNotesSwitch", "printShapeSwitch"}) {
+                             "printNotesSwitch", "printShapeSwitch", "stageLightSwitch"}) {
         auto* sw = s->findChild<ToggleSwitch*>(name);
         QVERIFY(!sw->isChecked());
         QTest::mouseClick(sw, Qt::LeftButton);
@@ -224,6 +224,7 @@ void TestSettingsPage::optionalColumns()
     QCOMPARE(stored.value("printTargets").toBool(), false);
     QCOMPARE(stored.value("printClock").toBool(), false);
     QCOMPARE(stored.value("printShape").toBool(), true);
+    QCOMPARE(stored.value("stageLight").toBool(), true);
 
     // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
     QCOMPARE(headers(f.page->sourceView()),

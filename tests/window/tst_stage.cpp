@@ -168,6 +168,22 @@ void TestStage::keysAndPedals()
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(900, 300));
     QCOMPARE(view.row(), 4);
 
+    // A pedal's keys from the settings turn too, and once when held.
+    StageView::Setup pedal = setup;
+    pedal.forwardKeys = {QKeySequence(Qt::Key_B)};
+    pedal.backKeys = {QKeySequence(Qt::Key_A)};
+    StageView withPedal(pedal, 0);
+    withPedal.resize(1000, 700);
+    withPedal.show();
+    QApplication::setActiveWindow(&withPedal);
+    QVERIFY(QTest::qWaitForWindowActive(&withPedal));
+    QTest::keyClick(&withPedal, Qt::Key_B);
+    QTest::keyClick(&withPedal, Qt::Key_B);
+    QCOMPARE(withPedal.row(), 2);
+    QTest::keyClick(&withPedal, Qt::Key_A);
+    QCOMPARE(withPedal.row(), 1);
+    withPedal.close();
+
     // Escape clears typed digits first, then leaves.
     QSignalSpy left(&view, &StageView::left);
     QTest::keyClicks(&view, "2");

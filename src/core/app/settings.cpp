@@ -205,7 +205,7 @@ Settings::Values Settings::values() const
 {
     return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns,
             fullChordPro, printing, showShape, showSongPane, colorScheme, currentSource, sources,
-            winX, winY, winWidth, winHeight, listSplit, exportFolder};
+            winX, winY, winWidth, winHeight, listSplit, exportFolder, stage};
 }
 
 namespace {
@@ -256,6 +256,16 @@ void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
     if (v.listSplit < 0.1 || v.listSplit > 0.9)
         v.listSplit = defaults.listSplit;
     v.exportFolder = s.value("exportFolder", defaults.exportFolder).toString();
+    v.stage.light = _readFlag(s, "stageLight", defaults.stage.light);
+    // Sizes a stage cannot show (or the largest below the smallest) give way to the defaults.
+    v.stage.smallest = _readInt(s, "stageSmallest", defaults.stage.smallest);
+    v.stage.largest = _readInt(s, "stageLargest", defaults.stage.largest);
+    if (v.stage.smallest < 6 || v.stage.largest > 200 || v.stage.smallest > v.stage.largest) {
+        v.stage.smallest = defaults.stage.smallest;
+        v.stage.largest = defaults.stage.largest;
+    }
+    v.stage.forwardKeys = s.value("stageForward", defaults.stage.forwardKeys).toString();
+    v.stage.backKeys = s.value("stageBack", defaults.stage.backKeys).toString();
 }
 
 } // namespace
@@ -379,6 +389,11 @@ bool Settings::save() const
     s.setValue("winHeight", winHeight);
     s.setValue("listSplit", listSplit);
     s.setValue("exportFolder", exportFolder);
+    s.setValue("stageLight", stage.light);
+    s.setValue("stageSmallest", stage.smallest);
+    s.setValue("stageLargest", stage.largest);
+    s.setValue("stageForward", stage.forwardKeys);
+    s.setValue("stageBack", stage.backKeys);
     s.sync();
     if (s.status() != QSettings::NoError) {
         const QString reason = _writeProblem(s.fileName());

@@ -33,6 +33,19 @@ struct SourceRecord {
     bool operator==(const SourceRecord&) const = default;
 };
 
+// The stage view: light text on black or dark text on white (key stageLight), the smallest and
+// largest size of a song's text in points (stageSmallest, stageLargest), and keys that turn
+// forward and back besides the usual ones, as a pedal sends them ("B", "Shift+3"; stageForward,
+// stageBack: key sequences in their portable text, several separated by "; ").
+struct StageOptions {
+    bool light = false;
+    int smallest = 18;
+    int largest = 40;
+    QString forwardKeys;
+    QString backKeys;
+    bool operator==(const StageOptions&) const = default;
+};
+
 // Everything the program remembers between runs.
 struct Settings {
     int timeBetween = 0;
@@ -61,6 +74,7 @@ struct Settings {
     double listSplit = 0.5;
     // The folder a setlist was last exported to (key exportFolder); "" before the first export.
     QString exportFolder;
+    StageOptions stage;
 
     // The preference store: an INI file when set, the platform's own store when empty.
     QString storeFile;
@@ -109,6 +123,7 @@ private:
         double winX, winY, winWidth, winHeight;
         double listSplit;
         QString exportFolder;
+        StageOptions stage;
         bool operator==(const Values&) const = default;
     };
     Values values() const;

@@ -29,6 +29,15 @@ void MyHomePage::playSetlist(int fromRow)
     setup.rows = hpm->setlistRows;
     setup.folder = gdm->sourcePath;
     setup.fullChordPro = gdm->settings.fullChordPro;
+    const StageOptions& stage = gdm->settings.stage;
+    setup.light = stage.light;
+    setup.minPoints = stage.smallest;
+    setup.maxPoints = stage.largest;
+    const auto keys = [](const QString& text) {
+        return QKeySequence::listFromString(text, QKeySequence::PortableText);
+    };
+    setup.forwardKeys = keys(stage.forwardKeys);
+    setup.backKeys = keys(stage.backKeys);
     stage_ = StageView::play(this, std::move(setup), fromRow);
 }
 

@@ -369,6 +369,13 @@ void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
     chordProHint->setWordWrap(true);
     chordProHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
     col->addWidget(chordProHint);
+
+    //: A heading: the options of the stage view, which plays the setlist over the whole screen.
+    col->addWidget(_heading(tr("Stage"), side));
+    //: The stage view in dark text on white instead of light text on black.
+    stageLightSwitch_ =
+        _addSwitch(col, side, QStringLiteral("palette_outlined"), tr("Light stage screen"),
+                   QStringLiteral("stageLightSwitch"), &settings.stage.light);
 }
 
 // The song folders: the heading with Add new..., and the box that lists them.
@@ -431,7 +438,8 @@ void SettingsPage::refresh()
                           std::pair{targetsSwitch_, settings.printing.targets},
                           std::pair{clockSwitch_, settings.printing.clock},
                           std::pair{shapeSwitch_, settings.printing.shape},
-                          std::pair{chordProSwitch_, settings.fullChordPro}}) {
+                          std::pair{chordProSwitch_, settings.fullChordPro},
+                          std::pair{stageLightSwitch_, settings.stage.light}}) {
         const QSignalBlocker block(sw);
         sw->setChecked(on);
     }

@@ -68,6 +68,7 @@ private:
     ToggleSwitch* capoSwitch_;
     ToggleSwitch* timeSwitch_;
     ToggleSwitch* chordProSwitch_;
+    ToggleSwitch* stageLightSwitch_;
     ToggleSwitch* notesSwitch_;
     ToggleSwitch* targetsSwitch_;
     ToggleSwitch* clockSwitch_;

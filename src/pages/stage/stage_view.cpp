@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -48,6 +49,19 @@ StageView::StageView(Setup setup, int startRow)
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BlankCursor);
+    // The pedal's keys as shortcuts, which know that Shift+3 and "#" are one key; held down,
+    // they turn once.
+    const auto addKeys = [this](const QList<QKeySequence>& keys, void (StageView::*turn)()) {
+        for (const QKeySequence& keySequence : keys) {
+            if (keySequence.isEmpty())
+                continue;
+            auto* shortcut = new QShortcut(keySequence, this);
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, turn);
+        }
+    };
+    addKeys(setup_.forwardKeys, &StageView::forward);
+    addKeys(setup_.backKeys, &StageView::back);
     goTo(std::clamp(startRow, 0, std::max(0, int(setup_.rows.size()) - 1)));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
         bool light = false; // dark text on white instead of light text on black
         qreal minPoints = 18;
         qreal maxPoints = 40;
+        // Keys that turn forward and back besides the usual ones (a pedal's).
+        QList<QKeySequence> forwardKeys;
+        QList<QKeySequence> backKeys;
         // The clock; the tests set one of their own.
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     };
