@@ -51,16 +51,18 @@ void TestStage::fitting_data()
     QTest::addColumn<bool>("largest");   // at the largest size
     QTest::addColumn<int>("minColumns"); // of the first page
     QTest::addColumn<int>("maxColumns");
-    QTest::addColumn<bool>("paged"); // more than one page, at the smallest size
+    QTest::addColumn<bool>("paged");   // more than one page
+    QTest::addColumn<bool>("smaller"); // below the smallest size, for lines wider than the area
     QTest::newRow("short song at the largest size")
-        << 6 << 30 << QSize(1600, 900) << true << 1 << 1 << false;
+        << 6 << 30 << QSize(1600, 900) << true << 1 << 1 << false << false;
     QTest::newRow("long song in columns")
-        << 40 << 24 << QSize(1900, 900) << false << 2 << 3 << false;
-    QTest::newRow("wide lines keep one column")
-        << 30 << 90 << QSize(1000, 700) << false << 1 << 1 << true;
+        << 40 << 24 << QSize(1900, 900) << false << 2 << 3 << false << false;
+    QTest::newRow("lines wider than the screen set smaller")
+        << 30 << 90 << QSize(1000, 700) << false << 1 << 1 << true << true;
     QTest::newRow("very long song in pages")
-        << 300 << 30 << QSize(1000, 700) << false << 1 << 3 << true;
-    QTest::newRow("small screen") << 20 << 40 << QSize(640, 400) << false << 1 << 1 << true;
+        << 300 << 30 << QSize(1000, 700) << false << 1 << 3 << true << false;
+    QTest::newRow("small screen") << 20 << 40 << QSize(640, 400) << false << 1 << 1 << true
+                                  << false;
 }
 
 // One size for the whole song, the largest that fits; columns before pages; pages split between
@@ -74,13 +76,24 @@ void TestStage::fitting()
     QFETCH(int, minColumns);
     QFETCH(int, maxColumns);
     QFETCH(bool, paged);
+    QFETCH(bool, smaller);
     const chart::Chart chart = chart::parseChart(songText("S", "G", pairs, width));
     const QList<stage::Block> blocks = stage::blocksOf(chart);
     const stage::Fit fit = stage::fitBlocks(blocks, area, 18, 40);
     QCOMPARE(fit.pointSize == 40, largest);
     QCOMPARE(fit.pages.size() > 1, paged);
     if (paged)
-        QCOMPARE(fit.pointSize, 18);
+        QCOMPARE(fit.pointSize < 18, smaller);
+    if (!paged || !smaller)
+        QVERIFY(fit.pointSize >= 18);
+    // No line is wider than its column.
+    const qreal charWidth = QFontMetricsF(stage::stageFont(fit.pointSize)).horizontalAdvance(u'M');
+    qsizetype widest = 0;
+    for (const stage::Block& b : blocks) {
+        for (const stage::Line& l : b.lines)
+            widest = std::max(widest, l.text.size());
+    }
+    QVERIFY(widest * charWidth <= area.width());
     QVERIFY2(fit.pages[0].size() >= minColumns && fit.pages[0].size() <= maxColumns,
              qPrintable(QString::number(fit.pages[0].size())));
     // Every block once, in order; each column within the area's height.

@@ -151,11 +151,16 @@ Fit fitBlocks(const QList<Block>& blocks, QSizeF area, qreal minPoints, qreal ma
         if (columns.size() <= columnsThatFit(charWidth))
             return Fit{points, int(columns.size()), {columns}};
     }
-    // Too long even at the smallest size: pages of as many columns as fit side by side.
-    const auto [charWidth, lineHeight] = measure(minPoints);
+    // Too long even at the smallest size: pages of as many columns as fit side by side. A line
+    // is never cut at the screen's edge: lines wider than the screen at the smallest size set
+    // the song smaller, as small as lets them fit.
+    qreal points = minPoints;
+    while (points > 6 && widest * measure(points).first > area.width())
+        points -= 1;
+    const auto [charWidth, lineHeight] = measure(points);
     const int perPage = columnsThatFit(charWidth);
     const QList<Column> columns = _columns(blocks, rowsAt(lineHeight));
-    Fit fit{minPoints, perPage, {}};
+    Fit fit{points, perPage, {}};
     for (qsizetype i = 0; i < columns.size(); i += perPage)
         fit.pages.append(columns.mid(i, perPage));
     return fit;

@@ -45,7 +45,8 @@ QFont stageFont(qreal pointSize);
 
 // The largest size from maxPoints down to minPoints (whole points) at which the blocks fit the
 // area in one to three columns (fewer columns first at each size); when none does, pages at
-// minPoints with as many columns as the widest line allows. An empty chart is one empty page.
+// minPoints with as many columns as the widest line allows. Lines wider than the area at
+// minPoints take a smaller size, down to 6 points, rather than be cut.
 Fit fitBlocks(const QList<Block>& blocks, QSizeF area, qreal minPoints, qreal maxPoints);
 
 } // namespace stage
