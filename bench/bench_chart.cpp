@@ -2,11 +2,14 @@
 // chords over lyrics, comments, a tab) laid out to the pane's width and painted into an image of
 // the pane's size, many rounds; then the whole of what the pane does when a row becomes current
 // (reading and parsing the file, moving it by 2 semitones, laying out and painting). The target
-// is under 5 ms for the drawing.
+// is under 5 ms for the drawing. Then the stage view: opening it on a setlist of 60 entries and
+// turning its pages, each from the key to the end of the paint it causes.
 #include "app.h"
 #include "core/chart/chart_reader.h"
 #include "core/chart/transpose.h"
 #include "pages/chart_view.h"
+#include "pages/stage/stage_view.h"
+#include "paint_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,5 +120,71 @@ int main(int argc, char* argv[])
     report(
         "read, parse, transpose +2, lay out and paint",
         timeIt([&] { render(chart::transposed(*chart::readChartFile(path).chart, 2)); }, rounds));
+
+    // The stage: 60 entries (a divider before every twelfth song), each song a chart of 120
+    // lines, full HD.
+    const QString stageSong = dir.filePath("Stage.cho");
+    QFile stageFile(stageSong);
+    if (!stageFile.open(QIODevice::WriteOnly) || stageFile.write(makeSong(120)) < 0)
+        return 1;
+    stageFile.close();
+    StageView::Setup setup;
+    setup.folder = dir.path();
+    for (int i = 0; i < 60; ++i) {
+        if (i % 12 == 0) {
+            setup.rows.append(ListViewItem(
+                SetlistItem::nonSong(QString("Set %1").arg(i / 12 + 1), QString(), true)));
+            continue;
+        }
+        auto song = SetlistItem::song("Stage.cho", QString("Song %1").arg(i), "", "", 200, 3, 96);
+        song->key = "G";
+        song->transpose = qint8(i % 5);
+        setup.rows.append(ListViewItem(song));
+    }
+    benchlib::PaintWatch watch;
+    const auto untilPainted = [&] {
+        while (!watch.painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    std::vector<double> opening;
+    for (int r = 0; r < 11; ++r) {
+        QElapsedTimer t;
+        t.start();
+        auto* view = new StageView(setup, 0);
+        view->installEventFilter(&watch);
+        watch.painted = false;
+        view->resize(1920, 1080);
+        view->show();
+        untilPainted();
+        opening.push_back(t.nsecsElapsed() / 1e6);
+        delete view;
+        QCoreApplication::processEvents();
+    }
+    std::sort(opening.begin(), opening.end());
+    StageView view(setup, 0);
+    view.installEventFilter(&watch);
+    view.resize(1920, 1080);
+    view.show();
+    QCoreApplication::processEvents();
+    std::vector<double> turns;
+    for (int r = 0; r < 3; ++r) {
+        view.goTo(0);
+        QCoreApplication::processEvents();
+        for (int step = 0; view.row() + 1 < 60 || view.page() + 1 < view.pageCount(); ++step) {
+            watch.painted = false;
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(&view, Qt::Key_Space);
+            untilPainted();
+            turns.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::sort(turns.begin(), turns.end());
+    std::printf("stage view, setlist of 60 entries, charts of 120 lines, 1920 x 1080 pixels\n");
+    std::printf("  %-44s median %6.2f ms, max %6.2f ms (11 rounds)\n", "open to the first paint",
+                opening[opening.size() / 2], opening.back());
+    std::printf("  %-44s median %6.2f ms, max %6.2f ms (%zu turns)\n",
+                "turn a page: key to the end of its paint", turns[turns.size() / 2], turns.back(),
+                turns.size());
     return 0;
 }
