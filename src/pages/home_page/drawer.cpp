@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,9 +26,31 @@ Drawer::Drawer(QWidget* page) : QWidget(page)
         QStringLiteral("#drawerPanel { background: %1; border-top-right-radius: 16px;"
                        " border-bottom-right-radius: 16px; }")
             .arg(theme::surface().name()));
-    layout_ = new QVBoxLayout(panel_);
-    layout_->setContentsMargins(12, 12, 12, 12);
+    auto* outer = new QVBoxLayout(panel_);
+    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setSpacing(8);
+    auto* header = new QLabel(QStringLiteral("Quillory"), panel_);
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setFixedHeight(80);
+    header->setFont(theme::roboto(18));
+    header->setContentsMargins(16, 0, 16, 0);
+    header->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px;")
+                              .arg(theme::buttonBlue.name()));
+    outer->addWidget(header);
+    // The entries scroll under the header when the window is too low for all of them.
+    scroll_ = new QScrollArea(panel_);
+    scroll_->setObjectName(QStringLiteral("drawerEntries"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, #drawerList { background: transparent; }"));
+    auto* list = new QWidget(scroll_);
+    list->setObjectName(QStringLiteral("drawerList"));
+    layout_ = new QVBoxLayout(list);
+    layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    scroll_->setWidget(list);
+    outer->addWidget(scroll_, 1);
     slide_ = new QPropertyAnimation(panel_, "pos", this);
     slide_->setDuration(200);
     slide_->setEasingCurve(QEasingCurve::OutCubic);
@@ -94,6 +117,8 @@ void Drawer::keyPressEvent(QKeyEvent* event)
     } else if (event->key() == Qt::Key_Up) {
         focusPreviousChild();
     }
+    if (QWidget* focus = focusWidget(); focus && scroll_->widget()->isAncestorOf(focus))
+        scroll_->ensureWidgetVisible(focus);
     event->accept();
 }
 
@@ -112,20 +137,11 @@ void Drawer::clearEntries()
         delete item->widget();
         delete item;
     }
-    auto* header = new QLabel(QStringLiteral("Quillory"), panel_);
-    header->setObjectName(QStringLiteral("drawerHeader"));
-    header->setFixedHeight(80);
-    header->setFont(theme::roboto(18));
-    header->setContentsMargins(16, 0, 16, 0);
-    header->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 12px;")
-                              .arg(theme::buttonBlue.name()));
-    layout_->addWidget(header);
-    layout_->addSpacing(8);
 }
 
 void Drawer::addHeading(const QString& text)
 {
-    auto* label = new QLabel(text.toUpper(), panel_);
+    auto* label = new QLabel(text.toUpper(), scroll_->widget());
     label->setFont(theme::roboto(9, QFont::Medium));
     label->setContentsMargins(12, 10, 12, 4);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::primary().name()));
@@ -134,7 +150,7 @@ void Drawer::addHeading(const QString& text)
 
 QToolButton* Drawer::addEntry(const QString& text, const QString& icon, bool enabled)
 {
-    auto* entry = new QToolButton(panel_);
+    auto* entry = new QToolButton(scroll_->widget());
     entry->setEnabled(enabled);
     entry->setObjectName(QStringLiteral("drawerEntry"));
     entry->setText(text);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QPropertyAnimation;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -21,7 +22,7 @@ public:
     void close();
 
     // The entries are made anew each time the drawer opens (on aboutToOpen): this empties the
-    // panel down to its header.
+    // list of entries under the header.
     void clearEntries();
     // A heading over the entries that follow.
     void addHeading(const QString& text);
@@ -43,7 +44,8 @@ protected:
 
 private:
     QWidget* panel_;
-    QVBoxLayout* layout_;
+    QScrollArea* scroll_;
+    QVBoxLayout* layout_; // of the entries
     QPropertyAnimation* slide_;
     bool open_ = false;
 };
