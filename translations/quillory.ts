@@ -1633,6 +1633,51 @@ Open the menu at the top left, choose Settings and add your song folder with &qu
     </message>
 </context>
 <context>
+    <name>StageKeys</name>
+    <message>
+        <source> pt</source>
+        <extracomment>A size of text in points, as &quot;18 pt&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smallest text on stage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Largest text on stage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Song text from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to</source>
+        <extracomment>Between the smallest and the largest size: &quot;Song text from 18 pt to 40 pt&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click and press the key your pedal sends; besides the usual keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pedal key forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pedal key back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pedal forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pedal back</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StageView</name>
     <message>
         <source>Playing a setlist</source>

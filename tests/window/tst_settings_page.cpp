@@ -8,11 +8,13 @@
 #include "pages/widgets.h"
 
 #include <QComboBox>
+#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
+#include <QSpinBox>
 
 namespace {
 
@@ -209,6 +211,18 @@ void TestSettingsPage::optionalColumns()
     // Dark colours are asked for; the screens change at the next start, and the hint says so.
     auto* scheme = s->findChild<QComboBox*>("colorSchemeBox");
     QCOMPARE(scheme->currentText(), "Light");
+    // The stage's sizes typed, a pedal's keys pressed (the largest size follows the smallest).
+    auto* smallest = s->findChild<QSpinBox*>("stageSmallestBox");
+    smallest->setFocus();
+    smallest->selectAll();
+    QTest::keyClicks(smallest, "44");
+    QTest::keyClick(smallest, Qt::Key_Tab);
+    QCOMPARE(s->findChild<QSpinBox*>("stageLargestBox")->value(), 44);
+    auto* forward = s->findChild<QKeySequenceEdit*>("stageForwardEdit");
+    QSignalSpy recorded(forward, &QKeySequenceEdit::editingFinished);
+    forward->setFocus();
+    QTest::keyClick(forward, Qt::Key_3, Qt::ShiftModifier);
+    QVERIFY(recorded.wait(3000));
     scheme->setFocus();
     QTest::keyClick(scheme, Qt::Key_Down);
     QCOMPARE(scheme->currentText(), "Dark");
@@ -225,6 +239,10 @@ void TestSettingsPage::optionalColumns()
     QCOMPARE(stored.value("printClock").toBool(), false);
     QCOMPARE(stored.value("printShape").toBool(), true);
     QCOMPARE(stored.value("stageLight").toBool(), true);
+    QCOMPARE(stored.value("stageSmallest").toInt(), 44);
+    QCOMPARE(stored.value("stageLargest").toInt(), 44);
+    QCOMPARE(stored.value("stageForward").toString(), "Shift+3");
+    QCOMPARE(stored.value("stageBack").toString(), "");
 
     // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
     QCOMPARE(headers(f.page->sourceView()),

@@ -5,6 +5,7 @@
 #include "core/setlist/file_operations.h"
 #include "pages/dialogs.h"
 #include "pages/settings_page/about_panel.h"
+#include "pages/settings_page/stage_keys.h"
 #include "pages/settings_page/step_slider.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
@@ -376,6 +377,9 @@ void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
     stageLightSwitch_ =
         _addSwitch(col, side, QStringLiteral("palette_outlined"), tr("Light stage screen"),
                    QStringLiteral("stageLightSwitch"), &settings.stage.light);
+    stageKeys_ = new StageKeys(&settings.stage, side);
+    connect(stageKeys_, &StageKeys::changed, this, &SettingsPage::refresh);
+    col->addWidget(stageKeys_);
 }
 
 // The song folders: the heading with Add new..., and the box that lists them.
@@ -450,6 +454,7 @@ void SettingsPage::refresh()
     }
     // The hint shows only when the choice differs from the colours on screen.
     schemeHint_->setVisible(theme::schemeFor(gdm->settings.colorScheme) != theme::scheme());
+    stageKeys_->refresh();
     rebuildSources();
 }
 

@@ -69,6 +69,7 @@ private:
     ToggleSwitch* timeSwitch_;
     ToggleSwitch* chordProSwitch_;
     ToggleSwitch* stageLightSwitch_;
+    class StageKeys* stageKeys_;
     ToggleSwitch* notesSwitch_;
     ToggleSwitch* targetsSwitch_;
     ToggleSwitch* clockSwitch_;
