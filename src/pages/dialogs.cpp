@@ -428,22 +428,27 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
     return answer;
 }
 
+void addThisSetlistOnly(TwoButtonDialog* dialog, const QString& songTitle)
+{
+    auto* about = new QLabel(
+        QCoreApplication::translate("Dialogs", "On \u201C%1\u201D in this setlist only; the song "
+                                               "file stays as it is.")
+            .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
+        dialog);
+    about->setTextFormat(Qt::PlainText);
+    about->setFont(theme::condensed(10));
+    about->setWordWrap(true);
+    about->setMaximumWidth(400);
+    dialog->content()->addWidget(about);
+    dialog->content()->addSpacing(12);
+}
+
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note)
 {
     //: A remark on one entry of the setlist (not a musical note).
     const QString noteText = QCoreApplication::translate("Dialogs", "Note");
     TwoButtonDialog dialog(window, noteText);
-    auto* about = new QLabel(
-        QCoreApplication::translate("Dialogs", "On \u201C%1\u201D in this setlist only; the song "
-                                               "file stays as it is.")
-            .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
-        &dialog);
-    about->setTextFormat(Qt::PlainText);
-    about->setFont(theme::condensed(10));
-    about->setWordWrap(true);
-    about->setMaximumWidth(400);
-    dialog.content()->addWidget(about);
-    dialog.content()->addSpacing(12);
+    addThisSetlistOnly(&dialog, songTitle);
     QPlainTextEdit* field = _textArea(&dialog, noteText, note, "noteField");
     field->setPlaceholderText(
         QCoreApplication::translate("Dialogs", "capo 2, start with the chorus"));

@@ -93,6 +93,9 @@ std::optional<NonSongContent> getNonSongContent(QWidget* window, const QString& 
                                                 const QString& title, const QString& details,
                                                 bool withTimes = false, qint64 target = 0,
                                                 qint64 breakLength = 0);
+// The line at the top of a dialog that edits one setlist entry of a song: that the change holds
+// in this setlist only and the song file stays as it is.
+void addThisSetlistOnly(TwoButtonDialog* dialog, const QString& songTitle);
 // The note of a setlist entry for the song of that title; "" removes it. Return is a new line in
 // it, Ctrl+Return answers OK.
 std::optional<QString> getNote(QWidget* window, const QString& songTitle, const QString& note);

@@ -31,17 +31,7 @@ std::optional<int> getTranspose(QWidget* window, const QString& songTitle, const
 {
     //: The dialog that moves a song of the setlist to another key.
     TwoButtonDialog dialog(window, QCoreApplication::translate("Dialogs", "Transpose"));
-    auto* about = new QLabel(
-        QCoreApplication::translate("Dialogs", "On \u201C%1\u201D in this setlist only; the song "
-                                               "file stays as it is.")
-            .arg(songTitle.size() > 200 ? songTitle.first(200) + u'\u2026' : songTitle),
-        &dialog);
-    about->setTextFormat(Qt::PlainText);
-    about->setFont(theme::condensed(10));
-    about->setWordWrap(true);
-    about->setMaximumWidth(400);
-    dialog.content()->addWidget(about);
-    dialog.content()->addSpacing(12);
+    addThisSetlistOnly(&dialog, songTitle);
 
     auto* label = new QLabel(QCoreApplication::translate("Dialogs", "Semitones"), &dialog);
     label->setFont(theme::condensed(9));

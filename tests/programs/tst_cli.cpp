@@ -1,5 +1,6 @@
 // The command-line tool, run as a user or a script would run it.
 #include "check_fixture.h"
+#include "cli_run.h"
 #include "core/app/global_data.h"
 #include "full_disk.h"
 #include "test_files.h"
@@ -10,26 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args, const QString& stdoutFile = QString())
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(QUILLORY_CLI, args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-} // namespace
 
 class TestCli : public QObject {
     Q_OBJECT

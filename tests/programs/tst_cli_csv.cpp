@@ -1,4 +1,5 @@
 // quillory-cli csv, run as a user or a script would run it.
+#include "cli_run.h"
 #include "full_disk.h"
 #include "test_files.h"
 
@@ -7,22 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args, const QString& stdoutFile = QString())
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(QUILLORY_CLI, args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 const QByteArray header =
     "\xEF\xBB\xBFposition,kind,number,title,artist,key,capo,tempo,energy,duration,start,note,"
