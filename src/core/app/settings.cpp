@@ -203,9 +203,25 @@ QString Settings::storePath() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile, timeBetween, startWithColors, resetNumbersPerSection, columns,
-            fullChordPro, printing, showShape, showSongPane, colorScheme, currentSource, sources,
-            winX, winY, winWidth, winHeight, listSplit, exportFolder, stage};
+    return {storeFile,
+            timeBetween,
+            startWithColors,
+            resetNumbersPerSection,
+            columns,
+            fullChordPro,
+            printing,
+            showShape,
+            showSongPane,
+            colorScheme,
+            currentSource,
+            sources,
+            winX,
+            winY,
+            winWidth,
+            winHeight,
+            listSplit,
+            exportFolder,
+            stage};
 }
 
 namespace {
