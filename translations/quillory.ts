@@ -955,30 +955,6 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add 1 song</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add %1 songs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete 1 row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete %1 rows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move 1 row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move %1 rows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add Divider</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1144,6 +1120,27 @@ without a key, or in the other mode, for --key).
     <message>
         <source>The setlist could not be written to %1. %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Add %n song(s)</source>
+        <extracomment>An undo step: songs added to the setlist.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n row(s)</source>
+        <extracomment>An undo step: rows taken out of the setlist.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n row(s)</source>
+        <extracomment>An undo step: rows moved in the setlist.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,33 @@
     </message>
 </context>
 <context>
+    <name>SetlistActions</name>
+    <message numerus="yes">
+        <source>Add %n song(s)</source>
+        <extracomment>An undo step: songs added to the setlist.</extracomment>
+        <translation>
+            <numerusform>Add %n song</numerusform>
+            <numerusform>Add %n songs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n row(s)</source>
+        <extracomment>An undo step: rows taken out of the setlist.</extracomment>
+        <translation>
+            <numerusform>Delete %n row</numerusform>
+            <numerusform>Delete %n rows</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n row(s)</source>
+        <extracomment>An undo step: rows moved in the setlist.</extracomment>
+        <translation>
+            <numerusform>Move %n row</numerusform>
+            <numerusform>Move %n rows</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SongFolder</name>
     <message numerus="yes">
         <source>Reading the song folder… %L1 of %Ln file(s)</source>

@@ -88,8 +88,8 @@ void SetlistActions::addSelected()
     const qsizetype before = hpm->setlistRows.size();
     const auto n = std::count_if(hpm->sourceRows.cbegin(), hpm->sourceRows.cend(),
                                  [](const ListViewItem& r) { return r.selected; });
-    history_->record(n == 1 ? tr("Add 1 song") : tr("Add %1 songs").arg(n),
-                     [this] { hpm->addSelectedToList(); });
+    //: An undo step: songs added to the setlist.
+    history_->record(tr("Add %n song(s)", nullptr, int(n)), [this] { hpm->addSelectedToList(); });
     emit songsAdded(hpm->setlistRows.size() > before);
 }
 
@@ -97,7 +97,8 @@ void SetlistActions::removeSelected()
 {
     const auto n = std::count_if(hpm->setlistRows.cbegin(), hpm->setlistRows.cend(),
                                  [](const ListViewItem& r) { return r.selected; });
-    history_->record(n == 1 ? tr("Delete 1 row") : tr("Delete %1 rows").arg(n),
+    //: An undo step: rows taken out of the setlist.
+    history_->record(tr("Delete %n row(s)", nullptr, int(n)),
                      [this] { hpm->removeSelectedFromList(); });
     emit rowsChanged(true);
 }
@@ -106,13 +107,13 @@ void SetlistActions::removeRow(int row)
 {
     hpm->songUnselectAll();
     hpm->songSelect(row);
-    history_->record(tr("Delete 1 row"), [this] { hpm->removeSelectedFromList(); });
+    history_->record(tr("Delete %n row(s)", nullptr, 1), [this] { hpm->removeSelectedFromList(); });
     emit rowsChanged(true);
 }
 
 void SetlistActions::moveRow(int from, int to)
 {
-    history_->record(tr("Move 1 row"), [&] { hpm->moveItem(from, to); });
+    history_->record(tr("Move %n row(s)", nullptr, 1), [&] { hpm->moveItem(from, to); });
     emit changed();
 }
 
@@ -122,8 +123,9 @@ bool SetlistActions::moveSelected(int by)
                                  [](const ListViewItem& r) { return r.selected; });
     bool moved = false;
     history_->record(
-        n == 1 ? tr("Move 1 row") : tr("Move %1 rows").arg(n),
-        [&] { moved = hpm->moveSelected(by); }, SetlistHistory::Merge::keyMove);
+        //: An undo step: rows moved in the setlist.
+        tr("Move %n row(s)", nullptr, int(n)), [&] { moved = hpm->moveSelected(by); },
+        SetlistHistory::Merge::keyMove);
     return moved;
 }
 
