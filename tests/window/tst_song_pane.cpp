@@ -257,11 +257,11 @@ void TestSongPane::paneWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("pane");
-    // The lists keep 700 pixels.
+    // The lists keep the 800 pixels of the narrowest window.
     QTest::newRow("too narrow for both: left out") << 800 << 0;
-    QTest::newRow("not room for the least pane") << 939 << 0;
-    QTest::newRow("room for the least pane") << 940 << 240;
-    QTest::newRow("the lists keep their room") << 1000 << 300;
+    QTest::newRow("not room for the least pane") << 1039 << 0;
+    QTest::newRow("room for the least pane") << 1040 << 240;
+    QTest::newRow("the lists keep their room") << 1100 << 300;
     QTest::newRow("a third") << 1200 << 400;
     QTest::newRow("at most") << 1920 << 640;
 }
@@ -270,7 +270,7 @@ void TestSongPane::paneWidth()
 {
     QFETCH(int, width);
     QFETCH(int, pane);
-    QCOMPARE(ListArea::paneWidthFor(width, 700), pane);
+    QCOMPARE(ListArea::paneWidthFor(width, ListArea::leastListsWidth), pane);
 }
 
 void TestSongPane::chordsNeverOverlap_data()

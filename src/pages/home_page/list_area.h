@@ -20,7 +20,8 @@ public:
     static int paneWidthFor(int width, int listsWidth);
     static constexpr int leastPaneWidth = 240;
     static constexpr int mostPaneWidth = 640;
-    static constexpr int leastListsWidth = 700;
+    // The lists keep the width of the narrowest window, where the command labels stay whole.
+    static constexpr int leastListsWidth = 800;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
