@@ -18,7 +18,6 @@
 #include "pages/home_page/song_pane.h"
 #include "pages/home_page/song_side.h"
 #include "pages/home_page/title_bar.h"
-#include "pages/stage/stage_view.h"
 #include "pages/theme.h"
 
 #include <QAction>

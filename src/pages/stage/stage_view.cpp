@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -166,7 +169,7 @@ void StageView::goTo(int row, bool lastPage)
         songAt(row);
     page_ = lastPage ? pageCount() - 1 : 0;
     showPlace();
-    layOutAhead();
+    aheadWanted_ = true;
 }
 
 StageView::Song& StageView::songAt(int row)
@@ -193,8 +196,8 @@ StageView::Song& StageView::songAt(int row)
 
 void StageView::layOutAhead()
 {
-    // The entries either side are read and fitted while the player plays this one, so that a
-    // turn to them only paints.
+    // The entries either side are read and fitted while the player plays this one (after the
+    // entry turned to is painted), so that a turn to them only paints.
     for (int row : {row_ + 1, row_ - 1}) {
         if (row >= 0 && row < setup_.rows.size() && setup_.rows[row].item->isSong())
             songAt(row);
@@ -315,7 +318,7 @@ void StageView::resizeEvent(QResizeEvent* event)
     if (setup_.rows[row_].item->isSong())
         songAt(row_);
     page_ = std::min(page_, pageCount() - 1);
-    layOutAhead();
+    aheadWanted_ = true;
 }
 
 void StageView::closeEvent(QCloseEvent* event)
@@ -387,6 +390,8 @@ void StageView::paintEvent(QPaintEvent*)
     p.drawText(footer, Qt::AlignHCenter | Qt::AlignVCenter,
                setup_.now().time().toString(QStringLiteral("HH:mm")));
     p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, standingText());
+    if (std::exchange(aheadWanted_, false))
+        QTimer::singleShot(0, this, &StageView::layOutAhead);
 }
 
 void StageView::paintSong(QPainter& p, const Song& song, const QRectF& area)

@@ -85,7 +85,8 @@ private:
     Setup setup_;
     int row_ = 0;
     int page_ = 0;
-    QString typed_; // digits typed towards a jump, until Return
+    QString typed_;            // digits typed towards a jump, until Return
+    bool aheadWanted_ = false; // the entries either side wait to be laid out after a paint
     QList<std::optional<qint64>> reached_;
     QHash<int, Song> songs_;
     ScreenAwake* awake_;
