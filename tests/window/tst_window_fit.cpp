@@ -56,6 +56,7 @@ private slots:
     void fitWindowRect();
     void windowOpensWithinTheScreen_data();
     void windowOpensWithinTheScreen();
+    void menuEntriesReachableInALowWindow();
 };
 
 void TestWindowFit::titlesStayInANarrowWindow_data()
@@ -346,6 +347,35 @@ void TestWindowFit::windowOpensWithinTheScreen()
     window.reset();
     ServiceLocator::reset();
     useUsualScreen();
+}
+
+// In the lowest window every entry of the menu can be reached and seen whole: the entries scroll
+// under the header instead of being pressed together or cut off at the bottom.
+void TestWindowFit::menuEntriesReachableInALowWindow()
+{
+    GuiFixture f;
+    f.page->resize(800, 600);
+    QApplication::setActiveWindow(f.page.get());
+    f.page->drawer()->open();
+    QWidget* panel = f.page->drawer()->panel();
+    const QList<QToolButton*> entries = panel->findChildren<QToolButton*>("drawerEntry");
+    QVERIFY(entries.size() >= 10);
+    const QRect header = panel->findChild<QLabel*>("drawerHeader")->geometry();
+    // Down after Down from the first entry, as the keyboard goes; each in view when reached.
+    QSet<QWidget*> seen;
+    for (;;) {
+        auto* entry = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        if (!entries.contains(entry) || seen.contains(entry))
+            break; // past the last entry
+        seen.insert(entry);
+        const QRect shown(entry->mapTo(panel, QPoint(0, 0)), entry->size());
+        QVERIFY2(panel->rect().contains(shown) && !shown.intersects(header),
+                 qPrintable(entry->text()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    for (QToolButton* entry : entries)
+        QVERIFY2(!entry->isEnabled() || seen.contains(entry), qPrintable(entry->text()));
+    f.page->drawer()->close();
 }
 
 QTEST_MAIN(TestWindowFit)

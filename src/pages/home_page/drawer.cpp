@@ -69,8 +69,15 @@ void Drawer::open()
     panel_->resize(panelWidth, height());
     raise();
     show();
-    // The keyboard goes to the first entry.
-    if (auto* first = panel_->findChild<QAbstractButton*>())
+    // The keyboard goes to the first entry that can be chosen (Undo is greyed at first).
+    QAbstractButton* first = nullptr;
+    for (QAbstractButton* button : panel_->findChildren<QAbstractButton*>()) {
+        if (button->isEnabled()) {
+            first = button;
+            break;
+        }
+    }
+    if (first)
         first->setFocus();
     else
         setFocus();
