@@ -1,0 +1,257 @@
+#include "cli/songs_command.h"
+
+#include "cli/cli_output.h"
+#include "core/library/data_layer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+namespace cli {
+namespace {
+
+// A JSON string in UTF-8, written straight into out: this runs for every character of the
+// output, so each string is encoded through a pointer into room made for its longest form.
+void _appendJsonString(QByteArray& out, const QString& s)
+{
+    static const char hex[] = "0123456789abcdef";
+    // constData(), not utf16(): utf16() gives an empty string that has no buffer one, writing
+    // into the song, which the loading thread may be copying meanwhile.
+    const char16_t* const text = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 6 * n); // no character takes more than six bytes
+    char* p = out.data() + start;
+    *p++ = '"';
+    for (qsizetype i = 0; i < n; ++i) {
+        // Four characters at a time while they are printable ASCII other than '"' and '\\', as
+        // nearly all of a library's texts are. A test may send plain characters to the one at a
+        // time path below, never the other way round.
+        while (i + 4 <= n) {
+            quint64 units;
+            std::memcpy(&units, text + i, sizeof units);
+            constexpr quint64 ones = 0x0001000100010001ull, highs = 0x8000800080008000ull;
+            const auto hasUnit = [&](quint64 unit) {
+                const quint64 x = units ^ (unit * ones);
+                return ((x - ones) & ~x & highs) != 0;
+            };
+            if ((units & 0xFF80FF80FF80FF80ull) != 0 || ((units - 0x20 * ones) & highs) != 0 ||
+                hasUnit(u'"') || hasUnit(u'\\'))
+                break;
+            p[0] = char(units);
+            p[1] = char(units >> 16);
+            p[2] = char(units >> 32);
+            p[3] = char(units >> 48);
+            p += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
+        const char16_t c = text[i];
+        if (c >= 0x20 && c < 0x80) {
+            if (c == u'"' || c == u'\\')
+                *p++ = '\\';
+            *p++ = char(c);
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            *p++ = '\\';
+            *p++ = c == u'\n' ? 'n' : c == u'\r' ? 'r' : 't';
+        } else if (c < 0x20) {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            p = std::copy(std::begin(escape), std::end(escape), p);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i]);
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            // A lone surrogate, which UTF-8 cannot carry, as an escape.
+            const char escape[] = {
+                '\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+            p = std::copy(std::begin(escape), std::end(escape), p);
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *p++ = '"';
+    out.truncate(p - out.constData());
+}
+
+void _appendMember(QByteArray& out, const char* key, const QString& value)
+{
+    out += '"';
+    out += key;
+    out += "\": ";
+    _appendJsonString(out, value);
+}
+
+void _appendMember(QByteArray& out, const char* key, qint64 value)
+{
+    out += '"';
+    out += key;
+    out += "\": ";
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end - digits);
+}
+
+// The library as JSON, handed to flush a megabyte at a time: the whole text of a large library
+// would be tens of megabytes. The songs and books come first, and may be written while the
+// setlists are still read.
+struct LibraryJson {
+    static constexpr qsizetype chunk = 1 << 20;
+    std::function<void(QByteArray&)> flush;
+    QByteArray out;
+
+    void maybeFlush()
+    {
+        if (out.size() >= chunk)
+            flush(out);
+    }
+
+    void songsAndBooks(const Source& source)
+    {
+        out.reserve(chunk + (64 << 10));
+        out += "{\"songs\": [";
+        bool first = true;
+        for (const SetlistItemPtr& s : source.allSongs.items) {
+            out += first ? "\n  {" : ",\n  {";
+            first = false;
+            _appendMember(out, "fileName", s->fileName);
+            out += ", ";
+            _appendMember(out, "title", s->title);
+            out += ", ";
+            _appendMember(out, "artist", s->artist);
+            out += ", ";
+            _appendMember(out, "duration", s->duration);
+            out += ", ";
+            _appendMember(out, "tempo", s->tempo);
+            out += ", ";
+            _appendMember(out, "energy", s->energy);
+            out += ", ";
+            _appendMember(out, "color", s->color);
+            out += ", ";
+            _appendMember(out, "key", s->key);
+            out += ", ";
+            _appendMember(out, "capo", s->capo);
+            out += ", ";
+            _appendMember(out, "time", s->time);
+            out += '}';
+            maybeFlush();
+        }
+        out += "],\n\"books\": [";
+        first = true;
+        for (const Setlist& book : source.books) {
+            out += first ? "\n  {" : ",\n  {";
+            first = false;
+            _appendMember(out, "name", book.name);
+            out += ", \"songs\": [";
+            for (qsizetype i = 0; i < book.items.size(); ++i) {
+                if (i)
+                    out += ", ";
+                _appendJsonString(out, book.items[i]->fileName);
+                maybeFlush();
+            }
+            out += "]}";
+        }
+    }
+
+    void setlists(const Source& source)
+    {
+        out += "],\n\"setlists\": [";
+        // The second half of a large library's setlists is made on another thread meanwhile, in
+        // a text of its own that follows the first half's.
+        const qsizetype count = source.setlists.size();
+        const qsizetype half = count >= 256 ? count / 2 : count;
+        QByteArray second;
+        std::thread other;
+        if (half < count) {
+            other = std::thread([&] {
+                for (qsizetype i = half; i < count; ++i)
+                    appendSetlist(second, source.setlists[i], i == 0);
+            });
+        }
+        for (qsizetype i = 0; i < half; ++i) {
+            appendSetlist(out, source.setlists[i], i == 0);
+            maybeFlush();
+        }
+        if (other.joinable()) {
+            other.join();
+            flush(out);
+            flush(second);
+        }
+        out += "]}\n";
+        flush(out);
+    }
+
+    static void appendSetlist(QByteArray& out, const Setlist& setlist, bool first)
+    {
+        out += first ? "\n  {" : ",\n  {";
+        _appendMember(out, "name", setlist.name);
+        out += ", \"items\": [";
+        for (qsizetype i = 0; i < setlist.items.size(); ++i) {
+            const SetlistItem& e = *setlist.items[i];
+            out += i ? ",\n    {" : "\n    {";
+            if (e.isSong()) {
+                _appendMember(out, "song", e.fileName);
+            } else {
+                _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
+                out += ", ";
+                // A line that names no song keeps its note as a song entry does; here it shows
+                // as the instruction it counts as, its note in the form of an instruction's
+                // details.
+                _appendMember(out, "details",
+                              e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details);
+            }
+            out += '}';
+        }
+        out += "]}";
+    }
+};
+
+} // namespace
+
+int _songs(const QString& folder, bool fullChordPro)
+{
+    errno = 0;
+    bool written = true;
+    LibraryJson json{[&written](QByteArray& chunk) {
+                         written = written && _put(chunk);
+                         chunk.resize(0); // keeps its room for the next megabyte
+                     },
+                     QByteArray()};
+    // The songs and books are written on a thread of their own while the setlists are read.
+    std::thread songsWriter;
+    LoadControl control;
+    control.songsComplete = [&](const Source& source) {
+        songsWriter = std::thread([&json, &source] { json.songsAndBooks(source); });
+    };
+    // The process ends once the JSON is written: the library is left to the system, which takes
+    // it back at once, where freeing a big library's items one by one costs a good part of a
+    // load.
+    auto* library = new DataLayer;
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the leak checker the library is freed as usual, so that a leak of its own shows.
+    const std::unique_ptr<DataLayer> freedUnderLeakCheck(library);
+#endif
+    library->readOptions.fullChordPro = fullChordPro;
+    const bool loaded = _load(*library, folder, &control);
+    if (songsWriter.joinable())
+        songsWriter.join();
+    if (!loaded)
+        return 2;
+    json.setlists(library->source);
+    return _finishOutput(written);
+}
+
+} // namespace cli
