@@ -7,7 +7,8 @@
 #include "app.h"
 #include "core/chart/chart_reader.h"
 #include "core/chart/transpose.h"
-#include "pages/chart_view.h"
+#include "pages/theme.h"
+#include "paper/chart_view.h"
 #include "pages/stage/stage_view.h"
 #include "paint_watch.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char* argv[])
         return 1;
     file.close();
     const chart::Chart chart = *chart::readChartFile(path).chart;
-    const chartview::Look look = chartview::Look::forScheme();
+    const chartview::Look look = theme::chartLook();
     QImage image(pane, QImage::Format_ARGB32_Premultiplied);
     const auto render = [&](const chart::Chart& c) {
         const chartview::Layout layout = chartview::layOut(c, look, pane.width());

@@ -5,10 +5,10 @@
 // A unit is a file without its extension: a header and its source count as one. The report lists
 // which folders each folder includes (and with --files, which units each unit includes), then
 // every include that breaks the layers and every circle of units. The layers, lowest first:
-// core/library, core/chart, core/app, core/setlist, core/output, then the window (pages) and the
-// programs (cli, app.cpp, main.cpp, single_instance); a folder may include its own and lower
-// layers only.
-// The exit status is 1 when something breaks the rules, so the build's tests can run it.
+// core/library, core/chart, core/app, core/setlist, core/output, then paper (setlists and charts
+// on paper), then the window (pages) and the programs (cli, app.cpp, main.cpp, single_instance); a
+// folder may include its own and lower layers only. The exit status is 1 when something breaks the
+// rules, so the build's tests can run it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -38,8 +38,8 @@ std::string folderOf(const std::string& unit)
 
 int layerOf(const std::string& folder)
 {
-    static const std::vector<std::string> layers = {"core/library", "core/chart", "core/app",
-                                                    "core/setlist", "core/output"};
+    static const std::vector<std::string> layers = {"core/library", "core/chart",  "core/app",
+                                                    "core/setlist", "core/output", "paper"};
     const auto at = std::find(layers.begin(), layers.end(), folder);
     return at == layers.end() ? int(layers.size()) : int(at - layers.begin());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "paper/chart_view.h"
+#include "paper/fonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -103,11 +106,14 @@ double contrast(const QColor& a, const QColor& b);
 // tints in the light scheme, deep ones in the dark.
 std::optional<QColor> songColor(const QString& code);
 
-// Registers the fonts compiled into the program; the families are "Roboto" and
-// "Roboto Condensed".
-void registerFonts();
-QFont roboto(qreal pointSize = -1, int weight = QFont::Normal);
-QFont condensed(qreal pointSize = -1, int weight = QFont::Normal, bool italic = false);
+// The fonts compiled into the program, "Roboto" and "Roboto Condensed".
+using fonts::condensed;
+using fonts::registerFonts;
+using fonts::roboto;
+
+// The look of a song's chart on screen, in the scheme in use; scale enlarges the fonts and the
+// room.
+chartview::Look chartLook(qreal scale = 1.0);
 
 // A Material icon by its set name ("delete", "file_open_outlined"), drawn in the colour given.
 // The default colour is onSurface() of the scheme in use.

@@ -3,7 +3,8 @@
 
 #include "command_helpers.h"
 #include "gui_fixture.h"
-#include "pages/chart_view.h"
+#include "pages/theme.h"
+#include "paper/chart_view.h"
 #include "pages/home_page/list_area.h"
 #include "pages/home_page/song_pane.h"
 
@@ -296,7 +297,7 @@ void TestSongPane::chordsNeverOverlap()
     QFETCH(QString, chords);
     const chart::Chart chart =
         chart::parseChart(QString("{title: T}\n%1\n").arg(line).toUtf8(), {}, QString());
-    const chartview::Look look = chartview::Look::forScheme();
+    const chartview::Look look = theme::chartLook();
     const chartview::Layout layout = chartview::layOut(chart, look, width);
     const chartview::Block& block = layout.blocks.last();
     const QFontMetricsF chordMetrics(look.font(chartview::Ink::Chord));
@@ -332,7 +333,7 @@ void TestSongPane::blocksKeepLabelsWithTheirLines()
         "{title: T}\n{key: G}\n[G]One\n\n{start_of_chorus: Refrain}\n[C]Two\n[D]Three\n"
         "{end_of_chorus}\n{chorus}\n{start_of_tab}\ne|--0--|\n{end_of_tab}\n",
         {}, QString());
-    const chartview::Look look = chartview::Look::forScheme();
+    const chartview::Look look = theme::chartLook();
     const chartview::Layout layout = chartview::layOut(chart, look, 400);
     // The blocks follow one another without gaps or overlaps, down to the end.
     qreal y = look.margin;

@@ -45,7 +45,7 @@ private:
 SongPane::SongPane(std::shared_ptr<HomePageManager> hpm_, std::shared_ptr<GlobalDataManager> gdm_,
                    ListView* songs, ListView* setlist, QWidget* parent)
     : QScrollArea(parent), hpm(std::move(hpm_)), gdm(std::move(gdm_)), songs_(songs),
-      setlist_(setlist), followed_(songs), look_(chartview::Look::forScheme())
+      setlist_(setlist), followed_(songs), look_(theme::chartLook())
 {
     setObjectName(QStringLiteral("songPane"));
     setAccessibleName(tr("Song"));

@@ -2,7 +2,7 @@
 
 #include "core/chart/chart.h"
 #include "core/library/song_lists.h"
-#include "pages/chart_view.h"
+#include "paper/chart_view.h"
 
 #include <QScrollArea>
 

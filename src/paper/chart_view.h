@@ -18,6 +18,7 @@
 #include <array>
 
 class QPainter;
+class QPaintDevice;
 
 namespace chartview {
 
@@ -50,13 +51,21 @@ struct Look {
     QColor highlight;  // the mark of a highlighted comment
     qreal margin = 12; // around the chart
     qreal indent = 16; // of the lines of verses, choruses and bridges
+    // What the fonts are measured for (the screen when none: a printer or a PDF has a resolution
+    // of its own), and one pixel of a screen in that device's units, for the chorus bar and marks.
+    const QPaintDevice* device = nullptr;
+    qreal unit = 1;
 
     const QFont& font(Ink ink) const { return fonts[size_t(ink)]; }
     QColor color(Ink ink) const { return colors[size_t(ink)]; }
     QColor color(Paint paint) const;
 
-    // The look of the colour scheme in use; scale enlarges the fonts and the room.
-    static Look forScheme(qreal scale = 1.0);
+    // The colours of a look: text, quieter text, chords and labels, the mark of a highlight.
+    struct Inks {
+        QColor text, muted, accent, mark;
+    };
+    // Lyrics of size points (the rest in proportion) in these colours, measured for device.
+    static Look make(const Inks& inks, qreal size = 11, const QPaintDevice* device = nullptr);
 };
 
 struct Run {

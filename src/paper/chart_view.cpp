@@ -1,11 +1,12 @@
-#include "pages/chart_view.h"
+#include "paper/chart_view.h"
 
 #include "core/chart/chart_text.h"
-#include "pages/theme.h"
+#include "paper/fonts.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -112,7 +113,7 @@ public:
     {
         metrics_.reserve(inkCount);
         for (const QFont& font : look.fonts)
-            metrics_.emplace_back(font);
+            metrics_.emplace_back(font, look.device);
         layout_.width = width;
         y_ = look.margin;
     }
@@ -371,13 +372,14 @@ void Builder::addLine(const chart::Line& line, qreal x, bool mono)
         const Ink ink = line.style == chart::CommentStyle::Plain ? Ink::QuietComment : Ink::Comment;
         const qreal top = h_;
         const bool highlight = line.style == chart::CommentStyle::Highlight;
-        const qreal pad = highlight ? 6 : 0;
-        h_ += 2;
+        const qreal unit = look_.unit;
+        const qreal pad = highlight ? 6 * unit : 0;
+        h_ += 2 * unit;
         addWrapped(line.text.trimmed(), ink, x + pad);
-        h_ += 2;
+        h_ += 2 * unit;
         if (highlight) {
             block_.grounds.append({QRectF(x, top, right() - x, h_ - top), Paint::Highlight});
-            block_.grounds.append({QRectF(x, top, 3, h_ - top), Paint::HighlightBar});
+            block_.grounds.append({QRectF(x, top, 3 * unit, h_ - top), Paint::HighlightBar});
         }
         break;
     }
@@ -421,7 +423,8 @@ void Builder::addSection(const chart::Chart& chart, qsizetype index)
         const qreal top = h_;
         addLine(line, x, mono);
         if (bar)
-            block_.grounds.append({QRectF(look_.margin + 2, top, 3, h_ - top), Paint::Bar});
+            block_.grounds.append(
+                {QRectF(look_.margin + 2 * look_.unit, top, 3 * look_.unit, h_ - top), Paint::Bar});
         close();
         first = false;
     }
@@ -462,39 +465,41 @@ QColor Look::color(Paint paint) const
     return bar;
 }
 
-Look Look::forScheme(qreal scale)
+Look Look::make(const Inks& inks, qreal size, const QPaintDevice* device)
 {
     Look look;
     const auto set = [&](Ink ink, const QFont& font, const QColor& color) {
         look.fonts[size_t(ink)] = font;
         look.colors[size_t(ink)] = color;
     };
-    const qreal size = 11 * scale;
+    const qreal scale = size / 11;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(10 * scale);
     QFont monoBold = mono;
     monoBold.setBold(true);
-    const theme::Colors& c = theme::colors();
-    set(Ink::Title, theme::roboto(size * 1.45, QFont::Bold), c.text);
-    set(Ink::Subtitle, theme::roboto(size, QFont::Medium), c.text);
-    set(Ink::Facts, theme::roboto(size * 0.9), c.mutedText);
-    set(Ink::Label, theme::roboto(size * 0.9, QFont::Bold), c.primary);
-    set(Ink::Lyrics, theme::roboto(size), c.text);
-    set(Ink::Chord, theme::roboto(size, QFont::Bold), c.primary);
-    set(Ink::Annotation, theme::condensed(size, QFont::Normal, true), c.mutedText);
-    set(Ink::Comment, theme::condensed(size, QFont::Normal, true), c.text);
-    set(Ink::QuietComment, theme::condensed(size, QFont::Normal, true), c.mutedText);
-    set(Ink::Mono, mono, c.text);
-    set(Ink::MonoChord, monoBold, c.primary);
-    set(Ink::Joint, theme::roboto(size), c.mutedText);
-    set(Ink::Message, theme::roboto(size * 0.95), c.mutedText);
+    set(Ink::Title, fonts::roboto(size * 1.45, QFont::Bold), inks.text);
+    set(Ink::Subtitle, fonts::roboto(size, QFont::Medium), inks.text);
+    set(Ink::Facts, fonts::roboto(size * 0.9), inks.muted);
+    set(Ink::Label, fonts::roboto(size * 0.9, QFont::Bold), inks.accent);
+    set(Ink::Lyrics, fonts::roboto(size), inks.text);
+    set(Ink::Chord, fonts::roboto(size, QFont::Bold), inks.accent);
+    set(Ink::Annotation, fonts::condensed(size, QFont::Normal, true), inks.muted);
+    set(Ink::Comment, fonts::condensed(size, QFont::Normal, true), inks.text);
+    set(Ink::QuietComment, fonts::condensed(size, QFont::Normal, true), inks.muted);
+    set(Ink::Mono, mono, inks.text);
+    set(Ink::MonoChord, monoBold, inks.accent);
+    set(Ink::Joint, fonts::roboto(size), inks.muted);
+    set(Ink::Message, fonts::roboto(size * 0.95), inks.muted);
     // Lyrics and chords are measured character by character (see Builder::advance).
     for (Ink ink : {Ink::Lyrics, Ink::Chord, Ink::Annotation, Ink::Joint})
         look.fonts[size_t(ink)].setKerning(false);
-    look.bar = c.primary;
-    look.highlight = c.noteMark;
-    look.margin = 12 * scale;
-    look.indent = 16 * scale;
+    look.bar = inks.accent;
+    look.highlight = inks.mark;
+    // Lengths in the device's units: a point is as many of them as its resolution says.
+    look.device = device;
+    look.unit = device ? device->logicalDpiY() / 96.0 : 1.0;
+    look.margin = 12 * scale * look.unit;
+    look.indent = 16 * scale * look.unit;
     return look;
 }
 
