@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Debian packages the build, the tests and the screenshots need (clang and its runtime for the
 # fuzzers; the validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the
 # package; lupdate and lrelease for the translations; the virtual display and the xcb extensions
-# the benchmark of the sorts seen from outside the program uses).
+# the benchmark of the sorts seen from outside the program uses; poppler's tools, which the tests
+# read the PDF files back with, and a monospace font for the tabs of the charts on paper).
 packages=(
     cmake ninja-build g++ make git pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
@@ -17,6 +18,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     qt6-tools-dev qt6-l10n-tools
     xvfb libxcb-xtest0-dev libxcb-damage0-dev
+    poppler-utils fonts-dejavu-core
 )
 
 # The icon set is an npm package; the version is pinned so that every build draws the same icons.

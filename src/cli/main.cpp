@@ -1,6 +1,7 @@
 // quillory-cli: the library of a song folder, printouts of its setlists and the charts of its
 // songs, for terminals and scripts.
 #include "cli/cli_output.h"
+#include "cli/pdf_command.h"
 #include "cli/songs_command.h"
 #include "core/app/service_locator.h"
 #include "core/app/translation.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +47,9 @@ const char* const usageText = QT_TRANSLATE_NOOP(
     "                          [--notes] [--targets] [--clock] [--shape] [--out FILE]\n"
     "       quillory-cli csv FOLDER SETLIST [--time-between SECONDS] [--keep-numbers]\n"
     "                        [--full-chordpro] [--out FILE]\n"
+    "       quillory-cli pdf FOLDER SETLIST --layout stage|band|book [--paper a4|letter]\n"
+    "                        [--time-between SECONDS] [--keep-numbers] [--full-chordpro]\n"
+    "                        [--out FILE]\n"
     "       quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]\n"
     "       quillory-cli --help | --version\n");
 
@@ -59,6 +65,9 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "  print   print a stored setlist as an HTML page, to FILE or standard output\n"
     "  csv     write a stored setlist as CSV (UTF-8, comma separated), one row per\n"
     "          entry and break, to FILE or standard output\n"
+    "  pdf     write a stored setlist as a PDF file: the stage copy (each section on a\n"
+    "          page, the titles large), the band copy (a table with every figure and\n"
+    "          note) or the chart book (contents, then the chart of each song)\n"
     "  chart   print the chords and lyrics of a song file as text, each chord over\n"
     "          the syllable it is played on\n"
     "\n"
@@ -78,6 +87,13 @@ const char* const helpText = QT_TRANSLATE_NOOP(
     "  --out FILE              write the page to FILE instead of standard output\n"
     "\n"
     "Options of csv: --time-between, --keep-numbers and --out, as for print\n"
+    "\n"
+    "Options of pdf:\n"
+    "  --layout LAYOUT         stage, band or book\n"
+    "  --paper SIZE            a4 or letter (default: as the language settings have it)\n"
+    "  --time-between, --keep-numbers as for print\n"
+    "  --out FILE              the file to write (default: SETLIST.pdf in the current\n"
+    "                          folder)\n"
     "\n"
     "Options of chart:\n"
     "  --transpose N           move the chords by N semitones (negative: down), spelt\n"
@@ -182,11 +198,23 @@ struct CliOptions {
     QCommandLineOption json{QStringLiteral("json"), QString()};
     QCommandLineOption transpose{QStringLiteral("transpose"), QString(), QStringLiteral("N")};
     QCommandLineOption key{QStringLiteral("key"), QString(), QStringLiteral("KEY")};
+    QCommandLineOption layout{QStringLiteral("layout"), QString(), QStringLiteral("LAYOUT")};
+    QCommandLineOption paper{QStringLiteral("paper"), QString(), QStringLiteral("SIZE")};
     const QList<QCommandLineOption> printOnly{timeBetween, noColors, keepNumbers, columns, notes,
                                               targets,     clock,    shape,       out};
     // The options of print that csv does not take.
     const QList<QCommandLineOption> notOfCsv{noColors, columns, notes, targets, clock, shape};
     const QList<QCommandLineOption> chartOnly{transpose, key};
+    const QList<QCommandLineOption> pdfOnly{layout, paper};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, fullChordPro, json});
+        parser.addOptions(printOnly);
+        parser.addOptions(chartOnly);
+        parser.addOptions(pdfOnly);
+    }
 };
 
 // An option given that belongs to another command (owner) than the one given.
@@ -209,6 +237,8 @@ int _runFolderCommand(const QCommandLineParser& parser, const CliOptions& o,
     const QString& command = words[0];
     if (const auto wrong = _foreignOption(parser, o.printOnly, QStringLiteral("print"), command))
         return *wrong;
+    if (const auto wrong = _foreignOption(parser, o.pdfOnly, QStringLiteral("pdf"), command))
+        return *wrong;
     const bool checking = command == QLatin1String("check");
     if (!checking) {
         if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), command))
@@ -224,15 +254,43 @@ int _runFolderCommand(const QCommandLineParser& parser, const CliOptions& o,
     return _songs(words[1], parser.isSet(o.fullChordPro));
 }
 
-// print or csv, with the words of the command line.
+// pdf, after the options it shares with print: the layout and the paper.
+int _runPdf(const QCommandLineParser& parser, const CliOptions& o, const PrintRequest& request)
+{
+    if (!parser.isSet(o.layout))
+        return _wrong(QuilloryCli::tr("pdf needs --layout stage, band or book"));
+    const auto layout = paper::layoutNamed(parser.value(o.layout));
+    if (!layout)
+        return _wrong(QuilloryCli::tr("--layout takes stage, band or book, not \u201C%1\u201D")
+                          .arg(parser.value(o.layout)));
+    paper::Paper size = paper::paperForLocale(QLocale::system());
+    if (parser.isSet(o.paper)) {
+        const auto named = paper::paperNamed(parser.value(o.paper));
+        if (!named)
+            return _wrong(QuilloryCli::tr("--paper takes a4 or letter, not \u201C%1\u201D")
+                              .arg(parser.value(o.paper)));
+        size = *named;
+    }
+    const auto manager = _openSetlist(request);
+    if (!manager)
+        return 2;
+    return _pdf(*manager, request.setlist, *layout, size, request.out);
+}
+
+// print, csv or pdf, with the words of the command line.
 int _runSetlistCommand(const QCommandLineParser& parser, const CliOptions& o,
                        const QStringList& words)
 {
     const QString& command = words[0];
     if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), command))
         return *wrong;
+    const bool pdf = command == QLatin1String("pdf");
+    if (!pdf) {
+        if (const auto wrong = _foreignOption(parser, o.pdfOnly, QStringLiteral("pdf"), command))
+            return *wrong;
+    }
     const bool csv = command == QLatin1String("csv");
-    if (csv) {
+    if (csv || pdf) {
         if (const auto wrong = _foreignOption(parser, o.notOfCsv, QStringLiteral("print"), command))
             return *wrong;
     }
@@ -269,6 +327,8 @@ int _runSetlistCommand(const QCommandLineParser& parser, const CliOptions& o,
     request.planning = {parser.isSet(o.notes), parser.isSet(o.targets), parser.isSet(o.clock),
                         parser.isSet(o.shape)};
     request.out = parser.value(o.out);
+    if (pdf)
+        return _runPdf(parser, o, request);
     if (!csv)
         return _print(request);
     const auto manager = _openSetlist(request);
@@ -285,6 +345,8 @@ int _runChart(const QCommandLineParser& parser, const CliOptions& o, const QStri
     if (const auto wrong = _foreignOption(parser, o.printOnly, QStringLiteral("print"), words[0]))
         return *wrong;
     if (const auto wrong = _foreignOption(parser, {o.json}, QStringLiteral("check"), words[0]))
+        return *wrong;
+    if (const auto wrong = _foreignOption(parser, o.pdfOnly, QStringLiteral("pdf"), words[0]))
         return *wrong;
     if (words.size() != 2)
         return _wrong(
@@ -333,19 +395,33 @@ int _runChart(const QCommandLineParser& parser, const CliOptions& o, const QStri
     return 2;
 }
 
+// The application: the pdf command lays its pages out with fonts, which takes the GUI
+// application, on the offscreen platform (no display is needed, and none is used); the other
+// commands do without it and start sooner.
+std::unique_ptr<QCoreApplication> _application(int& argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    CliOptions().addTo(parser);
+    if (parser.parse(arguments) && parser.positionalArguments().value(0) == QLatin1String("pdf")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = _application(argc, argv);
     installTranslation();
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const CliOptions options;
-    parser.addOptions({options.help, options.version, options.fullChordPro, options.json});
-    parser.addOptions(options.printOnly);
-    parser.addOptions(options.chartOnly);
-    if (!parser.parse(app.arguments()))
+    options.addTo(parser);
+    if (!parser.parse(app->arguments()))
         return _wrong(parser.errorText());
     if (parser.isSet(options.help)) {
         std::fputs(QuilloryCli::tr(usageText).toUtf8().constData(), stdout);
@@ -365,7 +441,8 @@ int main(int argc, char* argv[])
         return _runChart(parser, options, words);
     const bool folderCommand =
         command == QLatin1String("songs") || command == QLatin1String("check");
-    if (!folderCommand && command != QLatin1String("print") && command != QLatin1String("csv"))
+    if (!folderCommand && command != QLatin1String("print") && command != QLatin1String("csv") &&
+        command != QLatin1String("pdf"))
         return _wrong(QuilloryCli::tr("unknown command \u201C%1\u201D").arg(command));
     if (const auto wrong =
             _foreignOption(parser, options.chartOnly, QStringLiteral("chart"), command))

@@ -518,18 +518,16 @@ Layout layOutMessage(const QString& text, const Look& look, qreal width)
     return builder.finish();
 }
 
-void paint(QPainter& painter, const Layout& layout, const Look& look, const QRectF& visible)
+void paintBlocks(QPainter& painter, const Layout& layout, const Look& look, qsizetype first,
+                 qsizetype end)
 {
-    // The blocks run down the chart: the first in sight is found by halving.
-    auto it =
-        std::partition_point(layout.blocks.cbegin(), layout.blocks.cend(),
-                             [&](const Block& b) { return b.top + b.height < visible.top(); });
     int ink = -1;
-    for (; it != layout.blocks.cend() && it->top <= visible.bottom(); ++it) {
-        const QPointF origin(0, it->top);
-        for (const Ground& ground : it->grounds)
+    for (qsizetype b = first; b < end; ++b) {
+        const Block& block = layout.blocks[b];
+        const QPointF origin(0, block.top);
+        for (const Ground& ground : block.grounds)
             painter.fillRect(ground.rect.translated(origin), look.color(ground.paint));
-        for (const Run& run : it->runs) {
+        for (const Run& run : block.runs) {
             if (int(run.ink) != ink) {
                 ink = int(run.ink);
                 painter.setFont(look.font(run.ink));
@@ -538,6 +536,18 @@ void paint(QPainter& painter, const Layout& layout, const Look& look, const QRec
             painter.drawText(run.at + origin, run.text);
         }
     }
+}
+
+void paint(QPainter& painter, const Layout& layout, const Look& look, const QRectF& visible)
+{
+    // The blocks run down the chart: those in sight are found by halving.
+    const auto begin = layout.blocks.cbegin();
+    const auto first = std::partition_point(begin, layout.blocks.cend(), [&](const Block& b) {
+        return b.top + b.height < visible.top();
+    });
+    const auto end = std::partition_point(
+        first, layout.blocks.cend(), [&](const Block& b) { return b.top <= visible.bottom(); });
+    paintBlocks(painter, layout, look, first - begin, end - begin);
 }
 
 } // namespace chartview

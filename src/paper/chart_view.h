@@ -105,5 +105,8 @@ Layout layOutMessage(const QString& text, const Look& look, qreal width);
 
 // Paints the blocks that reach into visible (in the layout's coordinates).
 void paint(QPainter& painter, const Layout& layout, const Look& look, const QRectF& visible);
+// Paints the blocks from first up to end (their indexes) where the layout places them.
+void paintBlocks(QPainter& painter, const Layout& layout, const Look& look, qsizetype first,
+                 qsizetype end);
 
 } // namespace chartview
