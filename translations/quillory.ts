@@ -540,6 +540,107 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
     </message>
 </context>
 <context>
+    <name>PaperText</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>In the chart book, in place of a chart whose file could not be read: the song&apos;s title and why.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no song folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>#</source>
+        <extracomment>A column header of the band copy: the song&apos;s number in the setlist.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <extracomment>A column header of the band copy: the key a song is played in, with its transposition.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <extracomment>A column header of the band copy: the song&apos;s length.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <extracomment>A column header of the band copy: the clock time the song starts.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>target %1, %2</source>
+        <extracomment>The length a section should have and how its time meets it: &quot;target 45:00, 3:30 over&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>running time %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts %1, ends %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target %1, %2</source>
+        <extracomment>The running time the setlist should have, and how its running time meets it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stage copy</source>
+        <extracomment>A layout of the setlist on paper: the big titles, for the stage floor.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band copy</source>
+        <extracomment>A layout of the setlist on paper: a table with every figure and note.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart book</source>
+        <extracomment>A layout of the setlist on paper: the charts of its songs, with contents.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <extracomment>The foot of every page of the band copy and the chart book.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (continued)</source>
+        <extracomment>The heading of the pages over which a long section of the stage copy goes on.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreferenceProblems</name>
     <message>
         <source>Preferences damaged</source>
@@ -699,6 +800,14 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 needs a FOLDER and a SETLIST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes a FOLDER and a SETLIST, not %2 words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>usage: quillory-cli songs FOLDER [--full-chordpro]
        quillory-cli check FOLDER [--json] [--full-chordpro]
        quillory-cli print FOLDER SETLIST [--time-between SECONDS] [--no-colors]
@@ -706,6 +815,9 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
                           [--notes] [--targets] [--clock] [--shape] [--out FILE]
        quillory-cli csv FOLDER SETLIST [--time-between SECONDS] [--keep-numbers]
                         [--full-chordpro] [--out FILE]
+       quillory-cli pdf FOLDER SETLIST --layout stage|band|book [--paper a4|letter]
+                        [--time-between SECONDS] [--keep-numbers] [--full-chordpro]
+                        [--out FILE]
        quillory-cli chart FILE [--transpose N | --key KEY] [--full-chordpro]
        quillory-cli --help | --version
 </source>
@@ -722,6 +834,9 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
   print   print a stored setlist as an HTML page, to FILE or standard output
   csv     write a stored setlist as CSV (UTF-8, comma separated), one row per
           entry and break, to FILE or standard output
+  pdf     write a stored setlist as a PDF file: the stage copy (each section on a
+          page, the titles large), the band copy (a table with every figure and
+          note) or the chart book (contents, then the chart of each song)
   chart   print the chords and lyrics of a song file as text, each chord over
           the syllable it is played on
 
@@ -741,6 +856,13 @@ Options of print:
   --out FILE              write the page to FILE instead of standard output
 
 Options of csv: --time-between, --keep-numbers and --out, as for print
+
+Options of pdf:
+  --layout LAYOUT         stage, band or book
+  --paper SIZE            a4 or letter (default: as the language settings have it)
+  --time-between, --keep-numbers as for print
+  --out FILE              the file to write (default: SETLIST.pdf in the current
+                          folder)
 
 Options of chart:
   --transpose N           move the chords by N semitones (negative: down), spelt
@@ -763,11 +885,19 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 needs a FOLDER and a SETLIST</source>
+        <source>pdf needs --layout stage, band or book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 takes a FOLDER and a SETLIST, not %2 words</source>
+        <source>--layout takes stage, band or book, not “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--paper takes a4 or letter, not “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the PDF could not be made</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

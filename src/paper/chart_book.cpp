@@ -40,12 +40,11 @@ chartview::Layout _layOutSong(const SetlistPaper& setlist, const SetlistItem& it
             : chart::readChartFile(QDir(setlist.folder).filePath(item.fileName),
                                    setlist.readOptions);
     if (!file.chart) {
+        const QString why = file.error.isEmpty() ? PaperText::tr("no song folder") : file.error;
         //: In the chart book, in place of a chart whose file could not be read: the song's
         //: title and why.
-        return chartview::layOutMessage(
-            PaperText::tr("%1: %2").arg(
-                item.title, file.error.isEmpty() ? PaperText::tr("no song folder") : file.error),
-            look, width);
+        const QString message = PaperText::tr("%1: %2").arg(item.title, why);
+        return chartview::layOutMessage(message, look, width);
     }
     return chartview::layOut(chart::transposed(*file.chart, item.transpose), look, width);
 }
@@ -129,15 +128,16 @@ int ChartBook::contents(bool place)
         y += gap;
         const qreal baseline = y + m.ascent();
         if (place) {
+            // Drawn in reading order, which is the order a reader of the file takes the text in.
+            if (row.number)
+                sheet_.textEndingAt(page, numberWidth - sheet_.pt(8), baseline,
+                                    QString::number(*row.number), entry_, quietInk);
             qreal b = baseline;
             for (const QString& line : lines) {
                 sheet_.text(page, QPointF(numberWidth, b), line, font,
                             item.isInstruction ? quietInk : QColor(Qt::black));
                 b += m.lineSpacing();
             }
-            if (row.number)
-                sheet_.textEndingAt(page, numberWidth - sheet_.pt(8), baseline,
-                                    QString::number(*row.number), entry_, quietInk);
             if (item.isSong()) {
                 sheet_.textEndingAt(page, sheet_.width(), baseline,
                                     QString::number(firstPages_[chapter]), entry_);

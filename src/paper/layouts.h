@@ -25,7 +25,7 @@ QList<Section> sectionsOf(const QList<ListViewItem>& rows);
 
 // The context of the layouts' texts.
 struct PaperText {
-    Q_DECLARE_TR_FUNCTIONS(Paper)
+    Q_DECLARE_TR_FUNCTIONS(PaperText)
 };
 
 // "page N of M" at the foot of every page, right, and left beside it (quieter) the text given.

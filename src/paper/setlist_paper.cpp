@@ -38,13 +38,13 @@ QString layoutTitle(Layout layout)
     switch (layout) {
     case Layout::stage:
         //: A layout of the setlist on paper: the big titles, for the stage floor.
-        return QCoreApplication::translate("Paper", "Stage copy");
+        return PaperText::tr("Stage copy");
     case Layout::band:
         //: A layout of the setlist on paper: a table with every figure and note.
-        return QCoreApplication::translate("Paper", "Band copy");
+        return PaperText::tr("Band copy");
     case Layout::book:
         //: A layout of the setlist on paper: the charts of its songs, with contents.
-        return QCoreApplication::translate("Paper", "Chart book");
+        return PaperText::tr("Chart book");
     }
     return QString();
 }
@@ -134,11 +134,11 @@ void footPages(Sheet& sheet, const QString& left)
     const qreal baseline = sheet.height() - sheet.metrics(font).descent();
     const int count = sheet.pageCount();
     for (int p = 0; p < count; ++p) {
+        if (!left.isEmpty())
+            sheet.text(p, QPointF(0, baseline), left, font, quietInk);
         //: The foot of every page of the band copy and the chart book.
         sheet.textEndingAt(p, sheet.width(), baseline,
                            PaperText::tr("page %1 of %2").arg(p + 1).arg(count), font, quietInk);
-        if (!left.isEmpty())
-            sheet.text(p, QPointF(0, baseline), left, font, quietInk);
     }
 }
 

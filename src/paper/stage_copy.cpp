@@ -96,17 +96,18 @@ void _place(Sheet& sheet, int page, qreal top, const Entry& e, const Setting& s)
 {
     const QFontMetricsF m = sheet.metrics(*e.font);
     const qreal baseline = top + m.ascent();
+    // Drawn in reading order, which is the order a reader of the file takes the text in.
+    const SetlistItem& item = *e.row->item;
+    if (item.isSong() && e.row->number)
+        sheet.textEndingAt(page, s.numberWidth, baseline, QString::number(*e.row->number), s.side,
+                           quietInk);
     qreal y = baseline;
     for (const QString& line : e.lines) {
         sheet.text(page, QPointF(s.titleX, y), line, *e.font);
         y += m.lineSpacing();
     }
-    const SetlistItem& item = *e.row->item;
     if (!item.isSong())
         return;
-    if (e.row->number)
-        sheet.textEndingAt(page, s.numberWidth, baseline, QString::number(*e.row->number), s.side,
-                           quietInk);
     const QString key = chart::keyReached(item.key, item.transpose);
     if (!key.isEmpty())
         sheet.textEndingAt(page, sheet.width(), baseline, key, s.side);

@@ -37,6 +37,16 @@
     </message>
 </context>
 <context>
+    <name>PaperText</name>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translation>
+            <numerusform>%n song</numerusform>
+            <numerusform>%n songs</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>RowsModel</name>
     <message numerus="yes">
         <source>Moved from %1 up %n semitone(s) in this setlist; the song file stays as it is</source>
