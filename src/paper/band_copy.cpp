@@ -8,6 +8,7 @@
 #include "core/setlist/gig_plan.h"
 #include "paper/fonts.h"
 #include "paper/layouts.h"
+#include "paper/setlist_paper.h"
 
 #include <QCoreApplication>
 

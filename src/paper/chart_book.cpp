@@ -7,6 +7,7 @@
 #include "paper/chart_view.h"
 #include "paper/fonts.h"
 #include "paper/layouts.h"
+#include "paper/setlist_paper.h"
 
 #include <QDir>
 #include <QPainter>

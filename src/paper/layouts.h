@@ -2,13 +2,15 @@
 
 // The three layouts of a setlist on paper, each laying its pages out on a sheet.
 
-#include "paper/setlist_paper.h"
+#include "core/setlist/list_rows.h"
 #include "paper/sheet.h"
 
 #include <QCoreApplication>
 #include <QList>
 
 namespace paper {
+
+struct SetlistPaper;
 
 void layOutStageCopy(Sheet& sheet, const SetlistPaper& setlist);
 void layOutBandCopy(Sheet& sheet, const SetlistPaper& setlist);

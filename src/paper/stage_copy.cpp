@@ -5,6 +5,7 @@
 #include "core/chart/transpose.h"
 #include "paper/fonts.h"
 #include "paper/layouts.h"
+#include "paper/setlist_paper.h"
 
 #include <QCoreApplication>
 

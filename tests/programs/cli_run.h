@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,20 @@ inline Run runCli(const QStringList& args, const QString& stdoutFile = QString()
         p.setStandardOutputFile(stdoutFile);
     p.start(QUILLORY_CLI, args);
     p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// In folder, with the variables given ("NAME=value") set over the test's environment.
+inline Run runCliIn(const QString& folder, const QStringList& args,
+                    const QStringList& variables = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& v : variables)
+        environment.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+    p.setProcessEnvironment(environment);
+    p.start(QUILLORY_CLI, args);
+    p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
