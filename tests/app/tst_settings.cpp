@@ -33,6 +33,8 @@ private slots:
     void defaultsWhenNothingStored();
     void windowChecks_data();
     void windowChecks();
+    void paperChoices_data();
+    void paperChoices();
     void readSourcesList_data();
     void readSourcesList();
     void sourcesAreCompactJson();
@@ -131,6 +133,32 @@ void TestSettings::windowChecks()
     QCOMPARE(got.value(key), loaded);
 }
 
+void TestSettings::paperChoices_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("layout kept") << "pdfLayout" << "band" << "band";
+    QTest::newRow("layout unknown") << "pdfLayout" << "poster" << "stage";
+    QTest::newRow("paper kept") << "paperSize" << "letter" << "letter";
+    QTest::newRow("paper unknown") << "paperSize" << "A5" << "";
+    QTest::newRow("paper of the language settings") << "paperSize" << "" << "";
+}
+
+// A layout or paper that this version does not know (a newer one wrote it, or a hand) gives the
+// default rather than a choice the screens cannot show.
+void TestSettings::paperChoices()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, loaded);
+    QSettings(ini_, QSettings::IniFormat).setValue(key, stored);
+    Settings s;
+    s.storeFile = ini_;
+    s.load();
+    QCOMPARE(key == "pdfLayout" ? s.paper.layout : s.paper.size, loaded);
+}
+
 void TestSettings::readSourcesList_data()
 {
     QTest::addColumn<bool>("absent");
@@ -194,6 +222,7 @@ void TestSettings::saveAndLoadAgain()
     s.showSongPane = true;
     s.exportFolder = QString::fromUtf8("/home/\xC3\xA9 a,b");
     s.stage = {true, 12, 60, "B; Shift+3", "A"};
+    s.paper = {"book", "letter"};
     QVERIFY(s.save());
 
     Settings back;
@@ -212,6 +241,7 @@ void TestSettings::saveAndLoadAgain()
     QVERIFY(back.showSongPane);
     QCOMPARE(back.exportFolder, s.exportFolder);
     QCOMPARE(back.stage, s.stage);
+    QCOMPARE(back.paper, s.paper);
 
     // An empty list of sources stays empty rather than turning into the default source.
     back.sources.clear();

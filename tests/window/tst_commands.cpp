@@ -576,8 +576,8 @@ void TestCommands::exportCsv()
     QVERIFY(!action->isEnabled());
     f.page->drawer()->open();
     const auto entries = f.page->drawer()->panel()->findChildren<QToolButton*>("drawerEntry");
-    QCOMPARE(entries[3]->text(), "Export CSV...");
-    QVERIFY(!entries[3]->isEnabled());
+    QCOMPARE(entries[5]->text(), "Export CSV...");
+    QVERIFY(!entries[5]->isEnabled());
     f.page->drawer()->close();
     f.page->loadSetlist("Gig");
     QVERIFY(action->isEnabled());
@@ -593,7 +593,7 @@ void TestCommands::exportCsv()
     });
     print->setFocus();
     QTest::keyClick(print, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(menu, QStringList({"Export CSV..."}));
+    QCOMPARE(menu, QStringList({"Print Setlist...", "Export PDF...", "Export CSV..."}));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(
         answers.suggested,

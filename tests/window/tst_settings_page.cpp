@@ -555,9 +555,9 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     f.gdm->settings.sources.append(SourceRecord{"B", other.path()});
     f.page->drawer()->open();
     QCOMPARE(drawerEntries(f),
-             QStringList({"Undo", "Redo", "Play Setlist", "Export CSV...", "Settings",
-                          "Hide Colors", "Hide Set Shape", "Show Song", "Refresh Data",
-                          "Check Library", "Songs (active)", "B"}));
+             QStringList({"Undo", "Redo", "Play Setlist", "Print Setlist...", "Export PDF...",
+                          "Export CSV...", "Settings", "Hide Colors", "Hide Set Shape",
+                          "Show Song", "Refresh Data", "Check Library", "Songs (active)", "B"}));
     f.page->drawer()->close();
 
     f.page->loadSetlist("Gig");
@@ -577,7 +577,7 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     QCOMPARE(f.gdm->settings.currentSource, "B");
     QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("currentSource").toString(), "B");
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f).mid(10), QStringList({"Songs", "B (active)"}));
+    QCOMPARE(drawerEntries(f).mid(12), QStringList({"Songs", "B (active)"}));
     f.page->drawer()->close();
     // A shift-click after the switch starts a new range.
     f.click(f.page->sourceView(), 0, Qt::ShiftModifier);
@@ -603,7 +603,7 @@ void TestSettingsPage::hideColors()
     QVERIFY(html.contains("<tr class=whtback>"));
     QVERIFY(!html.contains("<tr class=redback>"));
     f.page->drawer()->open();
-    QCOMPARE(drawerEntries(f)[5], "Show Colors");
+    QCOMPARE(drawerEntries(f)[7], "Show Colors");
     f.page->drawer()->close();
     clickDrawerEntry(f, "Show Colors");
     QVERIFY(f.gdm->showColors);

@@ -221,7 +221,8 @@ Settings::Values Settings::values() const
             winHeight,
             listSplit,
             exportFolder,
-            stage};
+            stage,
+            paper};
 }
 
 namespace {
@@ -282,6 +283,13 @@ void _readValues(Settings& v, const QSettings& s, const Settings& defaults)
     }
     v.stage.forwardKeys = s.value("stageForward", defaults.stage.forwardKeys).toString();
     v.stage.backKeys = s.value("stageBack", defaults.stage.backKeys).toString();
+    // A layout or a paper this version does not know gives way to the default.
+    v.paper.layout = s.value("pdfLayout", defaults.paper.layout).toString();
+    if (!QStringList{"stage", "band", "book"}.contains(v.paper.layout))
+        v.paper.layout = defaults.paper.layout;
+    v.paper.size = s.value("paperSize", defaults.paper.size).toString();
+    if (!QStringList{"", "a4", "letter"}.contains(v.paper.size))
+        v.paper.size = defaults.paper.size;
 }
 
 } // namespace
@@ -410,6 +418,8 @@ bool Settings::save() const
     s.setValue("stageLargest", stage.largest);
     s.setValue("stageForward", stage.forwardKeys);
     s.setValue("stageBack", stage.backKeys);
+    s.setValue("pdfLayout", paper.layout);
+    s.setValue("paperSize", paper.size);
     s.sync();
     if (s.status() != QSettings::NoError) {
         const QString reason = _writeProblem(s.fileName());

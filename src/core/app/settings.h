@@ -46,6 +46,15 @@ struct StageOptions {
     bool operator==(const StageOptions&) const = default;
 };
 
+// The setlist on paper: the layout last chosen for a PDF or a print ("stage", "band" or "book";
+// key pdfLayout), and the paper ("a4", "letter", or "" for the paper of the language settings;
+// key paperSize).
+struct PaperOptions {
+    QString layout = QStringLiteral("stage");
+    QString size;
+    bool operator==(const PaperOptions&) const = default;
+};
+
 // Everything the program remembers between runs.
 struct Settings {
     int timeBetween = 0;
@@ -75,6 +84,7 @@ struct Settings {
     // The folder a setlist was last exported to (key exportFolder); "" before the first export.
     QString exportFolder;
     StageOptions stage;
+    PaperOptions paper;
 
     // The preference store: an INI file when set, the platform's own store when empty.
     QString storeFile;
@@ -124,6 +134,7 @@ private:
         double listSplit;
         QString exportFolder;
         StageOptions stage;
+        PaperOptions paper;
         bool operator==(const Values&) const = default;
     };
     Values values() const;

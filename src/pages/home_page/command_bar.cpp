@@ -69,6 +69,8 @@ CommandBar::CommandBar(const SetlistActions* actions, QWidget* parent) : QWidget
     auto* more = newMenu(this);
     more->setAttribute(Qt::WA_DeleteOnClose, false); // it stays with its button
     more->setObjectName(QStringLiteral("commandMenu"));
+    more->addAction(actions->printSetlistAction());
+    more->addAction(actions->exportPdfAction());
     more->addAction(actions->exportCsvAction());
     QToolButton* print = button(Command::print);
     print->setMenu(more);

@@ -62,6 +62,12 @@ void MyHomePage::buildDrawer()
         tr("Play Setlist"), QStringLiteral("play_arrow"), [this] { playSetlist(0); },
         !hpm->setlistRows.isEmpty());
     item(
+        actions_->printSetlistAction()->text(), QStringLiteral("local_printshop"),
+        [this] { actions_->printSetlist(); }, !hpm->setlistRows.isEmpty());
+    item(
+        actions_->exportPdfAction()->text(), QStringLiteral("picture_as_pdf"),
+        [this] { actions_->exportPdf(); }, !hpm->setlistRows.isEmpty());
+    item(
         actions_->exportCsvAction()->text(), QStringLiteral("table_view"),
         [this] { actions_->exportCsv(); }, !hpm->setlistRows.isEmpty());
     //: A heading of the menu, over the entries that change what the window shows.

@@ -76,6 +76,14 @@ public:
     // while the setlist is empty.
     QAction* exportCsvAction() const { return exportCsv_; }
     void exportCsv();
+    // Export PDF... (Ctrl+E): the setlist in a layout the user chooses (the last one at first), on
+    // the paper of the settings, as a PDF file where the user chooses.
+    QAction* exportPdfAction() const { return exportPdf_; }
+    void exportPdf();
+    // Print Setlist... (Ctrl+Shift+P): the same layouts, previewed and printed through the
+    // system's print dialog.
+    QAction* printSetlistAction() const { return printSetlist_; }
+    void printSetlist();
     // Greys the actions that cannot act on the setlist as it is now.
     void updateEnabled();
 
@@ -113,6 +121,12 @@ private:
     // save a copy). True when the caller goes on and overwrites the file.
     bool settleOutsideChange();
     void makeExportActions();
+    // Where an export starts: the folder of the last one while it is there, else the documents.
+    QString exportPath(const QString& suffix) const;
+    // Writes bytes to a file the user chooses (asking before overwriting one); what the file
+    // is called in the save dialog, its filter, and the message's title if it fails.
+    void exportFile(const QByteArray& bytes, const QString& suffix, const QString& title,
+                    const QString& filter);
 
     QWidget* window_;
     std::shared_ptr<HomePageManager> hpm;
@@ -122,4 +136,6 @@ private:
     std::function<bool()> mayAct_;
     QList<QAction*> actions_;
     QAction* exportCsv_ = nullptr;
+    QAction* exportPdf_ = nullptr;
+    QAction* printSetlist_ = nullptr;
 };
