@@ -540,6 +540,25 @@ Throws the user&apos;s changes away and shows the setlist as its file is now.</e
     </message>
 </context>
 <context>
+    <name>PaperDialogs</name>
+    <message>
+        <source>For the floor: each section on a page of its own, the titles as large as fit, with the song&apos;s number and key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For the band: a table per section with artist, key, capo, tempo, length, start time and notes, and the breaks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The charts of the set&apos;s songs in their keys for tonight, each from a new page, after a page of contents.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PaperText</name>
     <message>
         <source>%1: %2</source>
@@ -1236,11 +1255,11 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>Export CSV</source>
-        <extracomment>The kinds of file the save dialog of Export CSV offers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>CSV files (*.csv);;All files (*)</source>
+        <extracomment>The kinds of file the save dialog of Export CSV offers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1272,6 +1291,50 @@ without a key, or in the other mode, for --key).
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Export PDF...</source>
+        <extracomment>A command for the setlist: writes it as a PDF file, in a layout to choose.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the setlist as a PDF file: stage copy, band copy or chart book (Ctrl+E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print Setlist...</source>
+        <extracomment>A command for the setlist: prints it on paper, with a preview.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the setlist, with a preview: stage copy, band copy or chart book (Ctrl+Shift+P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On %1 paper (Settings, Printout)</source>
+        <extracomment>Under the layouts of Export PDF: %1 is the paper (A4 or Letter).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PDF could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf);;All files (*)</source>
+        <extracomment>The kinds of file the save dialog of Export PDF offers.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SetlistFiles</name>
@@ -1301,6 +1364,23 @@ without a key, or in the other mode, for --key).
     </message>
     <message>
         <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SetlistPrintPreview</name>
+    <message>
+        <source>Print Setlist — %1</source>
+        <extracomment>The title of the print preview: %1 is the setlist&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <extracomment>The box on the print preview&apos;s tool bar that chooses the layout of the setlist.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layout:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1524,6 +1604,24 @@ without a key, or in the other mode, for --key).
     <message>
         <source>Light stage screen</source>
         <extracomment>The stage view in dark text on white instead of light text on black.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper for PDF and printing</source>
+        <extracomment>The paper that PDF files of setlists and printed setlists take.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As the language settings (%1)</source>
+        <extracomment>The paper the language settings use: %1 is A4 or Letter.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

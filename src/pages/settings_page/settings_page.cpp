@@ -9,6 +9,7 @@
 #include "pages/settings_page/step_slider.h"
 #include "pages/theme.h"
 #include "pages/widgets.h"
+#include "paper/setlist_paper.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -328,6 +330,32 @@ void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
     col->addWidget(schemeHint_);
 }
 
+// The paper of PDF files and printing: the language settings' own, A4 or Letter.
+void SettingsPage::_buildPaperRow(QVBoxLayout* col, QWidget* side)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(_iconLabel(QStringLiteral("local_printshop"), side));
+    //: The paper that PDF files of setlists and printed setlists take.
+    auto* label = new QLabel(tr("Paper for PDF and printing"), side);
+    row->addWidget(label, 1);
+    paperBox_ = new QComboBox(side);
+    paperBox_->setObjectName(QStringLiteral("paperBox"));
+    paperBox_->setAccessibleName(label->text());
+    const bool letter = paper::paperForLocale(QLocale()) == paper::Paper::letter;
+    //: The paper the language settings use: %1 is A4 or Letter.
+    paperBox_->addItem(tr("As the language settings (%1)").arg(letter ? tr("Letter") : tr("A4")),
+                       QString());
+    paperBox_->addItem(tr("A4"), QStringLiteral("a4"));
+    paperBox_->addItem(tr("Letter"), QStringLiteral("letter"));
+    label->setBuddy(paperBox_);
+    row->addWidget(paperBox_);
+    col->addLayout(row);
+    connect(paperBox_, &QComboBox::activated, this, [this](int i) {
+        gdm->settings.paper.size = paperBox_->itemData(i).toString();
+        refresh();
+    });
+}
+
 // The optional columns, what the printout adds, and how song files are read.
 void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
 {
@@ -357,6 +385,7 @@ void SettingsPage::_buildOptionSwitches(QVBoxLayout* col, QWidget* side)
                               QStringLiteral("printClockSwitch"), &settings.printing.clock);
     shapeSwitch_ = _addSwitch(col, side, QStringLiteral("show_chart"), tr("Shape of each section"),
                               QStringLiteral("printShapeSwitch"), &settings.printing.shape);
+    _buildPaperRow(col, side);
 
     col->addWidget(_heading(tr("Song files"), side));
     chordProSwitch_ =
@@ -451,6 +480,11 @@ void SettingsPage::refresh()
     if (schemeBox_->currentIndex() != scheme) {
         const QSignalBlocker block(schemeBox_);
         schemeBox_->setCurrentIndex(scheme);
+    }
+    const int paper = std::max(0, paperBox_->findData(gdm->settings.paper.size));
+    if (paperBox_->currentIndex() != paper) {
+        const QSignalBlocker block(paperBox_);
+        paperBox_->setCurrentIndex(paper);
     }
     // The hint shows only when the choice differs from the colours on screen.
     schemeHint_->setVisible(theme::schemeFor(gdm->settings.colorScheme) != theme::scheme());

@@ -50,6 +50,7 @@ private:
     QWidget* _buildLeftSide();
     void _buildTimeRow(QVBoxLayout* col, QWidget* side);
     void _buildSchemeRow(QVBoxLayout* col, QWidget* side);
+    void _buildPaperRow(QVBoxLayout* col, QWidget* side);
     void _buildOptionSwitches(QVBoxLayout* col, QWidget* side);
     void _buildSourcesBox(QVBoxLayout* col, QWidget* side);
     ToggleSwitch* _addSwitch(QVBoxLayout* col, QWidget* side, const QString& icon,
@@ -76,6 +77,7 @@ private:
     ToggleSwitch* shapeSwitch_;
     class QComboBox* schemeBox_;
     class QLabel* schemeHint_;
+    class QComboBox* paperBox_;
     QVBoxLayout* sourcesLayout_;
     QScrollArea* scroll_;
     QGridLayout* columns_;
