@@ -29,8 +29,9 @@
 //               (on the display when there is one, offscreen otherwise)
 //   csv         at the first size only: a setlist of 500 entries (sections with targets and
 //               breaks, instructions, notes, transpositions, a start time) is added to the folder;
-//               quillory-cli csv FOLDER SETLIST to /dev/null and with --out FILE, next to
-//               quillory-cli print of the same setlist in the same round
+//               quillory-cli csv FOLDER SETLIST to /dev/null and with --out FILE, and
+//               quillory-cli pdf FOLDER SETLIST --layout stage, band and book with --out FILE,
+//               next to quillory-cli print of the same setlist in the same round
 // Peak memory is the whole process's peak resident set: the maximum resident size that wait4()
 // reports for the finished child, which is what /usr/bin/time -f %M prints for it (none of these
 // programs starts processes of its own).
@@ -302,16 +303,19 @@ void writeLongSetlist(const QString& folder, const QString& name, int entries)
     benchlib::writeFile(folder + "/Setlists/" + name + ".txt", text);
 }
 
-// The export of a long setlist as CSV, whole processes, against the HTML printout of the same
-// setlist (both load the folder first).
-void runCsv(const QString& cli, const QString& folder, int songs, int rounds)
+// The exports of a long setlist as CSV and PDF, whole processes, against the HTML printout of
+// the same setlist (each loads the folder first).
+void runExports(const QString& cli, const QString& folder, int songs, int rounds)
 {
     const int entries = 500;
     const QString name = QStringLiteral("Long %1").arg(entries);
     writeLongSetlist(folder, name, entries);
     QTemporaryDir out;
     const QString file = out.filePath("long.csv");
+    const QString pdfFile = out.filePath("long.pdf");
+    const QStringList layouts{"stage", "band", "book"};
     std::vector<double> csv, csvFile, print, ratio;
+    std::vector<std::vector<double>> pdf(size_t(layouts.size())), pdfRatio(pdf.size());
     runProcess({cli, "csv", folder, name}); // warm the new file
     for (int round = 0; round < rounds; ++round) {
         const Run html = runProcess({cli, "print", folder, name});
@@ -321,6 +325,12 @@ void runCsv(const QString& cli, const QString& folder, int songs, int rounds)
         csv.push_back(toStdout.ms);
         csvFile.push_back(toFile.ms);
         ratio.push_back(toStdout.ms / html.ms);
+        for (qsizetype l = 0; l < layouts.size(); ++l) {
+            const Run r =
+                runProcess({cli, "pdf", folder, name, "--layout", layouts[l], "--out", pdfFile});
+            pdf[size_t(l)].push_back(r.ms);
+            pdfRatio[size_t(l)].push_back(r.ms / html.ms);
+        }
     }
     QFile::remove(folder + "/Setlists/" + name + ".txt");
     std::printf("\nA setlist of %d entries in the folder of %d songs (each process loads the "
@@ -330,6 +340,10 @@ void runCsv(const QString& cli, const QString& folder, int songs, int rounds)
     std::printf("  cli csv                    %8.1f ms  ratio to cli print %5.2f\n", median(csv),
                 median(ratio));
     std::printf("  cli csv --out FILE         %8.1f ms\n", median(csvFile));
+    for (qsizetype l = 0; l < layouts.size(); ++l) {
+        std::printf("  cli pdf --layout %-5s     %8.1f ms  ratio to cli print %5.2f\n",
+                    qPrintable(layouts[l]), median(pdf[size_t(l)]), median(pdfRatio[size_t(l)]));
+    }
 }
 
 } // namespace
@@ -379,7 +393,7 @@ int main(int argc, char* argv[])
             runSize(args[0], folder, ini, cli, window, display, rounds, missFolder);
         printSize(runs, songs, setlists, bytes, nearMisses, perSongFirst);
         if (!cli.isEmpty() && size == sizes.first())
-            runCsv(cli, folder, songs, rounds);
+            runExports(cli, folder, songs, rounds);
     }
     return 0;
 }

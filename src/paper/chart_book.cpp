@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QPainter>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace paper {
 namespace {
@@ -32,14 +35,38 @@ chartview::Look _look(const Sheet& sheet)
     return look;
 }
 
-chartview::Layout _layOutSong(const SetlistPaper& setlist, const SetlistItem& item,
+// The charts of the songs, read, parsed and moved on every core: the files are many, and nothing
+// of this touches the fonts. Nothing for a song whose file could not be read, with why.
+std::vector<chart::ChartFile> _readCharts(const SetlistPaper& setlist,
+                                          const QList<const SetlistItem*>& songs)
+{
+    std::vector<chart::ChartFile> charts(size_t(songs.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < songs.size(); i = next++) {
+            const SetlistItem& item = *songs[i];
+            chart::ChartFile& file = charts[size_t(i)];
+            if (setlist.folder.isEmpty())
+                continue;
+            file = chart::readChartFile(QDir(setlist.folder).filePath(item.fileName),
+                                        setlist.readOptions);
+            if (file.chart && item.transpose != 0)
+                file.chart = chart::transposed(*file.chart, item.transpose);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < cores && t < songs.size(); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return charts;
+}
+
+chartview::Layout _layOutSong(const SetlistItem& item, const chart::ChartFile& file,
                               const chartview::Look& look, qreal width)
 {
-    const chart::ChartFile file =
-        setlist.folder.isEmpty()
-            ? chart::ChartFile{}
-            : chart::readChartFile(QDir(setlist.folder).filePath(item.fileName),
-                                   setlist.readOptions);
     if (!file.chart) {
         const QString why = file.error.isEmpty() ? PaperText::tr("no song folder") : file.error;
         //: In the chart book, in place of a chart whose file could not be read: the song's
@@ -47,7 +74,7 @@ chartview::Layout _layOutSong(const SetlistPaper& setlist, const SetlistItem& it
         const QString message = PaperText::tr("%1: %2").arg(item.title, why);
         return chartview::layOutMessage(message, look, width);
     }
-    return chartview::layOut(chart::transposed(*file.chart, item.transpose), look, width);
+    return chartview::layOut(*file.chart, look, width);
 }
 
 // Where the pages of a chart begin: a block that would reach past the room goes to the next page,
@@ -170,11 +197,15 @@ void ChartBook::charts()
 
 void ChartBook::layOut()
 {
+    QList<const SetlistItem*> songs;
     for (const ListViewItem& row : setlist_.rows) {
-        if (!row.item->isSong())
-            continue;
+        if (row.item->isSong())
+            songs.append(row.item.get());
+    }
+    const std::vector<chart::ChartFile> files = _readCharts(setlist_, songs);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
         auto c = std::make_shared<Chapter>();
-        c->layout = _layOutSong(setlist_, *row.item, *look_, sheet_.width());
+        c->layout = _layOutSong(*songs[i], files[size_t(i)], *look_, sheet_.width());
         c->pageStarts = _pageStarts(c->layout, room());
         chapters_.append(std::move(c));
     }

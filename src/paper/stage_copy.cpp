@@ -14,8 +14,8 @@
 namespace paper {
 namespace {
 
-constexpr qreal largest = 48;  // points of the titles
-constexpr qreal smallest = 20; // below this a section goes on over pages
+constexpr int largest = 48;  // points of the titles
+constexpr int smallest = 20; // below this a section goes on over pages
 
 // One size of a section's titles, with what follows from it.
 struct Setting {
@@ -119,15 +119,23 @@ void _layOutSection(Sheet& sheet, const Section& section, const QString& heading
     int page = sheet.newPage();
     qreal top = _heading(sheet, page, heading);
     const qreal room = sheet.height() - top;
-    // The largest whole size at which the section fits its page.
-    Setting s;
-    QList<Entry> entries;
-    for (qreal size = largest; size >= smallest; size -= 1) {
-        s = _setting(sheet, section, size);
-        entries = _entries(sheet, section, s);
-        if (_totalHeight(sheet, entries, s) <= room)
-            break;
+    // The largest whole size at which the section fits its page, found by halving: a larger
+    // size never takes less room. None fits: the smallest, over pages.
+    const auto fits = [&](int size) {
+        const Setting s = _setting(sheet, section, size);
+        return _totalHeight(sheet, _entries(sheet, section, s), s) <= room;
+    };
+    int low = int(smallest), high = int(largest); // low fits, or is the smallest
+    if (fits(high)) {
+        low = high;
+    } else {
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            (fits(mid) ? low : high) = mid;
+        }
     }
+    const Setting s = _setting(sheet, section, low);
+    const QList<Entry> entries = _entries(sheet, section, s);
     qreal first = top; // where the page's first entry stands
     for (const Entry& e : entries) {
         const qreal h = _height(sheet, e);
