@@ -1323,16 +1323,16 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The PDF could not be made.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>PDF files (*.pdf);;All files (*)</source>
         <extracomment>The kinds of file the save dialog of Export PDF offers.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Export PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be made.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

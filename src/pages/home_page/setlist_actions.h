@@ -123,10 +123,10 @@ private:
     void makeExportActions();
     // Where an export starts: the folder of the last one while it is there, else the documents.
     QString exportPath(const QString& suffix) const;
-    // Writes bytes to a file the user chooses (asking before overwriting one); what the file
-    // is called in the save dialog, its filter, and the message's title if it fails.
-    void exportFile(const QByteArray& bytes, const QString& suffix, const QString& title,
-                    const QString& filter);
+    // Writes what make gives, once the user chose the file (asking before overwriting one): the
+    // suffix of the name it starts with, the save dialog's title and its filter.
+    void exportFile(const std::function<QByteArray()>& make, const QString& suffix,
+                    const QString& title, const QString& filter);
 
     QWidget* window_;
     std::shared_ptr<HomePageManager> hpm;

@@ -9,6 +9,7 @@
 #include "paper/setlist_paper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ QString SetlistActions::exportPath(const QString& suffix) const
     return QDir(folder).filePath(hpm->printName() + suffix);
 }
 
-void SetlistActions::exportFile(const QByteArray& bytes, const QString& suffix,
+void SetlistActions::exportFile(const std::function<QByteArray()>& make, const QString& suffix,
                                 const QString& title, const QString& filter)
 {
     QString path = exportPath(suffix);
@@ -90,9 +91,13 @@ void SetlistActions::exportFile(const QByteArray& bytes, const QString& suffix,
         if (path.isEmpty())
             return;
     } while (QFileInfo::exists(path) && !getOKCancel(window_));
-    QString why;
+    // Made once the user said where: a chart book of a long set takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QByteArray bytes = make();
+    QApplication::restoreOverrideCursor();
+    QString why = bytes.isEmpty() ? tr("The file could not be made.") : QString();
     // A link there is a path the user chose: the file goes where it leads.
-    if (!writeWholeFile(path, bytes, &why, LinkAtPath::follow)) {
+    if (!why.isEmpty() || !writeWholeFile(path, bytes, &why, LinkAtPath::follow)) {
         showMessage(window_, tr("Not exported"),
                     tr("The setlist could not be written to %1. %2")
                         .arg(QDir::toNativeSeparators(path), why));
@@ -111,7 +116,8 @@ void SetlistActions::exportCsv()
         return;
     //: The kinds of file the save dialog of Export CSV offers.
     const QString filter = tr("CSV files (*.csv);;All files (*)");
-    exportFile(setlistCsv(hpm->setlistRows), QStringLiteral(".csv"), tr("Export CSV"), filter);
+    exportFile([this] { return setlistCsv(hpm->setlistRows); }, QStringLiteral(".csv"),
+               tr("Export CSV"), filter);
 }
 
 void SetlistActions::exportPdf()
@@ -132,15 +138,12 @@ void SetlistActions::exportPdf()
         settings.paper.layout = paper::layoutName(*layout);
         emit preferencesChanged();
     }
-    const QByteArray pdf =
-        paper::setlistPdf(paper::setlistPaper(*hpm, QDate::currentDate()), *layout, size);
-    if (pdf.isEmpty()) {
-        showMessage(window_, tr("Not exported"), tr("The PDF could not be made."));
-        return;
-    }
     //: The kinds of file the save dialog of Export PDF offers.
     const QString filter = tr("PDF files (*.pdf);;All files (*)");
-    exportFile(pdf, QStringLiteral(".pdf"), tr("Export PDF"), filter);
+    const auto make = [&] {
+        return paper::setlistPdf(paper::setlistPaper(*hpm, QDate::currentDate()), *layout, size);
+    };
+    exportFile(make, QStringLiteral(".pdf"), tr("Export PDF"), filter);
 }
 
 void SetlistActions::printSetlist()
