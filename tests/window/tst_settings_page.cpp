@@ -227,6 +227,12 @@ void TestSettingsPage::optionalColumns()
     QTest::keyClick(scheme, Qt::Key_Down);
     QCOMPARE(scheme->currentText(), "Dark");
     QVERIFY(s->findChild<QLabel*>("schemeHint")->isVisible());
+    // The paper of PDF files and printing: the language settings' own at first, then Letter.
+    auto* paperBox = s->findChild<QComboBox*>("paperBox");
+    QVERIFY(paperBox->currentText().startsWith("As the language settings ("));
+    paperBox->setFocus();
+    QTest::keyClick(paperBox, Qt::Key_End);
+    QCOMPARE(paperBox->currentText(), "Letter");
     f.reload([s] { QTest::keyClick(s, Qt::Key_Escape); });
     QSettings stored(f.ini, QSettings::IniFormat);
     QCOMPARE(stored.value("colorScheme").toString(), "dark");
@@ -243,6 +249,7 @@ void TestSettingsPage::optionalColumns()
     QCOMPARE(stored.value("stageLargest").toInt(), 44);
     QCOMPARE(stored.value("stageForward").toString(), "Shift+3");
     QCOMPARE(stored.value("stageBack").toString(), "");
+    QCOMPARE(stored.value("paperSize").toString(), "letter");
 
     // Both lists show them after Artist, at their widths; the song list sorts by a click on one.
     QCOMPARE(headers(f.page->sourceView()),

@@ -300,30 +300,44 @@ ToggleSwitch* SettingsPage::_addSwitch(QVBoxLayout* col, QWidget* side, const QS
     return sw;
 }
 
+// A row of an icon, a label and a box of choices, each a text and the value it stores in setting.
+QComboBox* SettingsPage::_addChoiceRow(QVBoxLayout* col, QWidget* side, const QString& icon,
+                                       const QString& text, const QString& name, QString* setting,
+                                       const QList<QPair<QString, QString>>& choices)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(_iconLabel(icon, side));
+    auto* label = new QLabel(text, side);
+    row->addWidget(label, 1);
+    auto* box = new QComboBox(side);
+    box->setObjectName(name);
+    box->setAccessibleName(text);
+    for (const auto& [choice, value] : choices)
+        box->addItem(choice, value);
+    label->setBuddy(box);
+    row->addWidget(box);
+    col->addLayout(row);
+    connect(box, &QComboBox::activated, this, [this, box, setting](int i) {
+        *setting = box->itemData(i).toString();
+        refresh();
+    });
+    return box;
+}
+
 // Light or dark: the choice applies from the next start, when every screen is made anew.
 void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
 {
-    auto* schemeRow = new QHBoxLayout;
-    schemeRow->addWidget(_iconLabel(QStringLiteral("palette"), side));
-    auto* schemeLabel = new QLabel(tr("Colors"), side);
-    schemeRow->addWidget(schemeLabel, 1);
-    schemeBox_ = new QComboBox(side);
-    schemeBox_->setObjectName(QStringLiteral("colorSchemeBox"));
-    schemeBox_->setAccessibleName(tr("Colors"));
-    //: The colour scheme: the desktop's own, light or dark.
-    schemeBox_->addItem(tr("System"), QStringLiteral("system"));
-    //: The colour scheme.
-    schemeBox_->addItem(tr("Light"), QStringLiteral("light"));
-    //: The colour scheme.
-    schemeBox_->addItem(tr("Dark"), QStringLiteral("dark"));
+    schemeBox_ = _addChoiceRow(col, side, QStringLiteral("palette"), tr("Colors"),
+                               QStringLiteral("colorSchemeBox"), &gdm->settings.colorScheme,
+                               {
+                                   //: The colour scheme: the desktop's own, light or dark.
+                                   {tr("System"), QStringLiteral("system")},
+                                   //: The colour scheme.
+                                   {tr("Light"), QStringLiteral("light")},
+                                   //: The colour scheme.
+                                   {tr("Dark"), QStringLiteral("dark")},
+                               });
     schemeBox_->setToolTip(tr("System follows the desktop's light or dark setting"));
-    schemeLabel->setBuddy(schemeBox_);
-    schemeRow->addWidget(schemeBox_);
-    col->addLayout(schemeRow);
-    connect(schemeBox_, &QComboBox::activated, this, [this](int i) {
-        gdm->settings.colorScheme = schemeBox_->itemData(i).toString();
-        refresh();
-    });
     schemeHint_ = new QLabel(tr("Takes effect when Quillory starts next."), side);
     schemeHint_->setObjectName(QStringLiteral("schemeHint"));
     schemeHint_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText().name()));
@@ -333,27 +347,19 @@ void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
 // The paper of PDF files and printing: the language settings' own, A4 or Letter.
 void SettingsPage::_buildPaperRow(QVBoxLayout* col, QWidget* side)
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(_iconLabel(QStringLiteral("local_printshop"), side));
-    //: The paper that PDF files of setlists and printed setlists take.
-    auto* label = new QLabel(tr("Paper for PDF and printing"), side);
-    row->addWidget(label, 1);
-    paperBox_ = new QComboBox(side);
-    paperBox_->setObjectName(QStringLiteral("paperBox"));
-    paperBox_->setAccessibleName(label->text());
     const bool letter = paper::paperForLocale(QLocale()) == paper::Paper::letter;
-    //: The paper the language settings use: %1 is A4 or Letter.
-    paperBox_->addItem(tr("As the language settings (%1)").arg(letter ? tr("Letter") : tr("A4")),
-                       QString());
-    paperBox_->addItem(tr("A4"), QStringLiteral("a4"));
-    paperBox_->addItem(tr("Letter"), QStringLiteral("letter"));
-    label->setBuddy(paperBox_);
-    row->addWidget(paperBox_);
-    col->addLayout(row);
-    connect(paperBox_, &QComboBox::activated, this, [this](int i) {
-        gdm->settings.paper.size = paperBox_->itemData(i).toString();
-        refresh();
-    });
+    paperBox_ =
+        //: The paper that PDF files of setlists and printed setlists take.
+        _addChoiceRow(
+            col, side, QStringLiteral("local_printshop"), tr("Paper for PDF and printing"),
+            QStringLiteral("paperBox"), &gdm->settings.paper.size,
+            {
+                //: The paper the language settings use: %1 is A4 or Letter.
+                {tr("As the language settings (%1)").arg(letter ? tr("Letter") : tr("A4")),
+                 QString()},
+                {tr("A4"), QStringLiteral("a4")},
+                {tr("Letter"), QStringLiteral("letter")},
+            });
 }
 
 // The optional columns, what the printout adds, and how song files are read.
@@ -476,15 +482,13 @@ void SettingsPage::refresh()
         const QSignalBlocker block(sw);
         sw->setChecked(on);
     }
-    const int scheme = std::max(0, schemeBox_->findData(gdm->settings.colorScheme));
-    if (schemeBox_->currentIndex() != scheme) {
-        const QSignalBlocker block(schemeBox_);
-        schemeBox_->setCurrentIndex(scheme);
-    }
-    const int paper = std::max(0, paperBox_->findData(gdm->settings.paper.size));
-    if (paperBox_->currentIndex() != paper) {
-        const QSignalBlocker block(paperBox_);
-        paperBox_->setCurrentIndex(paper);
+    for (auto [box, value] :
+         {std::pair{schemeBox_, settings.colorScheme}, std::pair{paperBox_, settings.paper.size}}) {
+        const int index = std::max(0, box->findData(value));
+        if (box->currentIndex() != index) {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(index);
+        }
     }
     // The hint shows only when the choice differs from the colours on screen.
     schemeHint_->setVisible(theme::schemeFor(gdm->settings.colorScheme) != theme::scheme());

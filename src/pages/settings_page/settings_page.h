@@ -49,6 +49,9 @@ protected:
 private:
     QWidget* _buildLeftSide();
     void _buildTimeRow(QVBoxLayout* col, QWidget* side);
+    class QComboBox* _addChoiceRow(QVBoxLayout* col, QWidget* side, const QString& icon,
+                                   const QString& text, const QString& name, QString* setting,
+                                   const QList<QPair<QString, QString>>& choices);
     void _buildSchemeRow(QVBoxLayout* col, QWidget* side);
     void _buildPaperRow(QVBoxLayout* col, QWidget* side);
     void _buildOptionSwitches(QVBoxLayout* col, QWidget* side);
