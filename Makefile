@@ -4,6 +4,7 @@
 # make include-graph shows which folders of src/ include which (FILES=1: each file too) and
 #                    any include against the layers or in a circle
 # make translations brings translations/quillory.ts up to date with the texts of the sources
+# make screenshot takes the pictures of docs/: the screens, and a page of each paper layout
 # make package builds a Debian package, build/quillory_VERSION_ARCH.deb
 # make test-sanitize builds into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 #                    and runs every test there
@@ -81,6 +82,12 @@ package: build
 screenshot: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillory-screenshot examples docs dark
+	@for l in stage band book; do \
+		$(BUILD)/quillory-cli pdf examples "Friday Pub" --layout $$l --paper a4 \
+			--out $(BUILD)/paper-$$l.pdf 2>/dev/null && \
+		pdftoppm -r 50 -f $$([ $$l = book ] && echo 2 || echo 1) -singlefile -png \
+			$(BUILD)/paper-$$l.pdf docs/paper-$$l; \
+	done
 
 include-graph: build
 	$(BUILD)/quillory-include-graph src $(if $(FILES),--files)

@@ -229,7 +229,7 @@ void TestSettingsPage::optionalColumns()
     QVERIFY(s->findChild<QLabel*>("schemeHint")->isVisible());
     // The paper of PDF files and printing: the language settings' own at first, then Letter.
     auto* paperBox = s->findChild<QComboBox*>("paperBox");
-    QVERIFY(paperBox->currentText().startsWith("As the language settings ("));
+    QVERIFY(paperBox->currentText().startsWith("Automatic: "));
     paperBox->setFocus();
     QTest::keyClick(paperBox, Qt::Key_End);
     QCOMPARE(paperBox->currentText(), "Letter");

@@ -347,19 +347,21 @@ void SettingsPage::_buildSchemeRow(QVBoxLayout* col, QWidget* side)
 // The paper of PDF files and printing: the language settings' own, A4 or Letter.
 void SettingsPage::_buildPaperRow(QVBoxLayout* col, QWidget* side)
 {
-    const bool letter = paper::paperForLocale(QLocale()) == paper::Paper::letter;
-    paperBox_ =
-        //: The paper that PDF files of setlists and printed setlists take.
-        _addChoiceRow(
-            col, side, QStringLiteral("local_printshop"), tr("Paper for PDF and printing"),
-            QStringLiteral("paperBox"), &gdm->settings.paper.size,
-            {
-                //: The paper the language settings use: %1 is A4 or Letter.
-                {tr("As the language settings (%1)").arg(letter ? tr("Letter") : tr("A4")),
-                 QString()},
-                {tr("A4"), QStringLiteral("a4")},
-                {tr("Letter"), QStringLiteral("letter")},
-            });
+    const QString own =
+        paper::paperForLocale(QLocale()) == paper::Paper::letter ? tr("Letter") : tr("A4");
+    //: The paper that PDF files of setlists and printed setlists take.
+    const QString text = tr("Paper for PDF and printing");
+    //: The paper that follows the language settings: %1 is A4 or Letter.
+    const QString automatic = tr("Automatic: %1").arg(own);
+    paperBox_ = _addChoiceRow(col, side, QStringLiteral("local_printshop"), text,
+                              QStringLiteral("paperBox"), &gdm->settings.paper.size,
+                              {{automatic, QString()},
+                               {tr("A4"), QStringLiteral("a4")},
+                               {tr("Letter"), QStringLiteral("letter")}});
+    paperBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    paperBox_->setToolTip(tr("Automatic follows the language settings: Letter in North and "
+                             "Central America, Chile, Colombia, Venezuela and the Philippines, "
+                             "A4 elsewhere"));
 }
 
 // The optional columns, what the printout adds, and how song files are read.
