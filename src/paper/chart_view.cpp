@@ -272,9 +272,15 @@ void Builder::addLyrics(const chart::Line& line, qreal x)
     bool rowChords = false;
     const auto endRow = [&] {
         const qreal chordRow = rowChords ? lineHeight(Ink::Chord) : 0;
-        for (Placed& placed : row) {
-            placed.run.at.ry() += h_ + (placed.lyricRow ? chordRow : 0);
-            block_.runs.append(std::move(placed.run));
+        // The chords first, then the lyrics: the order a reader of a PDF takes the text in, and
+        // one change of font and colour between them instead of one at every chord.
+        for (bool lyrics : {false, true}) {
+            for (Placed& placed : row) {
+                if (placed.lyricRow != lyrics)
+                    continue;
+                placed.run.at.ry() += h_ + (lyrics ? chordRow : 0);
+                block_.runs.append(std::move(placed.run));
+            }
         }
         h_ += chordRow + lyricRow;
         row.clear();
