@@ -2,6 +2,7 @@
 // keyboard, their files read back with poppler's tools.
 #include "command_helpers.h"
 #include "gui_fixture.h"
+#include "pages/home_page/search_field.h"
 #include "pages/paper_dialogs.h"
 #include "pdf_reading.h"
 
@@ -94,6 +95,20 @@ void TestPaperCommands::exportPdf()
     QCOMPARE(f.gdm->settings.paper.layout, "band");
     QCOMPARE(QSettings(f.ini, QSettings::IniFormat).value("pdfLayout").toString(), "band");
     QCOMPARE(f.gdm->settings.exportFolder, out.path());
+
+    // Ctrl+E reaches the window from the search field too (a line edit could claim it for the
+    // end of the line).
+    bool asked = false;
+    whenDialogOpens([&](TwoButtonDialog*) {
+        asked = true;
+        pressKey("escape");
+    });
+    QWidget* search = f.page->searchField();
+    f.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(asked);
 }
 
 void TestPaperCommands::exportPdfKeepsAFileAndTheLayout()
