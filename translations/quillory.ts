@@ -1612,16 +1612,20 @@ without a key, or in the other mode, for --key).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>As the language settings (%1)</source>
-        <extracomment>The paper the language settings use: %1 is A4 or Letter.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Letter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>A4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic: %1</source>
+        <extracomment>The paper that follows the language settings: %1 is A4 or Letter.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic follows the language settings: Letter in North and Central America, Chile, Colombia, Venezuela and the Philippines, A4 elsewhere</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
