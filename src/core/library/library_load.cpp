@@ -62,24 +62,14 @@ struct Progress {
 // The song of one file. Songs of one artist, the few colour codes and the books share one text
 // each (per thread, in known): a large library repeats them thousands of times.
 SetlistItemPtr _songItem(QByteArrayView bytes, const QString& name,
-                         const songfile::ReadOptions& options, QSet<QString>& known,
+                         const songfile::ReadOptions& options, songfile::SharedTexts& known,
                          ReadOutcome* outcome, QStringList* books)
 {
-    songfile::SongFields f = songfile::parseSong(bytes, options);
+    songfile::SongFields f = songfile::parseSong(bytes, options, &known);
     if (f.title.isEmpty()) {
         f.title = songfile::baseName(name);
         outcome->untitled = true;
     }
-    const auto shared = [&known](QString& text) {
-        if (!text.isEmpty())
-            text = *known.insert(text);
-    };
-    shared(f.artist);
-    shared(f.color);
-    shared(f.key);
-    shared(f.time);
-    for (QString& book : f.books)
-        shared(book);
     SetlistItemPtr item =
         SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
     item->key = std::move(f.key);
@@ -107,7 +97,7 @@ bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
     std::vector<ReadOutcome> outcomes(size_t(files.size()));
     std::vector<SetlistItemPtr> items(size_t(files.size()));
     std::vector<QStringList> bookNames(size_t(files.size()));
-    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    std::vector<songfile::SharedTexts> texts(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
