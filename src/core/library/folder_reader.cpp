@@ -60,6 +60,15 @@ QByteArray _canonicalRoot(const QString& folder)
 }
 
 #ifdef Q_OS_UNIX
+// A file name from the file system's bytes. Names in ASCII, as most are, read the same in every
+// encoding a file name may use, and are widened without a decoder.
+QString _decodeName(const QByteArray& native)
+{
+    const bool ascii = std::all_of(native.begin(), native.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(native) : QFile::decodeName(native);
+}
+
 // Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
 // case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
 bool _mayHaveExtension(const char* name, const QList<QLatin1StringView>& exts)
@@ -174,7 +183,7 @@ std::optional<Candidate> FolderReader::examine(const char* entryName, unsigned c
                                                QList<SkippedEntry>* skipped) const
 {
     const QByteArray native(entryName);
-    const QString name = QFile::decodeName(native);
+    const QString name = _decodeName(native);
     const int dirFd = ::dirfd(static_cast<DIR*>(dir_));
     struct stat st;
     if (type == DT_UNKNOWN && ::fstatat(dirFd, entryName, &st, AT_SYMLINK_NOFOLLOW) == 0)

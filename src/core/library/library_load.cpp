@@ -29,12 +29,14 @@ QString _tooManyEntries()
                                        "more than 100,000 entries, far too many for a setlist");
 }
 
-bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
+// The path is made only for a failure: a large folder has 100,000 files that were read.
+bool _recordFailure(const FolderReader& folder, const Candidate& file, const ReadOutcome& r,
+                    QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
     // The folder reader's words for the same reason.
-    skipped->append({path,
+    skipped->append({folder.pathOf(file),
                      r.status == ReadStatus::NotRegular
                          ? QCoreApplication::translate("FolderReader", "not a regular file")
                          : r.error,
@@ -115,7 +117,7 @@ bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
     QHash<QString, qsizetype> bookIndex;
     out->songs.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (_recordFailure(folder.pathOf(files[i]), outcomes[i], skipped))
+        if (_recordFailure(folder, files[i], outcomes[i], skipped))
             continue;
         if (notes && outcomes[i].untitled)
             notes->untitled.append(files[i].name);
@@ -216,7 +218,7 @@ void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files
     source->setlists.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         SetlistFile& file = read[size_t(i)];
-        if (_recordFailure(folder.pathOf(files[i]), file.outcome, skipped))
+        if (_recordFailure(folder, files[i], file.outcome, skipped))
             continue;
         if (notes)
             notes->setlistFiles.append(files[i].name);

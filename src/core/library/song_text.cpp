@@ -83,11 +83,13 @@ bool isTrimSpace(char16_t c)
 
 QStringView trimmed(QStringView text)
 {
+    // Printable ASCII, which most lines begin and end with, is never white space.
+    const auto space = [](char16_t c) { return !(c > 0x20 && c < 0x7F) && isTrimSpace(c); };
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin].unicode()))
+    while (begin < end && space(text[begin].unicode()))
         ++begin;
-    while (end > begin && isTrimSpace(text[end - 1].unicode()))
+    while (end > begin && space(text[end - 1].unicode()))
         --end;
     return text.sliced(begin, end - begin);
 }
@@ -202,8 +204,12 @@ Directive _directive(QStringView keyword)
                  {QLatin1StringView("energy"), Directive::Energy},
                  {QLatin1StringView("subtitle"), Directive::Artist},
                  {QLatin1StringView("duration"), Directive::Duration}};
+    // Most directives of a song file are none of these ({start_of_verse}...): the length
+    // tells them apart before any character is compared.
+    if (keyword.size() > 8)
+        return Directive::None;
     for (const auto& n : names) {
-        if (keywordIs(keyword, n.name)) // compares the lengths first
+        if (keyword.size() == n.name.size() && keywordIs(keyword, n.name))
             return n.directive;
     }
     return Directive::None;
