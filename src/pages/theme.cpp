@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -168,7 +169,15 @@ void registerFonts()
     for (const char* file : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf",
                              "RobotoCondensed-Regular.ttf", "RobotoCondensed-Bold.ttf",
                              "RobotoCondensed-Italic.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0)
+        // The fonts are stored uncompressed in the program, and read where they lie: a font
+        // added by its resource path is copied into memory, and copied again for each face
+        // that is drawn with.
+        const QResource font(QStringLiteral(":/fonts/") + QLatin1String(file));
+        const int id = font.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(font.data()), font.size()))
+                           : QFontDatabase::addApplicationFont(font.fileName());
+        if (id < 0)
             qWarning("Could not load the font %s", file);
     }
 }
