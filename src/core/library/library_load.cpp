@@ -184,7 +184,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
                                            const Progress& progress)
 {
     std::vector<SetlistFile> read(size_t(files.size()));
-    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    std::vector<SharedEntries> shared(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
@@ -196,7 +196,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
             return;
         const QString text = songfile::decodeUtf8(bytes);
         if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
-                              maxSetlistEntries, &file.entries, &texts[size_t(worker)])) {
+                              maxSetlistEntries, &file.entries, &shared[size_t(worker)])) {
             file.outcome.status = ReadStatus::Failed;
             file.outcome.error = _tooManyEntries();
             file.entries = QList<SetlistItemPtr>();
@@ -238,7 +238,7 @@ void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files
             source->setlists.append(Setlist{name, std::move(file.entries), file.plan});
         } else {
             Setlist& into = source->setlists[*found];
-            into.items.append(file.entries);
+            appendEntries(into.items, file.entries);
             if (into.plan.start < 0)
                 into.plan.start = file.plan.start;
             if (into.plan.target == 0)
