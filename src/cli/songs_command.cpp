@@ -15,18 +15,38 @@
 namespace cli {
 namespace {
 
-// A JSON string in UTF-8, written straight into out: this runs for every character of the
-// output, so each string is encoded through a pointer into room made for its longest form.
-void _appendJsonString(QByteArray& out, const QString& s)
+// The JSON is written through a pointer into room made for each record's longest form: a
+// library of 100,000 songs makes millions of small appends, each of which a QByteArray would
+// check, and grow if need be, on its own.
+
+// The most bytes a JSON string of s may take: no character takes more than six.
+qsizetype _room(const QString& s)
+{
+    return 2 + 6 * s.size();
+}
+
+// The most bytes a number takes.
+constexpr qsizetype numberRoom = 20;
+
+template <size_t N> char* _text(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* _number(char* p, qint64 value)
+{
+    return std::to_chars(p, p + numberRoom, value).ptr;
+}
+
+// A JSON string in UTF-8, written at p: this runs for every character of the output.
+char* _string(char* p, const QString& s)
 {
     static const char hex[] = "0123456789abcdef";
     // constData(), not utf16(): utf16() gives an empty string that has no buffer one, writing
     // into the song, which the loading thread may be copying meanwhile.
     const char16_t* const text = reinterpret_cast<const char16_t*>(s.constData());
     const qsizetype n = s.size();
-    const qsizetype start = out.size();
-    out.resize(start + 2 + 6 * n); // no character takes more than six bytes
-    char* p = out.data() + start;
     *p++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
         // Four characters at a time while they are printable ASCII other than '"' and '\\', as
@@ -84,26 +104,28 @@ void _appendJsonString(QByteArray& out, const QString& s)
         }
     }
     *p++ = '"';
-    out.truncate(p - out.constData());
+    return p;
 }
 
-void _appendMember(QByteArray& out, const char* key, const QString& value)
-{
-    out += '"';
-    out += key;
-    out += "\": ";
-    _appendJsonString(out, value);
-}
+// Room for room more bytes at the end of out, and where they begin; done() gives back what the
+// record did not use.
+class Record {
+public:
+    Record(QByteArray& out, qsizetype room) : out_(out), start_(out.size())
+    {
+        out_.resize(start_ + room);
+        p = out_.data() + start_;
+    }
+    ~Record() { out_.truncate(p - out_.constData()); }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
 
-void _appendMember(QByteArray& out, const char* key, qint64 value)
-{
-    out += '"';
-    out += key;
-    out += "\": ";
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end - digits);
-}
+    char* p;
+
+private:
+    QByteArray& out_;
+    qsizetype start_;
+};
 
 // The library as JSON, handed to flush a megabyte at a time: the whole text of a large library
 // would be tens of megabytes. The songs and books come first, and may be written while the
@@ -122,53 +144,65 @@ struct LibraryJson {
     void songsAndBooks(const Source& source)
     {
         out.reserve(chunk + (64 << 10));
-        out += "{\"songs\": [";
+        {
+            Record r(out, 24);
+            r.p = _text(r.p, "{\"songs\": [");
+        }
         bool first = true;
         for (const SetlistItemPtr& s : source.allSongs.items) {
-            out += first ? "\n  {" : ",\n  {";
-            first = false;
-            _appendMember(out, "fileName", s->fileName);
-            out += ", ";
-            _appendMember(out, "title", s->title);
-            out += ", ";
-            _appendMember(out, "artist", s->artist);
-            out += ", ";
-            _appendMember(out, "duration", s->duration);
-            out += ", ";
-            _appendMember(out, "tempo", s->tempo);
-            out += ", ";
-            _appendMember(out, "energy", s->energy);
-            out += ", ";
-            _appendMember(out, "color", s->color);
-            out += ", ";
-            _appendMember(out, "key", s->key);
-            out += ", ";
-            _appendMember(out, "capo", s->capo);
-            out += ", ";
-            _appendMember(out, "time", s->time);
-            out += '}';
+            {
+                Record r(out, 160 + 4 * numberRoom + _room(s->fileName) + _room(s->title) +
+                                  _room(s->artist) + _room(s->color) + _room(s->key) +
+                                  _room(s->time));
+                char* p = r.p;
+                p = first ? _text(p, "\n  {\"fileName\": ") : _text(p, ",\n  {\"fileName\": ");
+                first = false;
+                p = _string(p, s->fileName);
+                p = _string(_text(p, ", \"title\": "), s->title);
+                p = _string(_text(p, ", \"artist\": "), s->artist);
+                p = _number(_text(p, ", \"duration\": "), s->duration);
+                p = _number(_text(p, ", \"tempo\": "), s->tempo);
+                p = _number(_text(p, ", \"energy\": "), s->energy);
+                p = _string(_text(p, ", \"color\": "), s->color);
+                p = _string(_text(p, ", \"key\": "), s->key);
+                p = _number(_text(p, ", \"capo\": "), s->capo);
+                p = _string(_text(p, ", \"time\": "), s->time);
+                r.p = _text(p, "}");
+            }
             maybeFlush();
         }
-        out += "],\n\"books\": [";
+        {
+            Record r(out, 24);
+            r.p = _text(r.p, "],\n\"books\": [");
+        }
         first = true;
         for (const Setlist& book : source.books) {
-            out += first ? "\n  {" : ",\n  {";
-            first = false;
-            _appendMember(out, "name", book.name);
-            out += ", \"songs\": [";
+            {
+                Record r(out, 32 + _room(book.name));
+                r.p = first ? _text(r.p, "\n  {\"name\": ") : _text(r.p, ",\n  {\"name\": ");
+                first = false;
+                r.p = _text(_string(r.p, book.name), ", \"songs\": [");
+            }
             for (qsizetype i = 0; i < book.items.size(); ++i) {
-                if (i)
-                    out += ", ";
-                _appendJsonString(out, book.items[i]->fileName);
+                {
+                    Record r(out, 2 + _room(book.items[i]->fileName));
+                    if (i)
+                        r.p = _text(r.p, ", ");
+                    r.p = _string(r.p, book.items[i]->fileName);
+                }
                 maybeFlush();
             }
-            out += "]}";
+            Record r(out, 2);
+            r.p = _text(r.p, "]}");
         }
     }
 
     void setlists(const Source& source)
     {
-        out += "],\n\"setlists\": [";
+        {
+            Record r(out, 24);
+            r.p = _text(r.p, "],\n\"setlists\": [");
+        }
         // The second half of a large library's setlists is made on another thread meanwhile, in
         // a text of its own that follows the first half's.
         const qsizetype count = source.setlists.size();
@@ -196,26 +230,32 @@ struct LibraryJson {
 
     static void appendSetlist(QByteArray& out, const Setlist& setlist, bool first)
     {
-        out += first ? "\n  {" : ",\n  {";
-        _appendMember(out, "name", setlist.name);
-        out += ", \"items\": [";
+        {
+            Record r(out, 32 + _room(setlist.name));
+            r.p = first ? _text(r.p, "\n  {\"name\": ") : _text(r.p, ",\n  {\"name\": ");
+            r.p = _text(_string(r.p, setlist.name), ", \"items\": [");
+        }
         for (qsizetype i = 0; i < setlist.items.size(); ++i) {
             const SetlistItem& e = *setlist.items[i];
-            out += i ? ",\n    {" : "\n    {";
             if (e.isSong()) {
-                _appendMember(out, "song", e.fileName);
-            } else {
-                _appendMember(out, e.isDivider ? "divider" : "instruction", e.title);
-                out += ", ";
-                // A line that names no song keeps its note as a song entry does; here it shows
-                // as the instruction it counts as, its note in the form of an instruction's
-                // details.
-                _appendMember(out, "details",
-                              e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details);
+                Record r(out, 24 + _room(e.fileName));
+                r.p = i ? _text(r.p, ",\n    {\"song\": ") : _text(r.p, "\n    {\"song\": ");
+                r.p = _text(_string(r.p, e.fileName), "}");
+                continue;
             }
-            out += '}';
+            // A line that names no song keeps its note as a song entry does; here it shows as
+            // the instruction it counts as, its note in the form of an instruction's details.
+            const QString details =
+                e.isMissing && !e.details.isEmpty() ? e.details + u'\n' : e.details;
+            Record r(out, 48 + _room(e.title) + _room(details));
+            char* p = r.p;
+            p = i ? _text(p, ",\n    {") : _text(p, "\n    {");
+            p = e.isDivider ? _text(p, "\"divider\": ") : _text(p, "\"instruction\": ");
+            p = _string(_text(_string(p, e.title), ", \"details\": "), details);
+            r.p = _text(p, "}");
         }
-        out += "]}";
+        Record r(out, 2);
+        r.p = _text(r.p, "]}");
     }
 };
 

@@ -1,6 +1,7 @@
 #include "paper/fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 namespace fonts {
 
@@ -13,7 +14,15 @@ void registerFonts()
     for (const char* file : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf",
                              "RobotoCondensed-Regular.ttf", "RobotoCondensed-Bold.ttf",
                              "RobotoCondensed-Italic.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0)
+        // The fonts are stored uncompressed in the program, and read where they lie: a font
+        // added by its resource path is copied into memory, and copied again for each face
+        // that is drawn with.
+        const QResource font(QStringLiteral(":/fonts/") + QLatin1String(file));
+        const int id = font.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(font.data()), font.size()))
+                           : QFontDatabase::addApplicationFont(font.fileName());
+        if (id < 0)
             qWarning("Could not load the font %s", file);
     }
 }

@@ -5,6 +5,7 @@
 #include "test_files.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +58,7 @@ private slots:
     void loadSurvivesEverything();
     void memoryFollowsTheSizeOnDisk();
     void linksStayInTheFolder();
+    void namesOfEveryKind();
 };
 
 void TestHostileFolder::loadSurvivesEverything()
@@ -238,6 +240,50 @@ void TestHostileFolder::linksStayInTheFolder()
     QCOMPARE(bytes.status, ReadStatus::Failed);
     QCOMPARE(bytes.error, "the link leads out of the song folder");
     QVERIFY(bytes.bytes.isEmpty());
+}
+
+// The listing gives the files in the order of their names' code units, and each name opens its
+// own file: names in ASCII (whose bytes the listing does not keep), beyond ASCII, not UTF-8 at
+// all, as long as a name may be, and links.
+void TestHostileFolder::namesOfEveryKind()
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    QList<QByteArray> names{"b.cho",
+                            "A.cho",
+                            "a b.cho",
+                            "Caf\xC3\xA9.cho",
+                            "\xC3\xA9.cho",
+                            "bad \xFF.cho",
+                            QByteArray(251, 'x') + ".cho"};
+    for (int i = 0; i < 500; ++i)
+        names << QByteArray::number(QRandomGenerator::global()->bounded(1000000)) + "-" +
+                     QByteArray::number(i) + ".cho";
+    for (const QByteArray& name : std::as_const(names))
+        writeNative(root + name, name);
+    QCOMPARE(::symlink("b.cho", (root + "link.cho").constData()), 0);
+    QCOMPARE(::symlink("Caf\xC3\xA9.cho", (root + "link \xC3\xA9.cho").constData()), 0);
+    QMap<QString, QByteArray> expected; // by decoded name: the bytes of the file
+    for (const QByteArray& name : std::as_const(names))
+        expected.insert(QFile::decodeName(name), name);
+    expected.insert("link.cho", "b.cho");
+    expected.insert(QFile::decodeName("link \xC3\xA9.cho"), "Caf\xC3\xA9.cho");
+
+    FolderReader folder(dir.path());
+    QList<SkippedEntry> skipped;
+    const QList<Candidate> files = folder.list({QLatin1StringView(".cho")}, &skipped);
+    QVERIFY(skipped.isEmpty());
+    QStringList listed;
+    for (const Candidate& file : files) {
+        listed << file.name;
+        const FileBytes read = folder.read(file);
+        QCOMPARE(read.status, ReadStatus::Ok);
+        QCOMPARE(read.bytes, expected.value(file.name));
+    }
+    QStringList sorted = expected.keys();
+    std::sort(sorted.begin(), sorted.end()); // code units, as QString's operator<
+    QCOMPARE(listed, sorted);
+    ::unlink((root + "bad \xFF.cho").constData());
 }
 
 QTEST_APPLESS_MAIN(TestHostileFolder)

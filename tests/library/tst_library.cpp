@@ -1,9 +1,13 @@
 // The in-memory library and the reading of a song folder.
 #include "core/library/data_layer.h"
+#include "core/library/sort_order.h"
 #include "test_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <numeric>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +46,8 @@ class TestLibrary : public QObject {
     Q_OBJECT
 private slots:
     void titleOrderIsByCodeUnits();
+    void collatedOrderAcrossKeyChunks_data();
+    void collatedOrderAcrossKeyChunks();
     void namesAndLookups();
     void saveSetlistReplacesInPlace();
     void loadMissingFolderEmptiesLibrary();
@@ -79,6 +85,80 @@ void TestLibrary::titleOrderIsByCodeUnits()
     s.addToBook("Rock", a);
     QCOMPARE(titles(s.books[0].items), QStringList({"a", "a", "b"}));
     QVERIFY(s.books[0].items[0] == a); // the very object, not a copy
+}
+
+// The order in the user's language is made with collation keys for a part of the texts at a
+// time; it is the order a plain sort of all the texts by the collation gives, texts that the
+// collation holds equal (case and accents aside) included, wherever in the list they stand.
+void TestLibrary::collatedOrderAcrossKeyChunks_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inTitleOrder");
+    QTest::newRow("a few titles") << 50 << true;
+    QTest::newRow("more titles than one chunk of keys") << 40000 << true;
+    QTest::newRow("the same, out of order") << 40000 << false;
+}
+
+void TestLibrary::collatedOrderAcrossKeyChunks()
+{
+    QFETCH(int, count);
+    QFETCH(bool, inTitleOrder);
+    const QStringList words{
+        "apple", "Apple", "APPLE",     "\u00c1guas", "aguas",  "Zebra", "zebra", "\u00e9t\u00e9",
+        "ete",   "Ete",   "caf\u00e9", "cafe",       "\u00df", "ss",    "",      "1",
+        "10",    "9",     "-",         "a-b",        "ab"};
+    QRandomGenerator rng(11);
+    const auto text = [&] {
+        QString t = words[rng.bounded(int(words.size()))];
+        if (rng.bounded(4) > 0) // most titles are distinct, some are repeated
+            t += u' ' + QString::number(rng.bounded(count));
+        return t;
+    };
+    QList<SetlistItemPtr> songs;
+    for (int i = 0; i < count; ++i) {
+        songs << SetlistItem::song(QString::number(i) + ".cho", text(), words[rng.bounded(6)],
+                                   QString(), 0, 0, 0);
+    }
+    if (inTitleOrder) {
+        std::stable_sort(songs.begin(), songs.end(),
+                         [](const auto& a, const auto& b) { return a->title < b->title; });
+    }
+    const size_t n = size_t(count);
+    const QCollator collator = CollatedOrder::collator(QLocale(QLocale::English));
+    // Ranks of a plain sort of every text by the collation.
+    const auto ranksBy = [&](QString SetlistItem::*field) {
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return collator.compare((*songs[a]).*field, (*songs[b]).*field) < 0;
+        });
+        std::vector<int> rank(n);
+        for (size_t k = 1; k < order.size(); ++k) {
+            const bool same =
+                collator.compare((*songs[order[k - 1]]).*field, (*songs[order[k]]).*field) == 0;
+            rank[size_t(order[k])] = rank[size_t(order[k - 1])] + (same ? 0 : 1);
+        }
+        return rank;
+    };
+    const std::vector<int> title = ranksBy(&SetlistItem::title);
+    const std::vector<int> artist = ranksBy(&SetlistItem::artist);
+    std::vector<int> byTitle(n);
+    std::iota(byTitle.begin(), byTitle.end(), 0);
+    std::stable_sort(byTitle.begin(), byTitle.end(),
+                     [&](int a, int b) { return title[size_t(a)] < title[size_t(b)]; });
+    std::vector<int> byArtist = byTitle;
+    std::stable_sort(byArtist.begin(), byArtist.end(),
+                     [&](int a, int b) { return artist[size_t(a)] < artist[size_t(b)]; });
+
+    const CollatedOrder order(songs, QLocale(QLocale::English));
+    QVERIFY(order.complete());
+    for (int k = 0; k < count; ++k) {
+        const auto ranks = order.ranks(songs[byTitle[size_t(k)]].get());
+        QVERIFY(ranks);
+        QCOMPARE(ranks->first, k);
+        QCOMPARE(order.ranks(songs[byArtist[size_t(k)]].get())->second, k);
+    }
+    QVERIFY(!order.ranks(song("x.cho", "x").get()));
 }
 
 void TestLibrary::namesAndLookups()

@@ -18,6 +18,10 @@ private slots:
     void titleLines_data();
     void titleLines();
     void parseSongFields();
+    void directiveLines_data();
+    void directiveLines();
+    void directiveLinesAtRandom();
+    void sharedTexts();
     void musicalDirectives_data();
     void musicalDirectives();
     void fullChordPro_data();
@@ -117,6 +121,77 @@ void TestSongText::parseSongFields()
     // White space beyond ASCII around a directive, and bytes that are not UTF-8 inside one.
     QCOMPARE(parseSong(QString::fromUtf16(u"\u3000\u0085{color: g}\u2003")).color, "g");
     QCOMPARE(parseSong(QByteArrayView("{title: a\xFF}\r\n")).title, QString::fromUtf16(u"a\uFFFD"));
+}
+
+// Only lines holding a brace can be directives: the scan goes from brace to brace.
+void TestSongText::directiveLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    const QByteArray longValue(300, 'a');
+    QTest::newRow("brace ends the line before") << QByteArray("x {\n{title: T}") << "T";
+    QTest::newRow("braces in lyrics before") << QByteArray("a {b} {c}\n{title: T}\n") << "T";
+    QTest::newRow("after a lone CR") << QByteArray("lyrics\r{title: T}\rmore") << "T";
+    QTest::newRow("after CR LF") << QByteArray("a{\r\n{title: T}\r\n") << "T";
+    QTest::newRow("brace last in the file") << QByteArray("{title: T}\n{") << "T";
+    QTest::newRow("brace inside a directive's line") << QByteArray("{title: a{b}\n[G]x{") << "a{b";
+    QTest::newRow("text before the brace") << QByteArray("x {title: T}\n") << "";
+    QTest::newRow("no-break space before the brace")
+        << QByteArray("[G]a{\n\xC2\xA0{title: T}\xC2\xA0\n") << "T";
+    QTest::newRow("letters beyond ASCII around it")
+        << QByteArray("\xC3\xA9{title: T}\xC3\xA9") << "";
+    QTest::newRow("value beyond ASCII")
+        << QByteArray("{title: \xC3\xA9t\xC3\xA9}") << "\u00e9t\u00e9";
+    QTest::newRow("a line of 256 bytes")
+        << "{title: " + QByteArray(247, 'b') + "}" << QString(247, u'b');
+    QTest::newRow("a longer line") << "{title: " + longValue + "}\n" << QString(longValue);
+    QTest::newRow("NUL bytes") << QByteArray("\0{title: T}\n{title: a\0b}", 24)
+                               << QString::fromUtf16(u"a\u0000b", 3);
+}
+
+void TestSongText::directiveLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QCOMPARE(parseSong(QByteArrayView(bytes)).title, title);
+}
+
+// Texts of braces, line ends and letters in any order read as their lines do one by one.
+void TestSongText::directiveLinesAtRandom()
+{
+    const QList<QByteArray> pieces = {"{",    "}",        "title", "t",        ":",   " ",
+                                      "\n",   "\r",       "\r\n",  "\xC2\xA0", "x",   "\xC3\xA9",
+                                      "{t: ", "{title: ", "}\n",   "\t",       "\xFF"};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        for (int n = rng.bounded(1, 24); n > 0; --n)
+            bytes += pieces[rng.bounded(int(pieces.size()))];
+        QString expected;
+        for (QStringView line : splitLines(decodeUtf8(bytes))) {
+            if (const auto value = directiveValue(
+                    trimmed(line), {QLatin1StringView("title"), QLatin1StringView("t")}))
+                expected = value->toString();
+        }
+        QVERIFY2(parseSong(QByteArrayView(bytes)).title == expected, bytes.toPercentEncoding());
+    }
+}
+
+void TestSongText::sharedTexts()
+{
+    SharedTexts shared;
+    const QString text = "The Band";
+    const QString first = shared.get(text);
+    QCOMPARE(first, text);
+    QVERIFY(!first.isSharedWith(text)); // a copy of its own, not the caller's string
+    QVERIFY(shared.get(QStringView(u"The Band")).isSharedWith(first));
+    QVERIFY(!shared.get(u"The band").isSharedWith(first));
+    QCOMPARE(shared.get(QStringView()), QString());
+    // Songs read with one set of texts share their artists.
+    const SongFields a = parseSong(QByteArrayView("{artist: X}\n{key: G}"), {}, &shared);
+    const SongFields b = parseSong(QByteArrayView("{key: G}\n{artist: X}"), {}, &shared);
+    QVERIFY(a.artist.isSharedWith(b.artist));
+    QVERIFY(a.key.isSharedWith(b.key));
 }
 
 void TestSongText::musicalDirectives_data()

@@ -16,6 +16,7 @@ private slots:
     void entryLimit_data();
     void entryLimit();
     void songsAreSharedWithTheLibrary();
+    void dividersAreSharedBetweenSetlists();
     void roundTrip();
     void planning_data();
     void planning();
@@ -118,6 +119,42 @@ void TestSetlistReading::songsAreSharedWithTheLibrary()
     d.loadSource(dir_->path());
     QCOMPARE(d.getSetlistNames(), QStringList({"Gig"}));
     QVERIFY(d.getSetlist("Gig").items[0] == d.source.allSongs.items[1]); // Autumn Leaves
+}
+
+// A divider or instruction that reads alike in several setlists is one entry, as a song is;
+// within one setlist each row is an entry of its own, also where two files make one setlist.
+void TestSetlistReading::dividersAreSharedBetweenSetlists()
+{
+    const QByteArray gig = "--- Set 1 ---\n/target 45:00\nHello\n--- Set 1 ---\n/target 45:00\n"
+                           "- Tune -\n";
+    writeBytes(dir_->filePath("Setlists/A.txt"), gig);
+    writeBytes(dir_->filePath("Setlists/B.txt"), gig);
+    writeBytes(dir_->filePath("Setlists/C.txt"), "--- Set 1 ---\n/target 30:00\n- Tune -\n/a\n");
+    writeBytes(dir_->filePath("Setlists/D.TXT"), "- Tune -\n");
+    writeBytes(dir_->filePath("Setlists/D.txt"), "- Tune -\n");
+    DataLayer& library = global_->dataLayer;
+    QCOMPARE(library.loadSource(dir_->path()), LoadResult::loaded);
+    const Setlist a = library.getSetlist("A"), b = library.getSetlist("B"),
+                  c = library.getSetlist("C"), d = library.getSetlist("D");
+    const QStringList entries{"divider:Set 1| target 45:00", "song:Hello.cho",
+                              "divider:Set 1| target 45:00", "instruction:Tune|"};
+    QCOMPARE(describe(a), entries);
+    QCOMPARE(describe(b), entries);
+    QCOMPARE(describe(c), QStringList({"divider:Set 1| target 30:00", "instruction:Tune|a\n"}));
+    QCOMPARE(describe(d), QStringList({"instruction:Tune|", "instruction:Tune|"}));
+    QVERIFY(a.items[0] != a.items[2]);
+    QVERIFY(a.items[0] == b.items[0] || a.items[0] == b.items[2]);
+    QVERIFY(d.items[0] != d.items[1]);
+
+    // An edit of the entry in the window changes a copy; the other setlists keep theirs.
+    HomePageManager manager;
+    QCOMPARE(manager.loadSetlist("A"), SetlistLoad::loaded);
+    manager.updateEntry(0, "Set one", QString());
+    manager.setSectionTimes(2, 60, 0);
+    QCOMPARE(describe(library.getSetlist("A")), entries);
+    QCOMPARE(describe(library.getSetlist("B")), entries);
+    QCOMPARE(describe(*manager.setlistRows[0].item), "divider:Set one| target 45:00");
+    QCOMPARE(describe(*manager.setlistRows[2].item), "divider:Set 1| target 1:00");
 }
 
 void TestSetlistReading::roundTrip()

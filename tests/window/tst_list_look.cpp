@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QPaintEngine>
 #include <QRandomGenerator>
@@ -75,6 +76,7 @@ private:
 class TestListLook : public QObject {
     Q_OBJECT
 private slots:
+    void compiledFonts();
     void columnWidths();
     void headerAndRowsLineUp();
     void rowColours_data();
@@ -91,6 +93,25 @@ private slots:
     void cellsElideWhatDoesNotFit();
     void modelsAnnounceExactChanges();
 };
+
+// The fonts compiled into the program are added from where they lie in it; a font the program
+// could not add would be drawn in some other font of the system without a word.
+void TestListLook::compiledFonts()
+{
+    GuiFixture f;
+    QStringList families;
+    for (int id = 0; id < 6; ++id) {
+        const QStringList added = QFontDatabase::applicationFontFamilies(id);
+        QVERIFY(!added.isEmpty());
+        families += added;
+    }
+    QVERIFY(families.contains("Roboto"));
+    QVERIFY(families.contains("Roboto Condensed"));
+    QCOMPARE(QFontDatabase::applicationFontFamilies(6), QStringList());
+    QCOMPARE(QFontInfo(theme::condensed(12, QFont::Normal, true)).family(), "Roboto Condensed");
+    QVERIFY(QFontInfo(theme::condensed(12, QFont::Normal, true)).italic());
+    QVERIFY(QFontMetricsF(theme::roboto(12, QFont::Bold)).horizontalAdvance("Setlist") > 0);
+}
 
 void TestListLook::columnWidths()
 {

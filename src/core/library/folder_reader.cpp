@@ -60,6 +60,16 @@ QByteArray _canonicalRoot(const QString& folder)
 }
 
 #ifdef Q_OS_UNIX
+bool _isAscii(const char* text, size_t n)
+{
+    return std::all_of(text, text + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool _isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // Whether a file name in the file system's bytes may end in one of the extensions (ASCII, lower
 // case, with the dot). The dot is an ASCII byte in every encoding a file name may use here.
 bool _mayHaveExtension(const char* name, const QList<QLatin1StringView>& exts)
@@ -133,11 +143,24 @@ QList<Candidate> FolderReader::list(const QList<QLatin1StringView>& exts,
     QList<Candidate> files = listUnsorted(exts, skipped);
     const std::vector<int> order = songfile::orderByText(
         files.size(), [&](qsizetype i) { return QStringView(files[i].name); });
-    QList<Candidate> sorted;
-    sorted.reserve(files.size());
-    for (int i : order)
-        sorted.append(std::move(files[i]));
-    return sorted;
+    // Put in that order in place, cycle by cycle: a sorted copy would hold the listing twice.
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start])
+            continue;
+        Candidate first = std::move(files[qsizetype(start)]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = size_t(order[at]);
+            if (from == start)
+                break;
+            files[qsizetype(at)] = std::move(files[qsizetype(from)]);
+            at = from;
+        }
+        files[qsizetype(at)] = std::move(first);
+    }
+    return files;
 }
 
 #ifdef Q_OS_UNIX
@@ -173,8 +196,13 @@ QList<Candidate> FolderReader::listUnsorted(const QList<QLatin1StringView>& exts
 std::optional<Candidate> FolderReader::examine(const char* entryName, unsigned char type,
                                                QList<SkippedEntry>* skipped) const
 {
-    const QByteArray native(entryName);
-    const QString name = QFile::decodeName(native);
+    // Names in ASCII, as most are, read the same in every encoding a file name may use: they
+    // are widened without a decoder, and their bytes are not kept.
+    const size_t length = std::strlen(entryName);
+    const bool ascii = _isAscii(entryName, length);
+    const QByteArray native = ascii ? QByteArray() : QByteArray(entryName, qsizetype(length));
+    const QString name =
+        ascii ? QString::fromLatin1(entryName, qsizetype(length)) : QFile::decodeName(native);
     const int dirFd = ::dirfd(static_cast<DIR*>(dir_));
     struct stat st;
     if (type == DT_UNKNOWN && ::fstatat(dirFd, entryName, &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -192,7 +220,7 @@ std::optional<Candidate> FolderReader::examine(const char* entryName, unsigned c
     if (type == DT_DIR)
         return std::nullopt; // a folder named like a song file is no song
     if (link) {
-        const LinkTarget target = resolveLink(native);
+        const LinkTarget target = resolveLink(QByteArray(entryName));
         if (!target.error.isEmpty()) {
             skipped->append({joinPath(path_, name), target.error, {}});
             return std::nullopt;
@@ -287,9 +315,22 @@ int FolderReader::openFile(const Candidate& file, QString* error) const
     // A link is followed only into the folders it may lead into (also one that took the file's
     // place since the listing): it is resolved and checked, and its canonical path opened.
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::openat(::dirfd(static_cast<DIR*>(dir_)), file.nativeName.constData(), flags);
+    // An ASCII name is written out here, without an allocation for each file.
+    char ascii[256];
+    QByteArray other;
+    const char* name = ascii;
+    if (file.nativeName.isEmpty() && file.name.size() < qsizetype(sizeof ascii) &&
+        _isAscii(file.name)) {
+        std::transform(file.name.cbegin(), file.name.cend(), ascii,
+                       [](QChar c) { return char(c.unicode()); });
+        ascii[file.name.size()] = '\0';
+    } else {
+        other = native(file);
+        name = other.constData();
+    }
+    int fd = ::openat(::dirfd(static_cast<DIR*>(dir_)), name, flags);
     if (fd < 0 && (errno == ELOOP || errno == EMLINK)) {
-        const LinkTarget target = resolveLink(file.nativeName);
+        const LinkTarget target = resolveLink(QByteArray(name));
         if (!target.error.isEmpty() || !target.inside) {
             *error = target.error.isEmpty() ? linkOutsideReason() : target.error;
             return -1;
@@ -299,6 +340,13 @@ int FolderReader::openFile(const Candidate& file, QString* error) const
     if (fd < 0)
         *error = qt_error_string(errno);
     return fd;
+}
+
+QByteArray FolderReader::native(const Candidate& file)
+{
+    if (!file.nativeName.isEmpty() || !_isAscii(file.name))
+        return file.nativeName.isEmpty() ? QFile::encodeName(file.name) : file.nativeName;
+    return file.name.toLatin1();
 }
 
 namespace {
@@ -441,7 +489,8 @@ std::optional<QStringList> songfile::_readFile(const QString& path, QString* err
     Candidate file;
     file.name = info.fileName();
 #ifdef Q_OS_UNIX
-    file.nativeName = QFile::encodeName(file.name);
+    if (!_isAscii(file.name))
+        file.nativeName = QFile::encodeName(file.name);
 #endif
     const FileBytes r = folder.read(file);
     if (r.status != ReadStatus::Ok) {

@@ -30,6 +30,9 @@ constexpr qsizetype maxFileBytes = qsizetype(16) << 20;
 struct Candidate {
     QString name;
 #ifdef Q_OS_UNIX
+    // The name in the file system's bytes where they are not the name's ASCII characters (empty
+    // for the ASCII names that nearly all files have: 100,000 of them would take megabytes while
+    // the folder is read).
     QByteArray nativeName;
 #endif
 };
@@ -87,6 +90,8 @@ private:
                                      QList<SkippedEntry>* skipped) const;
     // The file opened for reading, or -1 with the reason in error.
     int openFile(const Candidate& file, QString* error) const;
+    // The file's name in the file system's bytes: its own, or made from its ASCII characters.
+    static QByteArray native(const Candidate& file);
 #endif
 
     QString path_;

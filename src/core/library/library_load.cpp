@@ -29,12 +29,14 @@ QString _tooManyEntries()
                                        "more than 100,000 entries, far too many for a setlist");
 }
 
-bool _recordFailure(const QString& path, const ReadOutcome& r, QList<SkippedEntry>* skipped)
+// The path is made only for a failure: a large folder has 100,000 files that were read.
+bool _recordFailure(const FolderReader& folder, const Candidate& file, const ReadOutcome& r,
+                    QList<SkippedEntry>* skipped)
 {
     if (r.status == ReadStatus::Ok)
         return false;
     // The folder reader's words for the same reason.
-    skipped->append({path,
+    skipped->append({folder.pathOf(file),
                      r.status == ReadStatus::NotRegular
                          ? QCoreApplication::translate("FolderReader", "not a regular file")
                          : r.error,
@@ -62,24 +64,14 @@ struct Progress {
 // The song of one file. Songs of one artist, the few colour codes and the books share one text
 // each (per thread, in known): a large library repeats them thousands of times.
 SetlistItemPtr _songItem(QByteArrayView bytes, const QString& name,
-                         const songfile::ReadOptions& options, QSet<QString>& known,
+                         const songfile::ReadOptions& options, songfile::SharedTexts& known,
                          ReadOutcome* outcome, QStringList* books)
 {
-    songfile::SongFields f = songfile::parseSong(bytes, options);
+    songfile::SongFields f = songfile::parseSong(bytes, options, &known);
     if (f.title.isEmpty()) {
         f.title = songfile::baseName(name);
         outcome->untitled = true;
     }
-    const auto shared = [&known](QString& text) {
-        if (!text.isEmpty())
-            text = *known.insert(text);
-    };
-    shared(f.artist);
-    shared(f.color);
-    shared(f.key);
-    shared(f.time);
-    for (QString& book : f.books)
-        shared(book);
     SetlistItemPtr item =
         SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
     item->key = std::move(f.key);
@@ -107,7 +99,7 @@ bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
     std::vector<ReadOutcome> outcomes(size_t(files.size()));
     std::vector<SetlistItemPtr> items(size_t(files.size()));
     std::vector<QStringList> bookNames(size_t(files.size()));
-    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    std::vector<songfile::SharedTexts> texts(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
@@ -125,7 +117,7 @@ bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
     QHash<QString, qsizetype> bookIndex;
     out->songs.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (_recordFailure(folder.pathOf(files[i]), outcomes[i], skipped))
+        if (_recordFailure(folder, files[i], outcomes[i], skipped))
             continue;
         if (notes && outcomes[i].untitled)
             notes->untitled.append(files[i].name);
@@ -192,7 +184,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
                                            const Progress& progress)
 {
     std::vector<SetlistFile> read(size_t(files.size()));
-    std::vector<QSet<QString>> texts(size_t(workerCount(files.size())));
+    std::vector<SharedEntries> shared(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
@@ -204,7 +196,7 @@ std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
             return;
         const QString text = songfile::decodeUtf8(bytes);
         if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
-                              maxSetlistEntries, &file.entries, &texts[size_t(worker)])) {
+                              maxSetlistEntries, &file.entries, &shared[size_t(worker)])) {
             file.outcome.status = ReadStatus::Failed;
             file.outcome.error = _tooManyEntries();
             file.entries = QList<SetlistItemPtr>();
@@ -226,7 +218,7 @@ void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files
     source->setlists.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         SetlistFile& file = read[size_t(i)];
-        if (_recordFailure(folder.pathOf(files[i]), file.outcome, skipped))
+        if (_recordFailure(folder, files[i], file.outcome, skipped))
             continue;
         if (notes)
             notes->setlistFiles.append(files[i].name);
@@ -246,7 +238,7 @@ void _assembleSetlists(const FolderReader& folder, const QList<Candidate>& files
             source->setlists.append(Setlist{name, std::move(file.entries), file.plan});
         } else {
             Setlist& into = source->setlists[*found];
-            into.items.append(file.entries);
+            appendEntries(into.items, file.entries);
             if (into.plan.start < 0)
                 into.plan.start = file.plan.start;
             if (into.plan.target == 0)

@@ -4,6 +4,7 @@
 #include "core/library/song_index.h"
 #include "core/library/time_lines.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -28,9 +29,9 @@ bool _between(QStringView line, QStringView open, QStringView close, QStringView
 class SetlistReader {
 public:
     SetlistReader(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
-                  SetlistNotes* notes, QList<SetlistItemPtr>* entries, QSet<QString>* known)
+                  SetlistNotes* notes, QList<SetlistItemPtr>* entries, SharedEntries* shared)
         : lines_(text), index_(index), songs_(songs), notes_(notes), entries_(entries),
-          known_(known)
+          shared_(shared)
     {
     }
 
@@ -137,19 +138,18 @@ private:
             }
         });
         details.squeeze(); // grown line by line; a library holds thousands of these
-        SetlistItemPtr item =
-            SetlistItem::nonSong(shared(title.toString()), shared(std::move(details)), isDivider);
-        item->target = target;
-        item->breakLength = breakLength;
-        entries_->append(std::move(item));
-    }
-
-    // The text, or the equal one met before.
-    QString shared(QString text) const
-    {
-        if (!known_ || text.isEmpty())
-            return text;
-        return *known_->insert(std::move(text));
+        SetlistItem wanted;
+        wanted.title = title.toString();
+        wanted.details = std::move(details);
+        wanted.isDivider = isDivider;
+        wanted.isInstruction = !isDivider;
+        wanted.target = target;
+        wanted.breakLength = breakLength;
+        if (!shared_) {
+            entries_->append(std::make_shared<SetlistItem>(std::move(wanted)));
+            return;
+        }
+        entries_->append(shared_->entry(wanted));
     }
 
     songfile::Lines lines_;
@@ -157,7 +157,7 @@ private:
     const QList<SetlistItemPtr>& songs_;
     SetlistNotes* notes_;
     QList<SetlistItemPtr>* entries_;
-    QSet<QString>* known_;
+    SharedEntries* shared_;
     int number_ = 0; // of the line taken last, from 1
     int count_ = 0;  // the entries so far
 };
@@ -224,7 +224,51 @@ SetlistItemPtr songEntry(const QList<SetlistItemPtr>& songs, int song, QString n
 
 bool readSetlistLines(QStringView text, const SongIndex& index, const QList<SetlistItemPtr>& songs,
                       SetlistPlan* plan, SetlistNotes* notes, int maxEntries,
-                      QList<SetlistItemPtr>* entries, QSet<QString>* known)
+                      QList<SetlistItemPtr>* entries, SharedEntries* shared)
 {
-    return SetlistReader(text, index, songs, notes, entries, known).read(plan, maxEntries);
+    if (shared)
+        shared->startFile();
+    return SetlistReader(text, index, songs, notes, entries, shared).read(plan, maxEntries);
+}
+
+QString SharedEntries::text(QString text)
+{
+    if (text.isEmpty())
+        return text;
+    return *texts_.insert(std::move(text));
+}
+
+SetlistItemPtr SharedEntries::entry(const SetlistItem& wanted)
+{
+    // Only the texts and times of a divider or instruction are set.
+    Alike& alike = alike_[Reading{wanted.title, wanted.details, wanted.isDivider, wanted.target,
+                                  wanted.breakLength}];
+    if (alike.file != file_) {
+        alike.file = file_;
+        alike.used = 0;
+    }
+    if (alike.used < alike.entries.size())
+        return alike.entries[alike.used++];
+    auto made = std::make_shared<SetlistItem>(wanted);
+    made->title = text(made->title);
+    made->details = text(made->details);
+    alike.entries.append(made);
+    ++alike.used;
+    return made;
+}
+
+void appendEntries(QList<SetlistItemPtr>& into, const QList<SetlistItemPtr>& more)
+{
+    QSet<const SetlistItem*> held;
+    for (const SetlistItemPtr& e : std::as_const(into)) {
+        if (!e->isSong())
+            held.insert(e.get());
+    }
+    into.reserve(into.size() + more.size());
+    for (const SetlistItemPtr& e : more) {
+        if (!e->isSong() && held.contains(e.get()))
+            into.append(std::make_shared<SetlistItem>(*e));
+        else
+            into.append(e);
+    }
 }

@@ -83,11 +83,13 @@ bool isTrimSpace(char16_t c)
 
 QStringView trimmed(QStringView text)
 {
+    // Printable ASCII, which most lines begin and end with, is never white space.
+    const auto space = [](char16_t c) { return !(c > 0x20 && c < 0x7F) && isTrimSpace(c); };
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin].unicode()))
+    while (begin < end && space(text[begin].unicode()))
         ++begin;
-    while (end > begin && isTrimSpace(text[end - 1].unicode()))
+    while (end > begin && space(text[end - 1].unicode()))
         --end;
     return text.sliced(begin, end - begin);
 }
@@ -129,8 +131,8 @@ bool _splitDirective(QStringView line, QStringView* keyword, QStringView* body)
 {
     if (line.size() < 4 || line.front() != u'{' || line.back() != u'}')
         return false;
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 2)
+    const qsizetype colon = std::find(line.begin(), line.end(), u':') - line.begin();
+    if (colon < 2 || colon == line.size())
         return false;
     *keyword = line.sliced(1, colon - 1);
     *body = line.sliced(colon + 1, line.size() - colon - 2);
@@ -202,8 +204,12 @@ Directive _directive(QStringView keyword)
                  {QLatin1StringView("energy"), Directive::Energy},
                  {QLatin1StringView("subtitle"), Directive::Artist},
                  {QLatin1StringView("duration"), Directive::Duration}};
+    // Most directives of a song file are none of these ({start_of_verse}...): the length
+    // tells them apart before any character is compared.
+    if (keyword.size() > 8)
+        return Directive::None;
     for (const auto& n : names) {
-        if (keywordIs(keyword, n.name)) // compares the lengths first
+        if (keyword.size() == n.name.size() && keywordIs(keyword, n.name))
             return n.directive;
     }
     return Directive::None;
@@ -348,9 +354,11 @@ qint64 parseDuration(QStringView value, bool withHours)
 
 namespace {
 
-void _applyValue(SongFields& f, Directive d, QStringView value, const ReadOptions& options);
+void _applyValue(SongFields& f, Directive d, QStringView value, const ReadOptions& options,
+                 SharedTexts* shared);
 
-void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options)
+void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options,
+                     SharedTexts* shared)
 {
     const QStringView line = trimmed(raw);
     QStringView keyword, body;
@@ -372,49 +380,51 @@ void _applyDirective(SongFields& f, QStringView raw, const ReadOptions& options)
                 value = value.sliced(1);
             value = value.trimmed();
             if (named != Directive::None && !value.isEmpty())
-                _applyValue(f, named, value, options);
+                _applyValue(f, named, value, options, shared);
         }
         return;
     }
     const std::optional<QStringView> value = _directiveBody(body);
     if (!value)
         return;
-    _applyValue(f, d, *value, options);
+    _applyValue(f, d, *value, options, shared);
 }
 
-void _applyValue(SongFields& f, Directive d, QStringView text, const ReadOptions& options)
+void _applyValue(SongFields& f, Directive d, QStringView value, const ReadOptions& options,
+                 SharedTexts* shared)
 {
-    const QStringView* value = &text;
+    // Artists, colours, keys, times and books repeat across a library: one copy each.
+    const auto common = [shared](QStringView v) { return shared ? shared->get(v) : v.toString(); };
     switch (d) {
     case Directive::Title:
-        f.title = value->toString();
+        f.title = value.toString();
         break;
     case Directive::Artist:
-        f.artist = value->toString();
+        f.artist = common(value);
         break;
     case Directive::Duration:
-        f.duration = parseDuration(*value, options.fullChordPro);
+        f.duration = parseDuration(value, options.fullChordPro);
         break;
     case Directive::Color:
-        f.color = value->toString();
+        f.color = common(value);
         break;
     case Directive::Tempo:
-        f.tempo = toInt(*value);
+        f.tempo = toInt(value);
         break;
     case Directive::Energy:
-        f.energy = toInt(*value);
+        f.energy = toInt(value);
         break;
     case Directive::Book:
-        f.books.append(value->toString());
+        f.books.append(common(value));
         break;
     case Directive::Key:
-        f.key = value->toString();
+        f.key = common(value);
         break;
     case Directive::Capo:
-        f.capo = toInt(*value);
+        f.capo = toInt(value);
         break;
     case Directive::Time:
-        f.time = value->toString();
+        f.time = common(value);
         break;
     case Directive::None:
         break;
@@ -440,6 +450,18 @@ bool _mayBeDirective(const char* begin, const char* end)
     const auto first = static_cast<unsigned char>(*begin);
     const auto last = static_cast<unsigned char>(end[-1]);
     return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
+}
+
+// Widens n bytes into out when all of them are ASCII; false otherwise.
+bool _widenAscii(const char* bytes, qsizetype n, char16_t* out)
+{
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        any |= c;
+        out[i] = c;
+    }
+    return any < 0x80;
 }
 
 } // namespace
@@ -492,27 +514,42 @@ QList<QLatin1StringView> songExtensions(const ReadOptions& options)
     return extensions;
 }
 
-SongFields parseSong(QByteArrayView utf8, const ReadOptions& options)
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options, SharedTexts* shared)
 {
     if (options.fullChordPro && !QUtf8StringView(utf8).isValidUtf8()) {
         // Read as the text it is, then scanned as UTF-8 like any other file.
         const QByteArray converted = _decodeOther(utf8).toUtf8();
-        return parseSong(QByteArrayView(converted), options);
+        return parseSong(QByteArrayView(converted), options, shared);
     }
+    // A directive line in plain ASCII, as nearly all are, is widened here rather than decoded
+    // into a string of its own.
+    char16_t ascii[256];
     SongFields f;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
+    // A directive line holds a '{' (the byte of that character and of no other), so the search
+    // goes from brace to brace, over the lyrics and chords in between, and looks at the lines
+    // that hold one.
     while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* const brace = static_cast<const char*>(std::memchr(p, '{', size_t(end - p)));
+        if (!brace)
+            break;
+        const char* start = brace;
+        while (start > p && start[-1] != '\n' && start[-1] != '\r')
+            --start;
+        const char* eol = static_cast<const char*>(std::memchr(brace, '\n', size_t(end - brace)));
         if (!eol)
             eol = end;
-        if (const void* cr = std::memchr(p, '\r', size_t(eol - p)))
+        if (const void* cr = std::memchr(brace, '\r', size_t(eol - brace)))
             eol = static_cast<const char*>(cr);
-        if (_mayBeDirective(p, eol))
-            _applyDirective(f, decodeUtf8(QByteArrayView(p, eol - p)), options);
+        if (_mayBeDirective(start, eol)) {
+            const qsizetype n = eol - start;
+            if (n <= qsizetype(std::size(ascii)) && _widenAscii(start, n, ascii))
+                _applyDirective(f, QStringView(ascii, n), options, shared);
+            else
+                _applyDirective(f, decodeUtf8(QByteArrayView(start, n)), options, shared);
+        }
         p = eol + 1;
-        if (eol < end && *eol == '\r' && p < end && *p == '\n')
-            ++p;
     }
     return f;
 }
@@ -520,6 +557,18 @@ SongFields parseSong(QByteArrayView utf8, const ReadOptions& options)
 SongFields parseSong(QStringView text, const ReadOptions& options)
 {
     return parseSong(QByteArrayView(text.toUtf8()), options);
+}
+
+QString SharedTexts::get(QStringView text)
+{
+    if (text.isEmpty())
+        return QString();
+    if (const auto found = texts_.constFind(text); found != texts_.cend())
+        return *found;
+    const QString copy = text.toString();
+    // The key views the characters of its own value, which nothing changes.
+    texts_.insert(QStringView(copy), copy);
+    return copy;
 }
 
 QString decodeSongText(QByteArrayView bytes, const ReadOptions& options)

@@ -5,6 +5,7 @@
 #include "core/library/figures.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,7 +68,20 @@ struct SongFields {
 struct ReadOptions {
     bool fullChordPro = false;
 };
-SongFields parseSong(QByteArrayView utf8, const ReadOptions& options = {});
+// Texts that many songs of a library repeat (artists, colours, keys, times, books), one copy
+// each, found from a view of the text without making a string of it first. For one thread.
+class SharedTexts {
+public:
+    // The shared copy of text; "" for an empty text.
+    QString get(QStringView text);
+
+private:
+    QHash<QStringView, QString> texts_; // each key views the characters of its value
+};
+
+// With shared, the texts that songs repeat are taken from there.
+SongFields parseSong(QByteArrayView utf8, const ReadOptions& options = {},
+                     SharedTexts* shared = nullptr);
 SongFields parseSong(QStringView text, const ReadOptions& options = {});
 // The text of a song file as parseSong reads it: UTF-8, or with fullChordPro, UTF-16 (with a
 // byte-order mark) or Windows-1252 when the bytes are not UTF-8.

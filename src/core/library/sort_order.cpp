@@ -1,10 +1,57 @@
 #include "core/library/sort_order.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+// Collation keys are made for this many texts at a time: a key costs about a hundred bytes, and
+// the keys of 100,000 titles at once would be ten megabytes more at the moment the window fills
+// its lists.
+constexpr qsizetype keyChunk = 16384;
+
+// The texts in collation order: sorted by their keys a chunk at a time, then the chunks' runs
+// merged by comparing the texts themselves. False when cancelled.
+bool _collate(std::vector<int>& order, const std::function<QStringView(int)>& textOf,
+              const QCollator& collator, const std::atomic<bool>* cancelled)
+{
+    const auto stop = [cancelled] {
+        return cancelled && cancelled->load(std::memory_order_relaxed);
+    };
+    const qsizetype count = qsizetype(order.size());
+    std::vector<QCollatorSortKey> keys;
+    for (qsizetype begin = 0; begin < count; begin += keyChunk) {
+        const qsizetype end = std::min(count, begin + keyChunk);
+        keys.clear();
+        keys.reserve(size_t(end - begin));
+        for (qsizetype t = begin; t < end; ++t) {
+            if ((t & 1023) == 0 && stop())
+                return false;
+            keys.push_back(collator.sortKey(textOf(int(t)).toString()));
+        }
+        std::sort(order.begin() + begin, order.begin() + end, [&](int a, int b) {
+            return keys[size_t(a - begin)].compare(keys[size_t(b - begin)]) < 0;
+        });
+    }
+    keys = {};
+    // Runs merged two by two, as many passes as it takes.
+    const auto less = [&](int a, int b) { return collator.compare(textOf(a), textOf(b)) < 0; };
+    std::vector<int> merged(order.size());
+    for (qsizetype width = keyChunk; width < count; width *= 2) {
+        if (stop())
+            return false;
+        for (qsizetype begin = 0; begin < count; begin += 2 * width) {
+            const auto first = order.begin() + begin;
+            const auto middle = order.begin() + std::min(count, begin + width);
+            const auto last = order.begin() + std::min(count, begin + 2 * width);
+            std::merge(first, middle, middle, last, merged.begin() + begin, less);
+        }
+        order.swap(merged);
+    }
+    return true;
+}
 
 // The places of the distinct texts of the songs in collation order: for each song, the rank of
 // its text (equal texts, and texts the collation holds equal, share a rank).
@@ -21,7 +68,7 @@ std::vector<int> _collatedRanks(const QList<SetlistItemPtr>& songs, QString Setl
     for (qsizetype i = 1; i < songs.size() && ordered; ++i)
         ordered = !(textAt(i) < textAt(i - 1));
     QHash<QString, int> index;
-    QList<QCollatorSortKey> keys;
+    std::vector<int> firstSong; // of each distinct text
     std::vector<int> textOf(size_t(songs.size()));
     for (qsizetype i = 0; i < songs.size(); ++i) {
         const QString& text = textAt(i);
@@ -31,27 +78,26 @@ std::vector<int> _collatedRanks(const QList<SetlistItemPtr>& songs, QString Setl
         }
         auto found = ordered ? index.cend() : index.constFind(text);
         if (found == index.cend()) {
-            if (cancelled && (keys.size() & 1023) == 0 &&
-                cancelled->load(std::memory_order_relaxed)) {
-                complete = false;
-                return {};
-            }
-            textOf[size_t(i)] = int(keys.size());
+            textOf[size_t(i)] = int(firstSong.size());
             if (!ordered)
-                index.insert(text, int(keys.size()));
-            keys.append(collator.sortKey(text));
+                index.insert(text, int(firstSong.size()));
+            firstSong.push_back(int(i));
             continue;
         }
         textOf[size_t(i)] = *found;
     }
-    std::vector<int> order(size_t(keys.size()));
+    index = {};
+    const auto text = [&](int t) { return QStringView(textAt(firstSong[size_t(t)])); };
+    std::vector<int> order(firstSong.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    if (!_collate(order, text, collator, cancelled)) {
+        complete = false;
+        return {};
+    }
     std::vector<int> rankOfText(order.size());
     int rank = 0;
     for (size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && keys[order[k - 1]].compare(keys[order[k]]) != 0)
+        if (k > 0 && collator.compare(text(order[k - 1]), text(order[k])) != 0)
             ++rank;
         rankOfText[size_t(order[k])] = rank;
     }
