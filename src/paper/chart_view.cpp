@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <vector>
@@ -209,6 +212,15 @@ void Builder::addWrapped(const QString& text, Ink ink, qreal x)
         row.clear();
         rowWidth = 0;
     };
+    // Most texts (titles, labels, comments) fit in one row: measured once, not word by word.
+    row = _rightTrimmed(text);
+    rowWidth = m.horizontalAdvance(row);
+    if (x + rowWidth <= right()) {
+        flush();
+        return;
+    }
+    row.clear();
+    rowWidth = 0;
     for (const QString& word : _words(text)) {
         QString candidate = row + word;
         qreal candidateWidth = m.horizontalAdvance(_rightTrimmed(candidate));
@@ -524,9 +536,87 @@ Layout layOutMessage(const QString& text, const Look& look, qreal width)
     return builder.finish();
 }
 
+namespace {
+
+// The runs of the fonts set without kerning, which a chart measures character by character
+// (Builder::advance), are drawn as their glyphs at those same advances when they hold only text
+// below the combining marks (Latin letters, digits, signs): shaping each of the thousands of short
+// runs of a chart costs more than all the rest of painting it, on screen and most of all on the
+// many pages of a PDF. Other text, and a character the font has no glyph for, is shaped as usual.
+class GlyphCache {
+public:
+    struct Face;
+    // The glyphs of font on the painter's device; none when the font is kerned.
+    Face* faceOf(const QFont& font, const QPaintDevice* device)
+    {
+        if (font.kerning())
+            return nullptr;
+        const int dpi = device ? device->logicalDpiY() : 96;
+        const QString key = font.key() + u'@' + QString::number(dpi);
+        auto it = faces_.find(key);
+        if (it == faces_.end()) {
+            Face face;
+            face.font = font;
+            face.raw = QRawFont::fromFont(font);
+            face.raw.setPixelSize(font.pointSizeF() > 0 ? font.pointSizeF() * dpi / 72.0
+                                                        : font.pixelSize());
+            it = faces_.insert(key, std::move(face));
+        }
+        return &*it;
+    }
+
+    // False when the text is not one to draw this way.
+    bool draw(QPainter& painter, Face& face, QPointF at, const QString& text)
+    {
+        glyphs_.clear();
+        positions_.clear();
+        qreal x = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= simpleEnd || c.unicode() < 0x20)
+                return false;
+            Face::Glyph& g = face.glyphs[c.unicode()];
+            if (g.advance < 0) {
+                g.index = face.raw.glyphIndexesForString(QString(c)).value(0);
+                g.advance = QFontMetricsF(face.font, painter.device()).horizontalAdvance(c);
+            }
+            if (g.index == 0)
+                return false; // another font would stand in for it
+            glyphs_.append(g.index);
+            positions_.append(QPointF(x, 0));
+            x += g.advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(face.raw);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter.drawGlyphRun(at, run);
+        return true;
+    }
+
+    static constexpr char16_t simpleEnd = 0x300;
+    struct Face {
+        QFont font;
+        QRawFont raw;
+        struct Glyph {
+            quint32 index = 0;
+            qreal advance = -1;
+        };
+        std::vector<Glyph> glyphs = std::vector<Glyph>(simpleEnd);
+    };
+
+private:
+    QHash<QString, Face> faces_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+};
+
+} // namespace
+
 void paintBlocks(QPainter& painter, const Layout& layout, const Look& look, qsizetype first,
                  qsizetype end)
 {
+    static GlyphCache glyphs; // painting happens on the thread of the screens only
+    GlyphCache::Face* face = nullptr;
     int ink = -1;
     for (qsizetype b = first; b < end; ++b) {
         const Block& block = layout.blocks[b];
@@ -538,8 +628,10 @@ void paintBlocks(QPainter& painter, const Layout& layout, const Look& look, qsiz
                 ink = int(run.ink);
                 painter.setFont(look.font(run.ink));
                 painter.setPen(look.color(run.ink));
+                face = glyphs.faceOf(look.font(run.ink), painter.device());
             }
-            painter.drawText(run.at + origin, run.text);
+            if (!face || !glyphs.draw(painter, *face, run.at + origin, run.text))
+                painter.drawText(run.at + origin, run.text);
         }
     }
 }
