@@ -540,9 +540,10 @@ namespace {
 
 // The runs of the fonts set without kerning, which a chart measures character by character
 // (Builder::advance), are drawn as their glyphs at those same advances when they hold only text
-// below the combining marks (Latin letters, digits, signs): shaping each of the thousands of short
-// runs of a chart costs more than all the rest of painting it, on screen and most of all on the
-// many pages of a PDF. Other text, and a character the font has no glyph for, is shaped as usual.
+// below the combining marks (Latin letters, digits, signs), the runs of one font that follow one
+// another as one glyph run: shaping and drawing each of the thousands of short runs of a chart
+// costs more than all the rest of painting it, on screen and most of all on the many pages of a
+// PDF. Other text, and a character the font has no glyph for, is shaped as usual.
 class GlyphCache {
 public:
     struct Face;
@@ -565,32 +566,45 @@ public:
         return &*it;
     }
 
-    // False when the text is not one to draw this way.
-    bool draw(QPainter& painter, Face& face, QPointF at, const QString& text)
+    // Adds the glyphs of text at the base line's start to those waiting to be drawn in face;
+    // false, adding nothing, when the text is not one to draw this way.
+    bool add(const QPaintDevice* device, Face& face, QPointF at, const QString& text)
     {
-        glyphs_.clear();
-        positions_.clear();
-        qreal x = 0;
+        const qsizetype before = glyphs_.size();
+        qreal x = at.x();
         for (const QChar c : text) {
-            if (c.unicode() >= simpleEnd || c.unicode() < 0x20)
-                return false;
-            Face::Glyph& g = face.glyphs[c.unicode()];
-            if (g.advance < 0) {
-                g.index = face.raw.glyphIndexesForString(QString(c)).value(0);
-                g.advance = QFontMetricsF(face.font, painter.device()).horizontalAdvance(c);
+            Face::Glyph* g = c.unicode() >= 0x20 && c.unicode() < simpleEnd
+                                 ? &face.glyphs[c.unicode()]
+                                 : nullptr;
+            if (g && g->advance < 0) {
+                g->index = face.raw.glyphIndexesForString(QString(c)).value(0);
+                g->advance = QFontMetricsF(face.font, device).horizontalAdvance(c);
             }
-            if (g.index == 0)
-                return false; // another font would stand in for it
-            glyphs_.append(g.index);
-            positions_.append(QPointF(x, 0));
-            x += g.advance;
+            if (!g || g->index == 0) { // shaped text, or another font would stand in
+                glyphs_.resize(before);
+                positions_.resize(before);
+                return false;
+            }
+            glyphs_.append(g->index);
+            positions_.append(QPointF(x, at.y()));
+            x += g->advance;
         }
+        waiting_ = &face;
+        return true;
+    }
+
+    // Draws the glyphs waiting, all at once.
+    void flush(QPainter& painter)
+    {
+        if (glyphs_.isEmpty())
+            return;
         QGlyphRun run;
-        run.setRawFont(face.raw);
+        run.setRawFont(waiting_->raw);
         run.setGlyphIndexes(glyphs_);
         run.setPositions(positions_);
-        painter.drawGlyphRun(at, run);
-        return true;
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs_.clear();
+        positions_.clear();
     }
 
     static constexpr char16_t simpleEnd = 0x300;
@@ -606,6 +620,7 @@ public:
 
 private:
     QHash<QString, Face> faces_;
+    Face* waiting_ = nullptr;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
 };
@@ -621,19 +636,25 @@ void paintBlocks(QPainter& painter, const Layout& layout, const Look& look, qsiz
     for (qsizetype b = first; b < end; ++b) {
         const Block& block = layout.blocks[b];
         const QPointF origin(0, block.top);
+        glyphs.flush(painter);
         for (const Ground& ground : block.grounds)
             painter.fillRect(ground.rect.translated(origin), look.color(ground.paint));
         for (const Run& run : block.runs) {
             if (int(run.ink) != ink) {
+                glyphs.flush(painter);
                 ink = int(run.ink);
                 painter.setFont(look.font(run.ink));
                 painter.setPen(look.color(run.ink));
                 face = glyphs.faceOf(look.font(run.ink), painter.device());
             }
-            if (!face || !glyphs.draw(painter, *face, run.at + origin, run.text))
+            // The glyphs of a row's chords, and of its lyrics, are drawn as one run each.
+            if (!face || !glyphs.add(painter.device(), *face, run.at + origin, run.text)) {
+                glyphs.flush(painter);
                 painter.drawText(run.at + origin, run.text);
+            }
         }
     }
+    glyphs.flush(painter);
 }
 
 void paint(QPainter& painter, const Layout& layout, const Look& look, const QRectF& visible)
