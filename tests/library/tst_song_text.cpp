@@ -168,7 +168,8 @@ void TestSongText::directiveLinesAtRandom()
         for (int n = rng.bounded(1, 24); n > 0; --n)
             bytes += pieces[rng.bounded(int(pieces.size()))];
         QString expected;
-        for (QStringView line : splitLines(decodeUtf8(bytes))) {
+        const QString text = decodeUtf8(bytes);
+        for (QStringView line : splitLines(text)) {
             if (const auto value = directiveValue(
                     trimmed(line), {QLatin1StringView("title"), QLatin1StringView("t")}))
                 expected = value->toString();
