@@ -11,6 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,7 +123,7 @@ struct SongsRead {
 // Reads and parses the song files on all cores; false when the load was cancelled.
 bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
                 const Progress& progress, QList<SkippedEntry>* skipped, LoadNotes* notes,
-                SongsRead* out)
+                SongsRead* out, const std::function<void()>& filesRead)
 {
     FolderReader folder(folderPath);
     const QList<Candidate> files = folder.list(songfile::songExtensions(options), skipped);
@@ -137,6 +140,7 @@ bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
     FolderReader::trimThreadBuffer();
     if (progress.cancelled())
         return false;
+    filesRead();
     QHash<qsizetype, QString> errors;
     for (SongReader& reader : readers) {
         for (auto& [place, error] : reader.errors)
@@ -208,24 +212,98 @@ struct SetlistFile {
     SetlistNotes notes;
 };
 
-// Reads the setlist files, each on its own into entries, on all cores.
-std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
-                                           const QList<Candidate>& files, const SongIndex& index,
+// The setlist files, listed and read into memory on a thread of their own while the songs are
+// put in order: the songs' reading has ended by then, and a core would wait. Their lines are
+// read once the song list is complete.
+class SetlistPrefetch {
+public:
+    SetlistPrefetch(const QString& folderPath, const Progress& progress)
+        : path_(joinPath(folderPath, QStringLiteral("Setlists"))), songFolder_(folderPath),
+          progress_(progress)
+    {
+    }
+    ~SetlistPrefetch()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    SetlistPrefetch(const SetlistPrefetch&) = delete;
+    SetlistPrefetch& operator=(const SetlistPrefetch&) = delete;
+
+    void start()
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    // Waits for the listing and reading: false when there is no Setlists folder.
+    bool finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        else
+            run();
+        return bool(folder);
+    }
+
+    std::unique_ptr<FolderReader> folder;
+    QList<Candidate> files;
+    QList<SkippedEntry> skipped; // by the listing
+    std::vector<FileBytes> read; // the files read ahead, in listing order
+
+private:
+    // A library's setlists take a few megabytes; those past this many bytes are read when they
+    // are parsed.
+    static constexpr qsizetype aheadBytes = qsizetype(16) << 20;
+
+    void run()
+    {
+        if (folder || !isFolder(path_))
+            return;
+        folder = std::make_unique<FolderReader>(path_, songFolder_);
+        files = folder->list({QLatin1StringView(".txt")}, &skipped);
+        progress_.found(files.size());
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < files.size() && bytes < aheadBytes; ++i) {
+            if (progress_.cancelled())
+                return;
+            read.push_back(folder->read(files[i]));
+            bytes += read.back().bytes.size();
+        }
+    }
+
+    QString path_;
+    QString songFolder_;
+    Progress progress_;
+    std::thread thread_;
+};
+
+// Reads the setlist files, each on its own into entries, on all cores; those read ahead are
+// taken from there.
+std::vector<SetlistFile> _readSetlistFiles(SetlistPrefetch& ahead, const SongIndex& index,
                                            const QList<SetlistItemPtr>& songs, bool withNotes,
                                            const Progress& progress)
 {
+    const QList<Candidate>& files = ahead.files;
     std::vector<SetlistFile> read(size_t(files.size()));
     std::vector<SharedEntries> shared(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
         SetlistFile& file = read[size_t(i)];
-        QByteArray& bytes = FolderReader::threadBuffer();
-        file.outcome.status = folder.readInto(files[i], &bytes, &file.outcome.error);
+        QByteArray* bytes = &FolderReader::threadBuffer();
+        if (size_t(i) < ahead.read.size()) {
+            FileBytes& early = ahead.read[size_t(i)];
+            file.outcome.status = early.status;
+            file.outcome.error = std::move(early.error);
+            bytes = &early.bytes;
+        } else {
+            file.outcome.status = ahead.folder->readInto(files[i], bytes, &file.outcome.error);
+        }
         progress.read();
         if (file.outcome.status != ReadStatus::Ok)
             return;
-        const QString text = songfile::decodeUtf8(bytes);
+        const QString text = songfile::decodeUtf8(*bytes);
+        if (size_t(i) < ahead.read.size())
+            *bytes = QByteArray();
         if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
                               maxSetlistEntries, &file.entries, &shared[size_t(worker)])) {
             file.outcome.status = ReadStatus::Failed;
@@ -297,10 +375,12 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     if (!isFolder(folderPath))
         return LoadResult::noFolder;
 
+    SetlistPrefetch setlists(folderPath, progress);
     std::vector<int> titlePosition;
     {
         SongsRead read;
-        if (!_readSongs(folderPath, readOptions, progress, &skipped, notes, &read))
+        if (!_readSongs(folderPath, readOptions, progress, &skipped, notes, &read,
+                        [&] { setlists.start(); }))
             return LoadResult::cancelled;
         titlePosition = _orderSongs(std::move(read), &source);
     }
@@ -312,16 +392,13 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         control->songsComplete(source);
 
     // Setlists, matched against the complete song list.
-    const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
-    if (!isFolder(setlistFolder))
+    if (!setlists.finish())
         return LoadResult::loaded;
-    FolderReader listFolder(setlistFolder, folderPath);
-    const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
-    progress.found(setlistFiles.size());
+    skipped.append(setlists.skipped);
     std::vector<SetlistFile> read =
-        _readSetlistFiles(listFolder, setlistFiles, *songIndex_, songs, notes != nullptr, progress);
+        _readSetlistFiles(setlists, *songIndex_, songs, notes != nullptr, progress);
     if (progress.cancelled())
         return LoadResult::cancelled;
-    _assembleSetlists(listFolder, setlistFiles, read, &source, &skipped, notes);
+    _assembleSetlists(*setlists.folder, setlists.files, read, &source, &skipped, notes);
     return LoadResult::loaded;
 }
