@@ -43,7 +43,8 @@ char* _number(char* p, qint64 value)
     return std::to_chars(p, p + numberRoom, value).ptr;
 }
 
-// A JSON string in UTF-8, written at p: this runs for every character of the output.
+// A JSON string in UTF-8, written at p: this runs for every character of the output, hence the
+// paths for eight and four plain characters at a time that make it long.
 char* _string(char* p, const QString& s)
 {
     static const char hex[] = "0123456789abcdef";
