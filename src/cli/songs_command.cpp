@@ -12,6 +12,10 @@
 #include <memory>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace cli {
 namespace {
 
@@ -39,7 +43,8 @@ char* _number(char* p, qint64 value)
     return std::to_chars(p, p + numberRoom, value).ptr;
 }
 
-// A JSON string in UTF-8, written at p: this runs for every character of the output.
+// A JSON string in UTF-8, written at p: this runs for every character of the output, hence the
+// paths for eight and four plain characters at a time that make it long.
 char* _string(char* p, const QString& s)
 {
     static const char hex[] = "0123456789abcdef";
@@ -49,9 +54,25 @@ char* _string(char* p, const QString& s)
     const qsizetype n = s.size();
     *p++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
-        // Four characters at a time while they are printable ASCII other than '"' and '\\', as
-        // nearly all of a library's texts are. A test may send plain characters to the one at a
-        // time path below, never the other way round.
+        // Eight, then four characters at a time while they are printable ASCII other than '"'
+        // and '\\', as nearly all of a library's texts are. A test may send plain characters to
+        // the one at a time path below, never the other way round.
+#ifdef __SSE2__
+        while (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            // Compared as signed: units from 0x8000 up are below 0x20 too.
+            const __m128i other =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)),
+                                          _mm_cmpgt_epi16(units, _mm_set1_epi16(0x7F))),
+                             _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('"')),
+                                          _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'))));
+            if (_mm_movemask_epi8(other) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
+            p += 8;
+            i += 8;
+        }
+#endif
         while (i + 4 <= n) {
             quint64 units;
             std::memcpy(&units, text + i, sizeof units);

@@ -53,6 +53,7 @@ private slots:
     void loadMissingFolderEmptiesLibrary();
     void loadPicksSongFilesOnly();
     void loadTitlesAndBooks();
+    void booksOfAFolderReadOnSeveralThreads();
     void fullChordProFolder();
     void reloadDetachesOldItems();
     void unreadableEntriesAreSkipped();
@@ -290,6 +291,41 @@ void TestLibrary::loadTitlesAndBooks()
     QCOMPARE(d.getBookNames(), QStringList({"A", "B"}));
     QCOMPARE(names(d.source.books), QStringList({"B", "A"})); // first appearance, files by name
     QCOMPARE(titles(d.getBook("B").items), QStringList({"Two", "With BOM"}));
+}
+
+// A folder large enough to be read on several threads: the books come in the order the files
+// (by name) first name them, each with its songs in title order, whichever thread read them.
+void TestLibrary::booksOfAFolderReadOnSeveralThreads()
+{
+    QTemporaryDir dir;
+    const int count = 600;
+    QStringList third, seventh, all;
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("t%1").arg(count - 1 - i, 3, 10, QLatin1Char('0'));
+        QByteArray text = "{title: " + title.toUtf8() + "}\n";
+        if (i % 3 == 0) {
+            text += "{book: Third}\n";
+            third.prepend(title);
+        }
+        text += "{book: All}\n";
+        all.prepend(title);
+        if (i % 7 == 0) {
+            text += "{book: Seventh}\n{book: Seventh}\n"; // named twice: there twice
+            seventh.prepend(title);
+            seventh.prepend(title);
+        }
+        if (i == 450)
+            text += "{book: Late}\n";
+        writeBytes(dir.filePath(QStringLiteral("%1.cho").arg(i, 3, 10, QLatin1Char('0'))), text);
+    }
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir.path()), LoadResult::loaded);
+    QCOMPARE(d.source.allSongs.items.size(), count);
+    QCOMPARE(names(d.source.books), QStringList({"Third", "All", "Seventh", "Late"}));
+    QCOMPARE(titles(d.getBook("Third").items), third);
+    QCOMPARE(titles(d.getBook("All").items), all);
+    QCOMPARE(titles(d.getBook("Seventh").items), seventh);
+    QCOMPARE(titles(d.getBook("Late").items), QStringList({"t149"}));
 }
 
 void TestLibrary::reloadDetachesOldItems()

@@ -17,6 +17,7 @@ private slots:
     void entryLimit();
     void songsAreSharedWithTheLibrary();
     void dividersAreSharedBetweenSetlists();
+    void setlistsPastWhatIsReadAhead();
     void roundTrip();
     void planning_data();
     void planning();
@@ -155,6 +156,28 @@ void TestSetlistReading::dividersAreSharedBetweenSetlists()
     QCOMPARE(describe(library.getSetlist("B")), entries);
     QCOMPARE(describe(*manager.setlistRows[0].item), "divider:Set one| target 45:00");
     QCOMPARE(describe(*manager.setlistRows[2].item), "divider:Set 1| target 1:00");
+}
+
+// The setlist files are read into memory while the songs are put in order, up to some
+// megabytes; the files after those are read as their lines are.
+void TestSetlistReading::setlistsPastWhatIsReadAhead()
+{
+    const QByteArray notes = "/" + QByteArray(9 << 20, 'x') + "\n"; // a plan line, no entry
+    writeBytes(dir_->filePath("Setlists/A1.txt"), notes + "Hello\n");
+    writeBytes(dir_->filePath("Setlists/A2.txt"), notes + "- Tune -\n");
+    writeBytes(dir_->filePath("Setlists/C.txt"), "Autumn Leaves\n--- Set 2 ---\n");
+    QVERIFY(QFile::link(dir_->filePath("Setlists/C.txt"), dir_->filePath("Setlists/D.txt")));
+    QVERIFY(QFile::link(dir_->filePath("Nowhere.txt"), dir_->filePath("Setlists/E.txt")));
+    DataLayer d;
+    QCOMPARE(d.loadSource(dir_->path()), LoadResult::loaded);
+    QCOMPARE(d.getSetlistNames(), QStringList({"A1", "A2", "C", "D"}));
+    QCOMPARE(describe(d.getSetlist("A1")), QStringList({"song:Hello.cho"}));
+    QCOMPARE(describe(d.getSetlist("A2")), QStringList({"instruction:Tune|"}));
+    const QStringList c{"song:Autumn Leaves.cho", "divider:Set 2|"};
+    QCOMPARE(describe(d.getSetlist("C")), c);
+    QCOMPARE(describe(d.getSetlist("D")), c);
+    QCOMPARE(d.skipped.size(), 1);
+    QCOMPARE(QFileInfo(d.skipped[0].path).fileName(), "E.txt");
 }
 
 void TestSetlistReading::roundTrip()

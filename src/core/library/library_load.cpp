@@ -11,6 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,24 +64,53 @@ struct Progress {
     }
 };
 
-// The song of one file. Songs of one artist, the few colour codes and the books share one text
-// each (per thread, in known): a large library repeats them thousands of times.
-SetlistItemPtr _songItem(QByteArrayView bytes, const QString& name,
-                         const songfile::ReadOptions& options, songfile::SharedTexts& known,
-                         ReadOutcome* outcome, QStringList* books)
+// What reading one song file gave: its song, and the place of its books in its thread's list.
+struct SongRead {
+    SetlistItemPtr item;
+    int firstBook = 0;
+    int books = 0;
+    quint8 worker = 0;
+    ReadStatus status = ReadStatus::Failed;
+    bool untitled = false; // a song file without a title of its own
+};
+
+// What the threads that read the song files keep apart: the texts their songs share (a large
+// library repeats artists, colours and books thousands of times), the books of their songs one
+// after another, and the reasons of the files they could not read, by their places in the
+// listing.
+struct SongReader {
+    songfile::SharedTexts texts;
+    std::vector<QString> books;
+    std::vector<std::pair<qsizetype, QString>> errors;
+};
+
+// Reads and parses one song file.
+void _readSong(const FolderReader& folder, const Candidate& file, qsizetype place,
+               const songfile::ReadOptions& options, quint8 worker, SongReader& reader,
+               SongRead* out)
 {
-    songfile::SongFields f = songfile::parseSong(bytes, options, &known);
-    if (f.title.isEmpty()) {
-        f.title = songfile::baseName(name);
-        outcome->untitled = true;
+    QByteArray& bytes = FolderReader::threadBuffer();
+    QString error;
+    out->status = folder.readInto(file, &bytes, &error);
+    out->worker = worker;
+    if (out->status != ReadStatus::Ok) {
+        reader.errors.emplace_back(place, std::move(error));
+        return;
     }
-    SetlistItemPtr item =
-        SetlistItem::song(name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
-    item->key = std::move(f.key);
-    item->capo = f.capo;
-    item->time = std::move(f.time);
-    *books = std::move(f.books);
-    return item;
+    songfile::SongFields f = songfile::parseSong(QByteArrayView(bytes), options, &reader.texts);
+    if (f.title.isEmpty()) {
+        f.title = songfile::baseName(file.name);
+        out->untitled = true;
+    }
+    out->item =
+        SetlistItem::song(file.name, f.title, f.artist, f.color, f.duration, f.energy, f.tempo);
+    out->item->key = std::move(f.key);
+    out->item->capo = f.capo;
+    out->item->time = std::move(f.time);
+    out->firstBook = int(reader.books.size());
+    out->books = int(f.books.size());
+    for (QString& book : f.books)
+        reader.books.push_back(std::move(book));
 }
 
 // The songs of a folder in listing order (which is file name order), and the books they name.
@@ -91,47 +123,50 @@ struct SongsRead {
 // Reads and parses the song files on all cores; false when the load was cancelled.
 bool _readSongs(const QString& folderPath, const songfile::ReadOptions& options,
                 const Progress& progress, QList<SkippedEntry>* skipped, LoadNotes* notes,
-                SongsRead* out)
+                SongsRead* out, const std::function<void()>& filesRead)
 {
     FolderReader folder(folderPath);
-    QList<Candidate> files = folder.list(songfile::songExtensions(options), skipped);
+    const QList<Candidate> files = folder.list(songfile::songExtensions(options), skipped);
     progress.found(files.size());
-    std::vector<ReadOutcome> outcomes(size_t(files.size()));
-    std::vector<SetlistItemPtr> items(size_t(files.size()));
-    std::vector<QStringList> bookNames(size_t(files.size()));
-    std::vector<songfile::SharedTexts> texts(size_t(workerCount(files.size())));
+    std::vector<SongRead> read(size_t(files.size()));
+    std::vector<SongReader> readers(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
-        QByteArray& bytes = FolderReader::threadBuffer();
-        outcomes[i].status = folder.readInto(files[i], &bytes, &outcomes[i].error);
+        _readSong(folder, files[i], i, options, quint8(worker), readers[size_t(worker)],
+                  &read[size_t(i)]);
         progress.read();
-        if (outcomes[i].status == ReadStatus::Ok)
-            items[i] = _songItem(QByteArrayView(bytes), files[i].name, options,
-                                 texts[size_t(worker)], &outcomes[i], &bookNames[i]);
     });
-    texts.clear();
     FolderReader::trimThreadBuffer();
     if (progress.cancelled())
         return false;
+    filesRead();
+    QHash<qsizetype, QString> errors;
+    for (SongReader& reader : readers) {
+        for (auto& [place, error] : reader.errors)
+            errors.insert(place, std::move(error));
+    }
     QHash<QString, qsizetype> bookIndex;
     out->songs.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (_recordFailure(folder, files[i], outcomes[i], skipped))
+        const SongRead& r = read[size_t(i)];
+        if (r.status != ReadStatus::Ok) {
+            _recordFailure(folder, files[i], {r.status, errors.value(i), false}, skipped);
             continue;
-        if (notes && outcomes[i].untitled)
+        }
+        if (notes && r.untitled)
             notes->untitled.append(files[i].name);
         const int position = int(out->songs.size());
-        out->songs.append(std::move(items[i]));
-        for (const QString& book : std::as_const(bookNames[i])) {
-            auto found = bookIndex.constFind(book);
+        out->songs.append(r.item);
+        const std::vector<QString>& books = readers[r.worker].books;
+        for (int b = r.firstBook; b < r.firstBook + r.books; ++b) {
+            auto found = bookIndex.constFind(books[size_t(b)]);
             if (found == bookIndex.cend()) {
-                found = bookIndex.insert(book, out->books.size());
-                out->books.append(Setlist{book, {}});
+                found = bookIndex.insert(books[size_t(b)], out->books.size());
+                out->books.append(Setlist{books[size_t(b)], {}});
             }
             out->membership.emplace_back(position, int(*found));
         }
-        bookNames[i] = QStringList();
     }
     return true;
 }
@@ -177,24 +212,98 @@ struct SetlistFile {
     SetlistNotes notes;
 };
 
-// Reads the setlist files, each on its own into entries, on all cores.
-std::vector<SetlistFile> _readSetlistFiles(const FolderReader& folder,
-                                           const QList<Candidate>& files, const SongIndex& index,
+// The setlist files, listed and read into memory on a thread of their own while the songs are
+// put in order: the songs' reading has ended by then, and a core would wait. Their lines are
+// read once the song list is complete.
+class SetlistPrefetch {
+public:
+    SetlistPrefetch(const QString& folderPath, const Progress& progress)
+        : path_(joinPath(folderPath, QStringLiteral("Setlists"))), songFolder_(folderPath),
+          progress_(progress)
+    {
+    }
+    ~SetlistPrefetch()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    SetlistPrefetch(const SetlistPrefetch&) = delete;
+    SetlistPrefetch& operator=(const SetlistPrefetch&) = delete;
+
+    void start()
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    // Waits for the listing and reading: false when there is no Setlists folder.
+    bool finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        else
+            run();
+        return bool(folder);
+    }
+
+    std::unique_ptr<FolderReader> folder;
+    QList<Candidate> files;
+    QList<SkippedEntry> skipped; // by the listing
+    std::vector<FileBytes> read; // the files read ahead, in listing order
+
+private:
+    // A library's setlists take a few megabytes; those past this many bytes are read when they
+    // are parsed.
+    static constexpr qsizetype aheadBytes = qsizetype(16) << 20;
+
+    void run()
+    {
+        if (folder || !isFolder(path_))
+            return;
+        folder = std::make_unique<FolderReader>(path_, songFolder_);
+        files = folder->list({QLatin1StringView(".txt")}, &skipped);
+        progress_.found(files.size());
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < files.size() && bytes < aheadBytes; ++i) {
+            if (progress_.cancelled())
+                return;
+            read.push_back(folder->read(files[i]));
+            bytes += read.back().bytes.size();
+        }
+    }
+
+    QString path_;
+    QString songFolder_;
+    Progress progress_;
+    std::thread thread_;
+};
+
+// Reads the setlist files, each on its own into entries, on all cores; those read ahead are
+// taken from there.
+std::vector<SetlistFile> _readSetlistFiles(SetlistPrefetch& ahead, const SongIndex& index,
                                            const QList<SetlistItemPtr>& songs, bool withNotes,
                                            const Progress& progress)
 {
+    const QList<Candidate>& files = ahead.files;
     std::vector<SetlistFile> read(size_t(files.size()));
     std::vector<SharedEntries> shared(size_t(workerCount(files.size())));
     parallelFor(files.size(), [&](qsizetype i, qsizetype worker) {
         if (progress.cancelled())
             return;
         SetlistFile& file = read[size_t(i)];
-        QByteArray& bytes = FolderReader::threadBuffer();
-        file.outcome.status = folder.readInto(files[i], &bytes, &file.outcome.error);
+        QByteArray* bytes = &FolderReader::threadBuffer();
+        if (size_t(i) < ahead.read.size()) {
+            FileBytes& early = ahead.read[size_t(i)];
+            file.outcome.status = early.status;
+            file.outcome.error = std::move(early.error);
+            bytes = &early.bytes;
+        } else {
+            file.outcome.status = ahead.folder->readInto(files[i], bytes, &file.outcome.error);
+        }
         progress.read();
         if (file.outcome.status != ReadStatus::Ok)
             return;
-        const QString text = songfile::decodeUtf8(bytes);
+        const QString text = songfile::decodeUtf8(*bytes);
+        if (size_t(i) < ahead.read.size())
+            *bytes = QByteArray();
         if (!readSetlistLines(text, index, songs, &file.plan, withNotes ? &file.notes : nullptr,
                               maxSetlistEntries, &file.entries, &shared[size_t(worker)])) {
             file.outcome.status = ReadStatus::Failed;
@@ -266,10 +375,12 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
     if (!isFolder(folderPath))
         return LoadResult::noFolder;
 
+    SetlistPrefetch setlists(folderPath, progress);
     std::vector<int> titlePosition;
     {
         SongsRead read;
-        if (!_readSongs(folderPath, readOptions, progress, &skipped, notes, &read))
+        if (!_readSongs(folderPath, readOptions, progress, &skipped, notes, &read,
+                        [&] { setlists.start(); }))
             return LoadResult::cancelled;
         titlePosition = _orderSongs(std::move(read), &source);
     }
@@ -281,16 +392,13 @@ LoadResult DataLayer::loadSource(const QString& folderPath, LoadControl* control
         control->songsComplete(source);
 
     // Setlists, matched against the complete song list.
-    const QString setlistFolder = joinPath(folderPath, QStringLiteral("Setlists"));
-    if (!isFolder(setlistFolder))
+    if (!setlists.finish())
         return LoadResult::loaded;
-    FolderReader listFolder(setlistFolder, folderPath);
-    const QList<Candidate> setlistFiles = listFolder.list({QLatin1StringView(".txt")}, &skipped);
-    progress.found(setlistFiles.size());
+    skipped.append(setlists.skipped);
     std::vector<SetlistFile> read =
-        _readSetlistFiles(listFolder, setlistFiles, *songIndex_, songs, notes != nullptr, progress);
+        _readSetlistFiles(setlists, *songIndex_, songs, notes != nullptr, progress);
     if (progress.cancelled())
         return LoadResult::cancelled;
-    _assembleSetlists(listFolder, setlistFiles, read, &source, &skipped, notes);
+    _assembleSetlists(*setlists.folder, setlists.files, read, &source, &skipped, notes);
     return LoadResult::loaded;
 }

@@ -299,10 +299,15 @@ QList<QStringView> splitLines(QStringView text)
 
 qsizetype Lines::endOfLine() const
 {
-    const QChar* data = text_.data();
+    if (end_ >= 0)
+        return end_;
+    const char16_t* data = text_.utf16();
+    const qsizetype n = text_.size();
     qsizetype end = at_;
-    while (end < text_.size() && data[end] != u'\n' && data[end] != u'\r')
+    // Most characters are far above the line ends' codes: one comparison passes them.
+    while (end < n && (data[end] > u'\r' || (data[end] != u'\n' && data[end] != u'\r')))
         ++end;
+    end_ = end;
     return end;
 }
 
@@ -322,6 +327,7 @@ std::optional<QStringView> Lines::next()
     at_ = end + 1;
     if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n')
         ++at_;
+    end_ = -1;
     return line;
 }
 

@@ -46,6 +46,9 @@ private:
     qsizetype endOfLine() const;
     QStringView text_;
     qsizetype at_ = 0;
+    // Where the line at at_ ends, once peek() or next() has found it (-1: not yet): the reader
+    // of a setlist peeks at every line it then takes.
+    mutable qsizetype end_ = -1;
 };
 
 // What one song file says about itself.
