@@ -7,10 +7,10 @@
 #include "app.h"
 #include "core/chart/chart_reader.h"
 #include "core/chart/transpose.h"
-#include "pages/theme.h"
-#include "paper/chart_view.h"
 #include "pages/stage/stage_view.h"
+#include "pages/theme.h"
 #include "paint_watch.h"
+#include "paper/chart_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

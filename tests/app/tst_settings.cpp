@@ -138,11 +138,21 @@ void TestSettings::paperChoices_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("loaded");
-    QTest::newRow("layout kept") << "pdfLayout" << "band" << "band";
-    QTest::newRow("layout unknown") << "pdfLayout" << "poster" << "stage";
-    QTest::newRow("paper kept") << "paperSize" << "letter" << "letter";
-    QTest::newRow("paper unknown") << "paperSize" << "A5" << "";
-    QTest::newRow("paper of the language settings") << "paperSize" << "" << "";
+    QTest::newRow("layout kept") << "pdfLayout"
+                                 << "band"
+                                 << "band";
+    QTest::newRow("layout unknown") << "pdfLayout"
+                                    << "poster"
+                                    << "stage";
+    QTest::newRow("paper kept") << "paperSize"
+                                << "letter"
+                                << "letter";
+    QTest::newRow("paper unknown") << "paperSize"
+                                   << "A5"
+                                   << "";
+    QTest::newRow("paper of the language settings") << "paperSize"
+                                                    << ""
+                                                    << "";
 }
 
 // A layout or paper that this version does not know (a newer one wrote it, or a hand) gives the

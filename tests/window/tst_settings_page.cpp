@@ -563,8 +563,8 @@ void TestSettingsPage::drawerEntriesAndSwitching()
     f.page->drawer()->open();
     QCOMPARE(drawerEntries(f),
              QStringList({"Undo", "Redo", "Play Setlist", "Print Setlist...", "Export PDF...",
-                          "Export CSV...", "Settings", "Hide Colors", "Hide Set Shape",
-                          "Show Song", "Refresh Data", "Check Library", "Songs (active)", "B"}));
+                          "Export CSV...", "Settings", "Hide Colors", "Hide Set Shape", "Show Song",
+                          "Refresh Data", "Check Library", "Songs (active)", "B"}));
     f.page->drawer()->close();
 
     f.page->loadSetlist("Gig");

@@ -3,10 +3,10 @@
 
 #include "command_helpers.h"
 #include "gui_fixture.h"
-#include "pages/theme.h"
-#include "paper/chart_view.h"
 #include "pages/home_page/list_area.h"
 #include "pages/home_page/song_pane.h"
+#include "pages/theme.h"
+#include "paper/chart_view.h"
 
 #include "core/chart/chart_reader.h"
 

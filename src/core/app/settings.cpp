@@ -203,26 +203,11 @@ QString Settings::storePath() const
 
 Settings::Values Settings::values() const
 {
-    return {storeFile,
-            timeBetween,
-            startWithColors,
-            resetNumbersPerSection,
-            columns,
-            fullChordPro,
-            printing,
-            showShape,
-            showSongPane,
-            colorScheme,
-            currentSource,
-            sources,
-            winX,
-            winY,
-            winWidth,
-            winHeight,
-            listSplit,
-            exportFolder,
-            stage,
-            paper};
+    return {storeFile,    timeBetween,  startWithColors, resetNumbersPerSection,
+            columns,      fullChordPro, printing,        showShape,
+            showSongPane, colorScheme,  currentSource,   sources,
+            winX,         winY,         winWidth,        winHeight,
+            listSplit,    exportFolder, stage,           paper};
 }
 
 namespace {
