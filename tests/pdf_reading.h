@@ -108,7 +108,7 @@ inline PdfReading readPdf(const QByteArray& pdf)
         runTool(QStringLiteral("pdftohtml"),
                 {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"),
                  QStringLiteral("-stdout"), QStringLiteral("-zoom"), QStringLiteral("1"), path}));
-    QMap<QString, QPair<int, QString>> fontSpecs; // id: size, family
+    QMap<QString, QPair<int, QString>> fontsById; // id: size, family
     int page = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -117,15 +117,15 @@ inline PdfReading readPdf(const QByteArray& pdf)
         if (xml.name() == QLatin1String("page")) {
             page = a.value(QLatin1String("number")).toInt();
         } else if (xml.name() == QLatin1String("fontspec")) {
-            fontSpecs[a.value(QLatin1String("id")).toString()] = {
+            fontsById[a.value(QLatin1String("id")).toString()] = {
                 a.value(QLatin1String("size")).toInt(),
                 a.value(QLatin1String("family")).toString()};
         } else if (xml.name() == QLatin1String("text")) {
             PdfText t;
             t.page = page;
-            const auto spec = fontSpecs.value(a.value(QLatin1String("font")).toString());
-            t.size = spec.first;
-            t.family = spec.second;
+            const auto font = fontsById.value(a.value(QLatin1String("font")).toString());
+            t.size = font.first;
+            t.family = font.second;
             t.top = a.value(QLatin1String("top")).toDouble();
             t.left = a.value(QLatin1String("left")).toDouble();
             t.height = a.value(QLatin1String("height")).toDouble();
