@@ -4,6 +4,7 @@
 // cut between the chart's blocks only.
 #include "core/chart/chart_reader.h"
 #include "core/chart/transpose.h"
+#include "core/library/folder_reader.h"
 #include "paper/chart_view.h"
 #include "paper/fonts.h"
 #include "paper/layouts.h"
@@ -12,9 +13,7 @@
 #include <QDir>
 #include <QPainter>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace paper {
@@ -41,26 +40,16 @@ std::vector<chart::ChartFile> _readCharts(const SetlistPaper& setlist,
                                           const QList<const SetlistItem*>& songs)
 {
     std::vector<chart::ChartFile> charts(size_t(songs.size()));
-    std::atomic<qsizetype> next = 0;
-    const auto work = [&] {
-        for (qsizetype i = next++; i < songs.size(); i = next++) {
-            const SetlistItem& item = *songs[i];
-            chart::ChartFile& file = charts[size_t(i)];
-            if (setlist.folder.isEmpty())
-                continue;
-            file = chart::readChartFile(QDir(setlist.folder).filePath(item.fileName),
-                                        setlist.readOptions);
-            if (file.chart && item.transpose != 0)
-                file.chart = chart::transposed(*file.chart, item.transpose);
-        }
-    };
-    std::vector<std::thread> helpers;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned t = 1; t < cores && t < songs.size(); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    if (setlist.folder.isEmpty())
+        return charts;
+    parallelFor(songs.size(), [&](qsizetype i, qsizetype) {
+        const SetlistItem& item = *songs[i];
+        chart::ChartFile& file = charts[size_t(i)];
+        file =
+            chart::readChartFile(QDir(setlist.folder).filePath(item.fileName), setlist.readOptions);
+        if (file.chart && item.transpose != 0)
+            file.chart = chart::transposed(*file.chart, item.transpose);
+    });
     return charts;
 }
 

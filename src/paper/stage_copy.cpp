@@ -125,7 +125,7 @@ void _layOutSection(Sheet& sheet, const Section& section, const QString& heading
         const Setting s = _setting(sheet, section, size);
         return _totalHeight(sheet, _entries(sheet, section, s), s) <= room;
     };
-    int low = int(smallest), high = int(largest); // low fits, or is the smallest
+    int low = smallest, high = largest; // low fits, or is the smallest
     if (fits(high)) {
         low = high;
     } else {

@@ -12,6 +12,9 @@ class QAction;
 class QPoint;
 class QWidget;
 class SetlistHistory;
+namespace paper {
+enum class Layout;
+}
 
 // The window's commands on the setlist, one QAction each, and the flows behind them with their
 // dialogs: clear, load, save, save as, print, and the context menu's dividers, instructions,
@@ -127,6 +130,8 @@ private:
     // suffix of the name it starts with, the save dialog's title and its filter.
     void exportFile(const std::function<QByteArray()>& make, const QString& suffix,
                     const QString& title, const QString& filter);
+    // Keeps layout as the one that Export PDF and Print Setlist start with next time.
+    void rememberLayout(paper::Layout layout);
 
     QWidget* window_;
     std::shared_ptr<HomePageManager> hpm;

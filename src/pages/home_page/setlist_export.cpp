@@ -134,10 +134,7 @@ void SetlistActions::exportPdf()
         paperText);
     if (!layout)
         return;
-    if (paper::layoutName(*layout) != settings.paper.layout) {
-        settings.paper.layout = paper::layoutName(*layout);
-        emit preferencesChanged();
-    }
+    rememberLayout(*layout);
     //: The kinds of file the save dialog of Export PDF offers.
     const QString filter = tr("PDF files (*.pdf);;All files (*)");
     const auto make = [&] {
@@ -163,8 +160,14 @@ void SetlistActions::printSetlist()
     dialog.resize(window_->window()->size() * 0.9);
     dialog.exec();
     // The layout last chosen is the one to start with next time, printed or not.
-    if (paper::layoutName(dialog.layout()) != settings.paper.layout) {
-        settings.paper.layout = paper::layoutName(dialog.layout());
+    rememberLayout(dialog.layout());
+}
+
+void SetlistActions::rememberLayout(paper::Layout layout)
+{
+    const QString name = paper::layoutName(layout);
+    if (name != gdm->settings.paper.layout) {
+        gdm->settings.paper.layout = name;
         emit preferencesChanged();
     }
 }
